@@ -1,0 +1,27 @@
+# Shared by ./run, ./test, bench/run and fuzz/run: installs the Debian
+# packages the build needs when they are missing. Source it; it needs bash.
+
+vx_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+             libpng-dev qt6-base-dev)
+
+vx_missing_packages() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$p")
+    done
+    echo "${missing[@]}"
+}
+
+vx_install_packages() {
+    local missing
+    missing=$(vx_missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    echo "Installing Debian packages: $missing" >&2
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq $missing >&2
+}
+
+vx_jobs() { nproc 2>/dev/null || echo 2; }

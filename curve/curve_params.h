@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/types.h"
+
+namespace vx {
+
+using CurveFn = double (*)(double s);
+
+enum CurveFamily : int16 {
+    Pseudobaseball = 0,
+    Helix = 1,
+    Vortex = 2,
+    PhoneCord = 3,
+    Ruffle = 4,
+    Random = 5,
+};
+
+struct CurveParams {
+    int16 family = 0;
+    CurveFn kappaFn = nullptr;
+    CurveFn tauFn = nullptr;
+    int16 numSteps = 125;
+    double stepSize = 0.1;
+    double width = 0.3;
+    double kappaMultiplier = 1.0;
+    double tauMultiplier = 1.0;
+};
+
+extern CurveParams curveParams;
+
+// The Random family's walk, kept between builds.
+struct RandomFamilyState {
+    bool seedPending = true;
+    uint16 randomSeed = 0;
+    double kappaWalk = 1.0;
+    double tauWalk = 1.0;
+};
+
+extern RandomFamilyState randomFamilyState;
+
+void selectFamily(int16 family);
+void resetMultipliers();
+
+double pseudobaseballKappa(double s);
+double pseudobaseballTau(double s);
+double helixKappa(double s);
+double helixTau(double s);
+double vortexKappa(double s);
+double vortexTau(double s);
+double phoneCordKappa(double s);
+double phoneCordTau(double s);
+double ruffleKappa(double s);
+double ruffleTau(double s);
+double randomKappa(double s);
+double randomTau(double s);
+
+}  // namespace vx

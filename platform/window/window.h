@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "platform/gdi/pixel_surface.h"
+#include "platform/window/window_services.h"
+
+// The state of a window that both backends share. Backends read it to show
+// the window and call the notify functions below to report what the user did.
+namespace vx {
+
+struct ScrollBarState {
+    int16 minimum = 0;
+    int16 maximum = 100;
+    int16 position = 0;
+};
+
+struct Window {
+    WindowClass windowClass;
+    std::string title;
+    uint32 style = 0;
+    MenuHandle menu = nullptr;
+    PixelSurface surface;  // the client area's pixels, clientWidth x clientHeight
+    int16 clientWidth = 0;
+    int16 clientHeight = 0;
+    ScrollBarState horizontal;
+    ScrollBarState vertical;
+    bool destroyed = false;
+    void* backendData = nullptr;
+};
+
+// The client area became width x height: the surface follows (filled with
+// the class background) and Size is sent to the window procedure.
+void notifyClientResized(Window& window, int16 width, int16 height);
+
+}  // namespace vx

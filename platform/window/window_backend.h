@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/window/window.h"
+
+namespace vx {
+
+// What a display (or its stand-in) provides to the window services.
+class WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+
+    virtual int16 systemMetric(SystemMetric metric) = 0;
+    virtual int16 logicalDpi(DeviceCap cap) = 0;
+
+    virtual void windowCreated(Window& window) = 0;
+    // Makes the window visible; calls notifyClientResized with its client size.
+    virtual void windowShown(Window& window, int showCommand) = 0;
+    virtual void windowDestroyed(Window& window) = 0;
+    // Pixels of the client area within `changed` are new.
+    virtual void surfaceChanged(Window& window, const Rect& changed) = 0;
+    virtual void menuCheckChanged(Window& window, uint16 itemId, bool checked) = 0;
+    virtual void scrollBarChanged(Window& window, ScrollBar bar) = 0;
+
+    // Turns pending input into posted messages. With waitMs > 0 (or < 0 for
+    // no limit) it may first wait that long for input to arrive.
+    virtual void pumpEvents(int waitMs) = 0;
+
+    virtual int messageBox(WindowHandle owner, const char* text, const char* caption,
+                           uint16 style) = 0;
+    virtual bool winHelp(WindowHandle window, const char* helpFile, HelpCommand command,
+                         uint32 data) = 0;
+};
+
+// The backend the window services use; none installed means headless defaults.
+void installWindowBackend(WindowBackend* backend);
+WindowBackend* windowBackend();
+
+}  // namespace vx

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "platform/gdi/gdi.h"
+#include "platform/types.h"
+
+// The window services the program runs on: a window class and one main
+// window with a menu, two scroll bars and a client area; a message queue that
+// is polled without blocking; device contexts of the client area; message
+// boxes and the help viewer. Everything that does not depend on a display is
+// implemented here once; what does (showing the window, real input, the
+// screen's metrics, message boxes, help) is the installed WindowBackend's.
+namespace vx {
+
+struct Window;
+struct Menu;
+using WindowHandle = Window*;
+using MenuHandle = Menu*;
+using InstanceHandle = const void*;
+
+enum class Msg : uint16 {
+    Null = 0,
+    Create,
+    Destroy,
+    Size,
+    Paint,
+    Close,
+    Quit,
+    KeyDown,  // wParam: the character the key types, 0 if none
+    Char,     // wParam: the character code
+    Command,  // wParam: the menu item's identifier
+    HScroll,  // wParam: ScrollCode; low word of lParam: thumb position
+    VScroll,
+    LButtonDown,
+    RButtonDown,
+};
+
+enum class ScrollCode : uint16 {
+    LineUp = 0,
+    LineDown = 1,
+    PageUp = 2,
+    PageDown = 3,
+    ThumbPosition = 4,
+    ThumbTrack = 5,
+    Top = 6,
+    Bottom = 7,
+    EndScroll = 8,
+};
+
+enum class ScrollBar : uint8 { Horizontal, Vertical };
+
+enum class SystemMetric : uint8 {
+    ScreenWidth,           // the whole screen
+    ScreenHeight,
+    FullScreenClientWidth, // a maximised window's client area
+    FullScreenClientHeight,
+    VScrollWidth,          // width of a vertical scroll bar
+    HScrollHeight,         // height of a horizontal scroll bar
+    MenuHeight,            // height of a one-line menu bar
+};
+
+enum class DeviceCap : uint8 { LogPixelsX, LogPixelsY };
+
+// Message box styles: one button set and one icon, or'ed together.
+enum MessageBoxStyle : uint16 {
+    mbOk = 0x0000,
+    mbIconExclamation = 0x0030,
+    mbIconInformation = 0x0040,
+};
+constexpr int idOk = 1;
+
+enum class MenuCheck : uint8 { Unchecked, Checked };
+enum class HelpCommand : uint8 { Index, Contents, Quit };
+
+enum ClassStyle : uint16 { csVRedraw = 0x0001, csHRedraw = 0x0002 };
+enum WindowStyle : uint32 {
+    wsOverlappedWindow = 0x00CF0000u,
+    wsVScroll = 0x00200000u,
+    wsHScroll = 0x00100000u,
+};
+constexpr int16 useDefault = static_cast<int16>(0x8000);
+
+enum class StockIcon : uint8 { Application };
+enum class StockCursor : uint8 { Arrow };
+
+using WindowProc = LResult (*)(WindowHandle, Msg, WParam, LParam);
+
+struct WindowClass {
+    const char* className = nullptr;
+    uint16 style = 0;
+    WindowProc proc = nullptr;
+    StockIcon icon = StockIcon::Application;
+    StockCursor cursor = StockCursor::Arrow;
+    ColorRef background = 0;
+    const char* menuName = nullptr;
+};
+
+struct MessageRecord {
+    WindowHandle window = nullptr;
+    Msg message = Msg::Null;
+    WParam wParam = 0;
+    LParam lParam = 0;
+};
+
+struct PaintInfo {
+    DcHandle dc = nullptr;
+    Rect paint;  // the part of the client area to repaint
+};
+
+// --- classes, windows, menus -------------------------------------------
+bool registerClass(const WindowClass& windowClass);  // false if the name is taken
+bool isClassRegistered(const char* className);
+MenuHandle loadMenu(InstanceHandle instance, const char* name);  // the program's menu resource
+WindowHandle createWindow(const char* className, const char* title, uint32 style, int16 x,
+                          int16 y, int16 width, int16 height, WindowHandle parent,
+                          MenuHandle menu, InstanceHandle instance);
+bool showWindow(WindowHandle window, int showCommand);  // delivers Size
+bool updateWindow(WindowHandle window);                 // delivers Paint
+bool destroyWindow(WindowHandle window);                // delivers Destroy
+bool isWindow(WindowHandle window);
+Rect getClientRect(WindowHandle window);
+MenuHandle getMenu(WindowHandle window);
+// Returns the previous state, or -1 if the menu has no such item.
+int checkMenuItem(MenuHandle menu, uint16 itemId, MenuCheck check);
+bool isMenuItemChecked(MenuHandle menu, uint16 itemId);
+
+// --- the message queue --------------------------------------------------
+// Takes the next message if there is one; never waits.
+bool peekMessage(MessageRecord& out);
+// Waits until a message is queued or `timeoutMs` passes (negative: no limit).
+void waitMessage(int timeoutMs);
+// A KeyDown that types a character queues the Char message for it.
+bool translateMessage(const MessageRecord& message);
+LResult dispatchMessage(const MessageRecord& message);
+LResult sendMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam);
+bool postMessage(WindowHandle window, Msg message, WParam wParam, LParam lParam);
+void postQuitMessage(int exitCode);
+// Close destroys the window; everything else is answered with 0.
+LResult defWindowProc(WindowHandle window, Msg message, WParam wParam, LParam lParam);
+
+// --- scroll bars ----------------------------------------------------------
+void setScrollRange(WindowHandle window, ScrollBar bar, int16 minimum, int16 maximum,
+                    bool redraw);
+int16 setScrollPos(WindowHandle window, ScrollBar bar, int16 position, bool redraw);  // old pos
+int16 getScrollPos(WindowHandle window, ScrollBar bar);
+void getScrollRange(WindowHandle window, ScrollBar bar, int16& minimum, int16& maximum);
+
+// --- device contexts of the client area -----------------------------------
+DcHandle getDC(WindowHandle window);
+int releaseDC(WindowHandle window, DcHandle dc);  // 1 if released
+DcHandle beginPaint(WindowHandle window, PaintInfo& info);
+void endPaint(WindowHandle window, const PaintInfo& info);
+void invalidateWindow(WindowHandle window);  // queues a Paint of the whole client area
+int16 getSystemMetrics(SystemMetric metric);
+int16 getDeviceCaps(DcHandle dc, DeviceCap cap);
+
+// --- the system's dialogs -------------------------------------------------
+int messageBox(WindowHandle owner, const char* text, const char* caption, uint16 style);
+bool winHelp(WindowHandle window, const char* helpFile, HelpCommand command, uint32 data);
+
+}  // namespace vx

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "curve/ribbon_builder.h"
+#include "geometry/vec3.h"
+#include "platform/gdi/gdi.h"
+#include "platform/window/window_services.h"
+#include "viewer/viewer.h"
+
+namespace vx {
+
+enum ShadingMode : uint8 { Fast = 0, Pretty = 1 };
+
+// The main window's off-screen canvas, screen-sized, with the picture's
+// colours and shade ramps. Every frame is drawn here, then copied to the
+// window in one transfer.
+class WindowBitmap {
+public:
+    // createCanvas. On a bitmap failure it reports "Failure in Bitmap
+    // Allocation!" and sends Destroy to the window; the canvas then holds
+    // only its memory context (isComplete() is false).
+    explicit WindowBitmap(WindowHandle window);
+    // destroyCanvas: releases exactly the objects it holds.
+    ~WindowBitmap();
+    WindowBitmap(const WindowBitmap&) = delete;
+    WindowBitmap& operator=(const WindowBitmap&) = delete;
+
+    bool isComplete() const { return canvasBitmap != nullptr; }
+
+    void setShadingMode(uint8 mode);
+    void clearCanvasAndWindow();
+    void clearCanvas();
+    void paintCanvas();
+
+    void selectPenPair(DcHandle windowDC, ColorRef color, int16 penWidth, PenStyle style);
+    void releasePenPair(DcHandle windowDC);
+    void selectBrushPair(DcHandle windowDC, ColorRef color);
+    void releaseBrushPair(DcHandle windowDC);
+
+    void renderFrame(const Viewer& viewer, Vec3 light, const RibbonSample* ribbon,
+                     Quadrilateral* ladder, int16 numSteps);
+    void drawRung(DcHandle windowDC, const Viewer& viewer, Quadrilateral& rung);
+
+    BitmapHandle canvasBitmap = nullptr;
+    BitmapHandle oldBitmap = nullptr;
+    WindowHandle window = nullptr;
+    DcHandle memoryDC = nullptr;
+    int16 screenWidth = 0;
+    int16 screenHeight = 0;
+    PenHandle pen = nullptr;
+    PenHandle oldWindowPen = nullptr;
+    PenHandle oldMemoryPen = nullptr;
+    BrushHandle brush = nullptr;
+    BrushHandle oldWindowBrush = nullptr;
+    BrushHandle oldMemoryBrush = nullptr;
+    BrushHandle backgroundBrush = nullptr;
+    ColorRef backgroundColor = 0;
+    ColorRef outlineColor = 0;
+    ColorRef greyRamp[256] = {};
+    ColorRef frontRamp[256] = {};
+    ColorRef backRamp[256] = {};
+    uint8 twoColor = 0;
+};
+
+}  // namespace vx
