@@ -11,6 +11,9 @@ public:
 
     virtual int16 systemMetric(SystemMetric metric) = 0;
     virtual int16 logicalDpi(DeviceCap cap) = 0;
+    // Frames a second the display shows; 0 where frames need no pacing
+    // (no display at all: the headless backend).
+    virtual double refreshRate() = 0;
 
     virtual void windowCreated(Window& window) = 0;
     // Makes the window visible; calls notifyClientResized with its client size.
