@@ -40,5 +40,6 @@ struct Menu {
 
 // The item with that identifier (a command, not a drop-down), or nullptr.
 MenuNode* findMenuItem(Menu& menu, uint16 itemId);
+const MenuNode* findMenuItem(const Menu& menu, uint16 itemId);
 
 }  // namespace vx

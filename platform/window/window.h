@@ -9,6 +9,9 @@
 // the window and call the notify functions below to report what the user did.
 namespace vx {
 
+// Device contexts of one window's client area that may be out at once.
+constexpr int maxWindowDCs = 8;
+
 struct ScrollBarState {
     int16 minimum = 0;
     int16 maximum = 100;
@@ -27,6 +30,12 @@ struct Window {
     ScrollBarState vertical;
     bool destroyed = false;
     void* backendData = nullptr;
+
+    bool visible = false;      // shown at least once
+    bool destroying = false;   // Destroy is being delivered
+    bool invalid = false;      // part of the client area waits for a Paint
+    Rect invalidRect;          // that part, when `invalid`
+    DcHandle liveDCs[maxWindowDCs] = {};  // taken with getDC or beginPaint, not yet released
 };
 
 // The client area became width x height: the surface follows (filled with

@@ -157,4 +157,26 @@ int16 getDeviceCaps(DcHandle dc, DeviceCap cap);
 int messageBox(WindowHandle owner, const char* text, const char* caption, uint16 style);
 bool winHelp(WindowHandle window, const char* helpFile, HelpCommand command, uint32 data);
 
+// --- checks for tests and tools -------------------------------------------
+struct WindowServiceCounts {
+    int liveWindowDCs = 0;  // contexts of windows taken and not yet released
+    int queuedMessages = 0; // posted and not yet taken
+    int misuses = 0;        // bad releases since start or the last resetWindowMisuses
+};
+WindowServiceCounts windowServiceCounts();
+void resetWindowMisuses();
+
+using WindowMisuseHandler = void (*)(const char* what);
+// By default misuse (releasing a context twice, or one that is not the
+// window's) is counted and printed to standard error.
+void setWindowMisuseHandler(WindowMisuseHandler handler);
+
+// Forgets every class, window, loaded menu and queued message, and releases
+// contexts still out, as if the program had ended; menu resources stay
+// registered. For tests and tools that run the program more than once.
+void resetWindowServices();
+
+// Capacity of the message queue; postMessage fails when it is full.
+constexpr int messageQueueCapacity = 1024;
+
 }  // namespace vx
