@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/types.h"
+
+// The identifiers of the items of the menu VolMenu: the wParam of a Command
+// message. The window procedure and the menu resource both use these.
+namespace vx::cmd {
+
+constexpr uint16 showCurrentParams = 2;
+constexpr uint16 resetParams = 3;
+constexpr uint16 exitProgram = 101;
+
+constexpr uint16 pseudobaseball = 102;  // the six families, in menu order
+constexpr uint16 helix = 103;
+constexpr uint16 vortex = 104;
+constexpr uint16 phoneCord = 105;
+constexpr uint16 ruffle = 106;
+constexpr uint16 random = 107;
+constexpr uint16 firstFamily = pseudobaseball;
+constexpr uint16 lastFamily = random;
+
+constexpr uint16 lightOnTop = 109;
+constexpr uint16 fastShading = 111;
+constexpr uint16 prettyShading = 117;
+constexpr uint16 twoColor = 666;
+constexpr uint16 tumble = 300;
+
+constexpr uint16 xRotate = 114;
+constexpr uint16 yRotate = 121;
+constexpr uint16 zRotate = 120;
+
+constexpr uint16 wideAngle = 113;
+constexpr uint16 telephoto = 119;
+
+constexpr uint16 stepsIncrease = 116;
+constexpr uint16 stepsDecrease = 129;
+constexpr uint16 widthIncrease = 127;
+constexpr uint16 widthDecrease = 128;
+constexpr uint16 stepSizeIncrease = 112;
+constexpr uint16 stepSizeDecrease = 118;
+constexpr uint16 kappaIncrease = 136;
+constexpr uint16 kappaDecrease = 137;
+constexpr uint16 tauIncrease = 138;
+constexpr uint16 tauDecrease = 139;
+
+constexpr uint16 about = 134;
+constexpr uint16 helpContents = 135;
+
+}  // namespace vx::cmd

@@ -1,0 +1,73 @@
+#include "resources/vol_menu.h"
+
+#include <iterator>
+
+#include "resources/command_ids.h"
+
+namespace vx {
+
+namespace {
+
+// Depth 0: the menu bar; 1: an item of its drop-down; 2: an item of a
+// sub-menu. A line followed by deeper lines opens a drop-down (id 0).
+constexpr MenuTemplateItem volMenuItems[] = {
+    {0, "File", 0, false},
+    {1, "&Show Current Params", cmd::showCurrentParams, false},
+    {1, "&Reset Params", cmd::resetParams, false},
+    {1, "E&xit", cmd::exitProgram, false},
+
+    {0, "Types", 0, false},
+    {1, "&1: Pseudobaseball", cmd::pseudobaseball, true},
+    {1, "&2: Helix", cmd::helix, false},
+    {1, "&3: Vortex", cmd::vortex, false},
+    {1, "&4: Phone-cord", cmd::phoneCord, false},
+    {1, "&5: Ruffle", cmd::ruffle, false},
+    {1, "&6: Random", cmd::random, false},
+
+    {0, "View", 0, false},
+    {1, "&Two Color", cmd::twoColor, false},
+    {1, "&Shading", 0, false},
+    {2, "&Fast Shading", cmd::fastShading, false},
+    {2, "&Pretty Shading", cmd::prettyShading, true},
+    {1, "Tumble", cmd::tumble, true},
+    {1, "&Rotate Viewer", 0, false},
+    {2, "&X-Rotate", cmd::xRotate, false},
+    {2, "&Y-Rotate", cmd::yRotate, false},
+    {2, "&Z-Rotate", cmd::zRotate, false},
+    {1, "&Lens", 0, false},
+    {2, "&Wide Angle", cmd::wideAngle, false},
+    {2, "&Telephoto", cmd::telephoto, false},
+    {1, "&Light on Top", cmd::lightOnTop, true},
+
+    {0, "&Parameters", 0, false},
+    {1, "&Number of Steps", 0, false},
+    {2, "&Increase", cmd::stepsIncrease, false},
+    {2, "&Decrease", cmd::stepsDecrease, false},
+    {1, "&Width", 0, false},
+    {2, "&Increase", cmd::widthIncrease, false},
+    {2, "&Decrease", cmd::widthDecrease, false},
+    {1, "&Step Size", 0, false},
+    {2, "&Increase", cmd::stepSizeIncrease, false},
+    {2, "&Decrease", cmd::stepSizeDecrease, false},
+    {1, "&Kappa Multiplier", 0, false},
+    {2, "&Increase", cmd::kappaIncrease, false},
+    {2, "&Decrease", cmd::kappaDecrease, false},
+    {1, "&Tau Multiplier", 0, false},
+    {2, "&Increase", cmd::tauIncrease, false},
+    {2, "&Decrease", cmd::tauDecrease, false},
+
+    // The backspace pushes Help to the right end of the bar.
+    {0, "\b&Help", 0, false},
+    {1, "&About", cmd::about, false},
+    {1, "&Contents", cmd::helpContents, false},
+};
+
+}  // namespace
+
+MenuResource volMenuResource() {
+    return MenuResource{volMenuName, volMenuItems, static_cast<int>(std::size(volMenuItems))};
+}
+
+void registerProgramResources() { registerMenuResource(volMenuResource()); }
+
+}  // namespace vx
