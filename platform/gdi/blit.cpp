@@ -1,0 +1,92 @@
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/gdi_objects.h"
+
+// Rectangle fills and block copies: whole rows at a time, clipped first.
+namespace vx {
+
+namespace {
+
+// [from, from + length) clipped to [0, limit), in 32 bits so that no int16
+// sum can wrap.
+struct Span {
+    int32 from = 0;
+    int32 to = 0;
+};
+
+Span clipSpan(int32 from, int32 length, int32 limit) {
+    if (length < 0) {  // a negative extent runs back from the origin
+        from += length;
+        length = -length;
+    }
+    return Span{std::max(from, int32{0}), std::min(from + length, limit)};
+}
+
+}  // namespace
+
+ColorRef getNearestColor(DcHandle dc, ColorRef color) {
+    if (gdi::liveContext(dc, "getNearestColor on a context that is not alive") == nullptr) return 0xFFFFFFFFu;
+    return color;
+}
+
+bool patBlt(DcHandle dc, int16 x, int16 y, int16 width, int16 height, RasterOp op) {
+    DeviceContext* c = gdi::liveContext(dc, "patBlt on a context that is not alive");
+    if (c == nullptr || op != RasterOp::PatCopy) return false;
+    SurfaceView t = gdi::targetOf(*c);
+    Span xs = clipSpan(x, width, t.width);
+    Span ys = clipSpan(y, height, t.height);
+    if (xs.from >= xs.to || ys.from >= ys.to) return true;
+    const ColorRef color = c->brush->color;
+    const size_t n = static_cast<size_t>(xs.to - xs.from);
+    for (int32 row = ys.from; row < ys.to; ++row) {
+        std::fill_n(t.pixels + static_cast<size_t>(row) * static_cast<size_t>(t.width) + xs.from, n, color);
+    }
+    return true;
+}
+
+bool bitBlt(DcHandle target, int16 x, int16 y, int16 width, int16 height, DcHandle source, int16 sourceX,
+            int16 sourceY, RasterOp op) {
+    DeviceContext* tc = gdi::liveContext(target, "bitBlt to a context that is not alive");
+    DeviceContext* sc = gdi::liveContext(source, "bitBlt from a context that is not alive");
+    if (tc == nullptr || sc == nullptr || op != RasterOp::SrcCopy) return false;
+    if (width < 0 || height < 0) return false;
+    SurfaceView t = gdi::targetOf(*tc);
+    SurfaceView s = gdi::targetOf(*sc);
+
+    // Clip the target rectangle to the target, then to the source moved over it.
+    const int32 dx = int32{sourceX} - x;
+    const int32 dy = int32{sourceY} - y;
+    int32 left = std::max({int32{x}, int32{0}, -dx});
+    int32 top = std::max({int32{y}, int32{0}, -dy});
+    int32 right = std::min({int32{x} + width, t.width, s.width - dx});
+    int32 bottom = std::min({int32{y} + height, t.height, s.height - dy});
+    if (left >= right || top >= bottom) return true;
+
+    const size_t bytes = static_cast<size_t>(right - left) * sizeof(ColorRef);
+    auto rowAt = [](const SurfaceView& v, int32 px, int32 py) {
+        return v.pixels + static_cast<size_t>(py) * static_cast<size_t>(v.width) + px;
+    };
+    // The same surface may be both ends: walk rows so that none is read
+    // after it was overwritten, and move within a row.
+    if (t.pixels == s.pixels && dy < 0) {
+        for (int32 row = bottom - 1; row >= top; --row) {
+            std::memmove(rowAt(t, left, row), rowAt(s, left + dx, row + dy), bytes);
+        }
+    } else {
+        for (int32 row = top; row < bottom; ++row) {
+            std::memmove(rowAt(t, left, row), rowAt(s, left + dx, row + dy), bytes);
+        }
+    }
+    return true;
+}
+
+ColorRef getPixel(DcHandle dc, int16 x, int16 y) {
+    DeviceContext* c = gdi::liveContext(dc, "getPixel on a context that is not alive");
+    if (c == nullptr) return 0xFFFFFFFFu;
+    SurfaceView t = gdi::targetOf(*c);
+    if (x < 0 || y < 0 || x >= t.width || y >= t.height) return 0xFFFFFFFFu;
+    return *(t.pixels + static_cast<size_t>(y) * static_cast<size_t>(t.width) + x);
+}
+
+}  // namespace vx
