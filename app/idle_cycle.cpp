@@ -1,0 +1,38 @@
+#include "app/idle_cycle.h"
+
+#include "app/app_state.h"
+#include "curve/curve_params.h"
+#include "curve/ribbon_builder.h"
+#include "render/window_bitmap.h"
+#include "viewer/viewer_motion.h"
+
+namespace vx {
+
+void idleCycle(WindowHandle window) {
+    // The turn comes before a rebuild, so a refit applies on top of it in
+    // the same frame.
+    if (appState.tumbleOn) {
+        rotateViewer(theViewer, 0.0, tumbleStep, 0.0);
+        appState.redrawFlag = 1;
+    }
+    if (!appState.rebuildFlag && !appState.redrawFlag) return;
+
+    if (appState.rebuildFlag) {
+        buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width,
+                    curveParams.kappaFn, curveParams.tauFn);
+    }
+    // A build that failed has already destroyed the canvas: nothing is drawn
+    // from its arrays.
+    if (appState.canvas != nullptr) {
+        appState.canvas->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon,
+                                     ribbonArrays.ladder, curveParams.numSteps);
+    }
+    appState.rebuildFlag = 0;
+    appState.redrawFlag = 0;
+}
+
+bool idleCycleWouldDraw() {
+    return appState.tumbleOn || appState.rebuildFlag || appState.redrawFlag;
+}
+
+}  // namespace vx

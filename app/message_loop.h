@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/frame_pacer.h"
+#include "platform/window/window_services.h"
+
+namespace vx {
+
+enum class LoopStep { Quit, Message, Empty, Idle };
+
+// Takes the next message if there is one and handles it: Quit (its wParam
+// in `exitCode`), Message (translated and dispatched) or Empty.
+LoopStep handleNextMessage(int& exitCode);
+
+// One pass of the polling loop: takes a message and handles it, or, with
+// the queue empty, runs the idle cycle. At Quit, `exitCode` takes its wParam.
+LoopStep pollOnce(WindowHandle window, int& exitCode);
+
+// The steady clock the paced loop reads; tests pass their own.
+using LoopClock = FramePacer::TimePoint (*)();
+FramePacer::TimePoint steadyNow();
+
+// Runs until Quit and returns its wParam. Without a display to pace for
+// (refresh rate 0) this is the plain polling loop. With one, messages are
+// still handled as they come, but a drawing idle cycle waits for the next
+// frame deadline, and when the idle cycle has nothing to do the loop waits
+// for input instead of spinning.
+int runMessageLoop(WindowHandle window, LoopClock clock = steadyNow);
+
+}  // namespace vx

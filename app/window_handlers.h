@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/window/window_services.h"
+
+// The handlers behind mainWindowProc, one per kind of message. None of them
+// builds or draws: they change state and raise the flags of AppState.
+namespace vx {
+
+void onCreate(WindowHandle window);
+void onDestroy(WindowHandle window);
+void onSize(WindowHandle window, LParam lParam);
+void onPaint(WindowHandle window);
+
+void onCommand(WindowHandle window, uint16 commandId);
+void onChar(WindowHandle window, uint16 character);
+void onScroll(WindowHandle window, ScrollBar bar, uint16 scrollCode, LParam lParam);
+void onLeftButtonDown();
+void onRightButtonDown();
+
+}  // namespace vx
