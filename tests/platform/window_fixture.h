@@ -16,6 +16,8 @@ struct ProcLog {
     // Lets a test make the procedure answer Close itself, or paint.
     bool closeByDefault = true;
     bool paintWithBeginPaint = true;
+    // The Destroy handler asks for the window's destruction again.
+    bool closeAgainOnDestroy = false;
     PaintInfo lastPaint;
 
     int count(Msg message) const {
@@ -39,6 +41,11 @@ inline LResult recordingProc(WindowHandle window, Msg message, WParam wParam, LP
         return 0;
     }
     if (message == Msg::Close && !log.closeByDefault) return 0;
+    if (message == Msg::Destroy && log.closeAgainOnDestroy) {
+        EXPECT_TRUE(isWindow(window));  // still a window while it hears Destroy
+        sendMessage(window, Msg::Close, 0, 0);
+        EXPECT_FALSE(destroyWindow(window));
+    }
     return defWindowProc(window, message, wParam, lParam);
 }
 

@@ -100,6 +100,16 @@ TEST_F(WindowLifecycle, CloseByDefaultDestroysExactlyOnce) {
     EXPECT_EQ(getClientRect(window), Rect{});
 }
 
+TEST_F(WindowLifecycle, ClosingAgainWhileDestroyIsHandledSendsNoSecondDestroy) {
+    procLog().closeAgainOnDestroy = true;
+    WindowHandle window = makeWindow();
+    EXPECT_TRUE(destroyWindow(window));
+    EXPECT_EQ(procLog().count(Msg::Destroy), 1);
+    EXPECT_EQ(procLog().count(Msg::Close), 1);
+    EXPECT_EQ(display.windowsDestroyed(), 1);
+    EXPECT_FALSE(isWindow(window));
+}
+
 TEST_F(WindowLifecycle, AProcedureThatKeepsCloseKeepsItsWindow) {
     procLog().closeByDefault = false;
     WindowHandle window = makeWindow();
