@@ -30,6 +30,24 @@ void HeadlessBackend::resizeClient(WindowHandle window, int16 width, int16 heigh
     if (isWindow(window)) notifyClientResized(*window, width, height);
 }
 
+bool HeadlessBackend::pressKey(WindowHandle window, char character) {
+    return postMessage(window, Msg::KeyDown, static_cast<WParam>(static_cast<unsigned char>(character)), 0);
+}
+
+bool HeadlessBackend::chooseMenuItem(WindowHandle window, uint16 itemId) {
+    return postMessage(window, Msg::Command, itemId, 0);
+}
+
+bool HeadlessBackend::scroll(WindowHandle window, ScrollBar bar, ScrollCode code, int16 thumb) {
+    const Msg message = bar == ScrollBar::Horizontal ? Msg::HScroll : Msg::VScroll;
+    return postMessage(window, message, static_cast<WParam>(code),
+                       makeLParam(static_cast<uint16>(thumb), 0));
+}
+
+bool HeadlessBackend::click(WindowHandle window, Msg button, int16 x, int16 y) {
+    return postMessage(window, button, 0, makeLParam(static_cast<uint16>(x), static_cast<uint16>(y)));
+}
+
 void HeadlessBackend::setPumpHook(PumpHook hook) { pumpHook_ = std::move(hook); }
 
 void HeadlessBackend::setMessageBoxObserver(MessageBoxObserver observer) {

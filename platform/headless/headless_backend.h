@@ -55,6 +55,13 @@ public:
     // --- input ----------------------------------------------------------------
     // The user resized the window: the surface follows and Size is sent.
     void resizeClient(WindowHandle window, int16 width, int16 height);
+    // What the user does, as it arrives in the queue (false if it is full).
+    // A key that types `character` is a KeyDown; the loop's translateMessage
+    // turns it into Char.
+    static bool pressKey(WindowHandle window, char character);
+    static bool chooseMenuItem(WindowHandle window, uint16 itemId);
+    static bool scroll(WindowHandle window, ScrollBar bar, ScrollCode code, int16 thumb = 0);
+    static bool click(WindowHandle window, Msg button, int16 x = 0, int16 y = 0);
     // Runs on every pumpEvents (each peekMessage and waitMessage), so a test
     // can feed input the moment the program looks for it.
     void setPumpHook(PumpHook hook);

@@ -153,3 +153,34 @@ TEST_F(MessageQueue, APaintThatTheProcedureIgnoresIsValidatedByTheDefault) {
 
 }  // namespace
 }  // namespace vx::testing
+
+namespace vx::testing {
+namespace {
+
+TEST_F(MessageQueue, TheHeadlessUserActsThroughTheQueue) {
+    WindowHandle window = makeWindow();
+    ASSERT_TRUE(HeadlessBackend::pressKey(window, 'N'));
+    ASSERT_TRUE(HeadlessBackend::chooseMenuItem(window, 116));
+    ASSERT_TRUE(HeadlessBackend::scroll(window, ScrollBar::Vertical, ScrollCode::ThumbPosition, -40));
+    ASSERT_TRUE(HeadlessBackend::click(window, Msg::RButtonDown, 3, 4));
+    MessageRecord m;
+    while (peekMessage(m)) {
+        translateMessage(m);
+        dispatchMessage(m);
+    }
+    const std::vector<MessageRecord>& got = procLog().received;
+    ASSERT_EQ(got.size(), 6u);  // Create, then what the user did
+    EXPECT_EQ(got[1].message, Msg::KeyDown);
+    EXPECT_EQ(got[2].message, Msg::Command);
+    EXPECT_EQ(got[2].wParam, 116);
+    EXPECT_EQ(got[3].message, Msg::VScroll);
+    EXPECT_EQ(got[3].wParam, static_cast<WParam>(ScrollCode::ThumbPosition));
+    EXPECT_EQ(static_cast<int16>(lowWord(got[3].lParam)), -40);
+    EXPECT_EQ(got[4].message, Msg::RButtonDown);
+    EXPECT_EQ(got[4].lParam, makeLParam(3, 4));
+    EXPECT_EQ(got[5].message, Msg::Char);  // typed after the queue it joined
+    EXPECT_EQ(got[5].wParam, 'N');
+}
+
+}  // namespace
+}  // namespace vx::testing
