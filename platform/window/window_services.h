@@ -114,7 +114,7 @@ WindowHandle createWindow(const char* className, const char* title, uint32 style
                           int16 y, int16 width, int16 height, WindowHandle parent,
                           MenuHandle menu, InstanceHandle instance);
 bool showWindow(WindowHandle window, int showCommand);  // delivers Size
-bool updateWindow(WindowHandle window);                 // delivers Paint
+bool updateWindow(WindowHandle window);                 // delivers Paint if invalid
 bool destroyWindow(WindowHandle window);                // delivers Destroy
 bool isWindow(WindowHandle window);
 Rect getClientRect(WindowHandle window);
@@ -124,7 +124,9 @@ int checkMenuItem(MenuHandle menu, uint16 itemId, MenuCheck check);
 bool isMenuItemChecked(MenuHandle menu, uint16 itemId);
 
 // --- the message queue --------------------------------------------------
-// Takes the next message if there is one; never waits.
+// Takes the next message if there is one; never waits. Posted messages come
+// first, in order; then Quit, once postQuitMessage was called; then a Paint
+// for a window with an invalid client area, until beginPaint validates it.
 bool peekMessage(MessageRecord& out);
 // Waits until a message is queued or `timeoutMs` passes (negative: no limit).
 void waitMessage(int timeoutMs);
@@ -149,7 +151,8 @@ DcHandle getDC(WindowHandle window);
 int releaseDC(WindowHandle window, DcHandle dc);  // 1 if released
 DcHandle beginPaint(WindowHandle window, PaintInfo& info);
 void endPaint(WindowHandle window, const PaintInfo& info);
-void invalidateWindow(WindowHandle window);  // queues a Paint of the whole client area
+// The whole client area waits for one Paint (see peekMessage).
+void invalidateWindow(WindowHandle window);
 int16 getSystemMetrics(SystemMetric metric);
 int16 getDeviceCaps(DcHandle dc, DeviceCap cap);
 
