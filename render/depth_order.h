@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "curve/ribbon_builder.h"
+
+namespace vx {
+
+// Most rungs a ladder can have: one fewer than the largest Number of Steps.
+inline constexpr int maxRungs = 32766;
+
+// One rung's place in the depth sort: its depth key and where it was filled.
+// No member initialisers: a frame's table is left unset until it is filled.
+struct DepthEntry {
+    std::uint64_t key;
+    std::int32_t position;
+};
+
+// The three-way comparison of two rungs by the z of their centres: -1 when
+// the first is farther, +1 when it is nearer, 0 otherwise (a z that is not a
+// number compares equal to everything).
+inline int compareDepth(double za, double zb) {
+    if (za < zb) return -1;
+    if (za > zb) return 1;
+    return 0;
+}
+
+// A 64-bit key whose unsigned order is the order of z: equal for -0 and +0,
+// and smallest of all for a z that is not a number. So no two rungs come
+// out of the sort in an order the three-way comparison calls wrong, and the
+// sort always sees a strict weak order.
+std::uint64_t depthKey(double z);
+
+// Sorts the ladder in place, ascending by depth, farthest rung first.
+// entries[i] must hold depthKey of ladder[i].center.z and position i; they
+// are used as scratch. count is at most maxRungs.
+void sortLadderByDepth(Quadrilateral* ladder, DepthEntry* entries, int count);
+
+}  // namespace vx

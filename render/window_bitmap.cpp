@@ -1,0 +1,121 @@
+#include "render/window_bitmap.h"
+
+namespace vx {
+
+namespace {
+
+constexpr const char* kBitmapFailureText = "Failure in Bitmap Allocation!";
+constexpr const char* kMemoryCaption = "Memory Problems!";
+
+// A client rectangle's coordinate as a 16-bit drawing coordinate.
+int16 toCoordinate(int32 value) {
+    if (value > 32767) return 32767;
+    if (value < -32768) return -32768;
+    return static_cast<int16>(value);
+}
+
+}  // namespace
+
+WindowBitmap::WindowBitmap(WindowHandle windowHandle) {
+    screenWidth = getSystemMetrics(SystemMetric::ScreenWidth);
+    screenHeight = getSystemMetrics(SystemMetric::ScreenHeight);
+
+    window = windowHandle;
+    DcHandle windowDC = getDC(window);
+
+    memoryDC = createCompatibleDC(windowDC);
+
+    canvasBitmap = createCompatibleBitmap(windowDC, screenWidth, screenHeight);
+    if (canvasBitmap != nullptr && memoryDC == nullptr) {
+        // A bitmap with no context to hold it is no canvas either.
+        deleteObject(canvasBitmap);
+        canvasBitmap = nullptr;
+    }
+    if (canvasBitmap == nullptr) {
+        messageBox(window, kBitmapFailureText, kMemoryCaption, mbOk | mbIconExclamation);
+        if (windowDC != nullptr) releaseDC(window, windowDC);
+        sendMessage(window, Msg::Destroy, 0, 0);
+        return;
+    }
+
+    oldBitmap = selectObject(memoryDC, canvasBitmap);
+
+    outlineColor = rgb(128, 0, 0);
+    backgroundColor = rgb(0, 255, 0);
+    backgroundBrush = createSolidBrush(backgroundColor);
+
+    clearCanvasAndWindow();
+    // Exact colours from the start, as the checked "Pretty Shading" item says.
+    setShadingMode(Pretty);
+
+    if (windowDC != nullptr) releaseDC(window, windowDC);
+    twoColor = 0;
+}
+
+WindowBitmap::~WindowBitmap() {
+    // A half-built canvas holds only its memory context.
+    if (backgroundBrush != nullptr) deleteObject(backgroundBrush);
+    if (canvasBitmap != nullptr && oldBitmap != nullptr) selectObject(memoryDC, oldBitmap);
+    if (memoryDC != nullptr) deleteDC(memoryDC);
+    if (canvasBitmap != nullptr) deleteObject(canvasBitmap);
+}
+
+void WindowBitmap::setShadingMode(uint8 mode) {
+    if (!isComplete()) return;
+    DcHandle windowDC = getDC(window);
+    if (mode == Fast && windowDC != nullptr) {
+        // The nearest pure colours keep every fill brush solid on a device
+        // with few colours.
+        for (int i = 0; i < 256; ++i) {
+            const uint8 level = static_cast<uint8>(i);
+            greyRamp[i] = getNearestColor(windowDC, rgb(level, level, level));
+            frontRamp[i] = getNearestColor(windowDC, rgb(level, level, 0));
+            backRamp[i] = getNearestColor(windowDC, rgb(level, 0, level));
+        }
+    } else if (mode == Pretty) {
+        for (int i = 0; i < 256; ++i) {
+            const uint8 level = static_cast<uint8>(i);
+            greyRamp[i] = rgb(level, level, level);
+            frontRamp[i] = rgb(level, level, 0);
+            backRamp[i] = rgb(level, 0, level);
+        }
+    }
+    if (windowDC != nullptr) releaseDC(window, windowDC);
+}
+
+void WindowBitmap::clearCanvasAndWindow() {
+    if (!isComplete()) return;
+    DcHandle windowDC = getDC(window);
+    if (windowDC == nullptr) return;
+    // A brush of its own for the pair, not backgroundBrush: the pair deletes
+    // what it made.
+    selectBrushPair(windowDC, backgroundColor);
+    patBlt(memoryDC, 0, 0, screenWidth, screenHeight, RasterOp::PatCopy);
+    const Rect client = getClientRect(window);
+    patBlt(windowDC, toCoordinate(client.left), toCoordinate(client.top), toCoordinate(client.right),
+           toCoordinate(client.bottom), RasterOp::PatCopy);
+    releaseBrushPair(windowDC);
+    releaseDC(window, windowDC);
+}
+
+void WindowBitmap::clearCanvas() {
+    if (!isComplete()) return;
+    oldMemoryBrush = selectObject(memoryDC, backgroundBrush);
+    patBlt(memoryDC, 0, 0, screenWidth, screenHeight, RasterOp::PatCopy);
+    selectObject(memoryDC, oldMemoryBrush);
+}
+
+void WindowBitmap::paintCanvas() {
+    PaintInfo paint;
+    DcHandle paintDC = beginPaint(window, paint);
+    // Without a canvas the paint is still taken, so that it is not asked again.
+    if (paintDC != nullptr && isComplete()) {
+        const int16 left = toCoordinate(paint.paint.left);
+        const int16 top = toCoordinate(paint.paint.top);
+        bitBlt(paintDC, left, top, toCoordinate(paint.paint.right - paint.paint.left),
+               toCoordinate(paint.paint.bottom - paint.paint.top), memoryDC, left, top, RasterOp::SrcCopy);
+    }
+    endPaint(window, paint);
+}
+
+}  // namespace vx
