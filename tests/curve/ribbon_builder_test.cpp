@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tests/curve/curve_globals.h"
+#include "viewer/viewer_motion.h"
+
+namespace vx::testing {
+namespace {
+
+using RibbonBuilder = CurveGlobalsTest;
+
+constexpr double kNear = 5e-7;  // the printed values carry six significant digits
+
+void expectVecNear(const Vec3& actual, const Vec3& expected, double tolerance = kNear) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+double one(double) { return 1.0; }
+double zero(double) { return 0.0; }
+
+void buildHelix(int16 numSteps) { buildRibbon(nullptr, numSteps, 0.1, 0.3, one, one); }
+
+TEST_F(RibbonBuilder, OneStep) {
+    buildHelix(1);
+    ASSERT_EQ(ribbonArrays.ribbonCount, 1);
+    ASSERT_NE(ribbonArrays.ribbon, nullptr);
+    EXPECT_EQ(ribbonArrays.ladderCount, 0);
+    const RibbonSample& s = ribbonArrays.ribbon[0];
+    EXPECT_EQ(s.point, (Vec3{0.0, 0.0, 0.0}));
+    expectVecNear(s.edge, {-0.122474, -0.122474, 0.244949});
+    expectVecNear(s.binormal, {0.707107, -0.707107, 0.0});
+    EXPECT_EQ(theViewer.center, (Vec3{0.0, 0.0, 0.0}));
+    EXPECT_EQ(theViewer.size, 0.0);
+    EXPECT_EQ(theViewer.distance, 0.0);
+}
+
+TEST_F(RibbonBuilder, HelixSamplesMeanAndRadius) {
+    buildHelix(2);
+    ASSERT_EQ(ribbonArrays.ribbonCount, 2);
+    EXPECT_EQ(ribbonArrays.ladderCount, 1);
+    const RibbonSample* r = ribbonArrays.ribbon;
+    expectVecNear(r[0].edge, {-0.122474, -0.122474, 0.244949});
+    expectVecNear(r[1].point, {0.0577350, 0.0577350, 0.0577350});
+    expectVecNear(r[1].edge, {-0.0596784, -0.101687, 0.283121});
+    expectVecNear(r[1].binormal, {0.749542, -0.657722, -0.0747557});
+
+    expectVecNear(theViewer.center, {0.0288675, 0.0288675, 0.0288675});
+    EXPECT_NEAR(theViewer.size, 0.05, 1e-15);
+    EXPECT_EQ(theViewer.distance, 1.5 * theViewer.size);
+}
+
+struct Call {
+    char fn;
+    double s;
+    friend bool operator==(const Call&, const Call&) = default;
+};
+std::vector<Call> calls;
+double countingKappa(double s) {
+    calls.push_back({'k', s});
+    return 0.5;
+}
+double countingTau(double s) {
+    calls.push_back({'t', s});
+    return 0.25;
+}
+
+TEST_F(RibbonBuilder, EachStepCallsKappaKappaTauAtTheSameArcLength) {
+    calls.clear();
+    buildRibbon(nullptr, 7, 0.1, 0.3, countingKappa, countingTau);
+    std::vector<Call> expected;
+    double s = 0.0;
+    for (int i = 0; i < 7; ++i) {
+        s = s + 0.1;  // repeated addition: 0.1 * 3 is not 0.1 + 0.1 + 0.1
+        expected.insert(expected.end(), {{'k', s}, {'k', s}, {'t', s}});
+    }
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(calls.front().s, 0.1);  // never at s = 0
+}
+
+TEST_F(RibbonBuilder, FitsTheViewerToTheRibbonAndKeepsItsTurn) {
+    resizeViewer(theViewer, 640, 480, 96, 96);
+    rotateViewer(theViewer, 0.3, 0.2, 0.1);
+    const Mat3 turned = theViewer.orientation;
+    const double lens = theViewer.lensAngle;
+    buildRibbon(nullptr, 125, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
+
+    Vec3 sum;
+    for (int i = 0; i < 125; ++i) sum = sum + ribbonArrays.ribbon[i].point;
+    EXPECT_EQ(theViewer.center, (Vec3{sum.x / 125.0, sum.y / 125.0, sum.z / 125.0}));
+    const double r = theViewer.size;
+    EXPECT_GT(r, 0.5);
+    EXPECT_EQ(theViewer.halfHeight, r);
+    EXPECT_EQ(theViewer.halfWidth, (640.0 / 480.0) * r);
+    EXPECT_EQ(theViewer.distance, 1.5 * r);
+    EXPECT_EQ(theViewer.eye, theViewer.center + theViewer.distance * turned.row[2]);
+    EXPECT_EQ(theViewer.focalLength, theViewer.halfWidth / std::tan(lens / 2.0));
+    EXPECT_EQ(theViewer.orientation, turned);
+}
+
+// Straight for ten steps, then curled tightly: most points crowd at the far end.
+double crowdingKappa(double s) { return s < 1.05 ? 0.0 : 50.0; }
+
+TEST_F(RibbonBuilder, RadiusIsMeasuredFromTheMeanNotTheBoxCentre) {
+    buildRibbon(nullptr, 100, 0.1, 0.3, crowdingKappa, zero);
+    Vec3 lo, hi;
+    for (int i = 0; i < 100; ++i) {
+        const Vec3& p = ribbonArrays.ribbon[i].point;
+        lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+        hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+    }
+    const double diagonal = length(hi - lo);
+    EXPECT_GT(theViewer.size, 0.75 * diagonal);
+    EXPECT_LE(theViewer.size, diagonal);
+}
+
+TEST_F(RibbonBuilder, WithoutCurvatureTheRibbonIsStraight) {
+    buildRibbon(nullptr, 50, 0.1, 0.3, zero, one);
+    const RibbonSample* r = ribbonArrays.ribbon;
+    const double step = 0.1 / std::sqrt(3.0);
+    for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(i);
+        expectVecNear(r[i].point, {i * step, i * step, i * step}, 1e-12);
+        // Torsion alone turns the normal (and so the ribbon) about the tangent.
+        EXPECT_NEAR(dot(r[i].edge - r[i].point, {1.0, 1.0, 1.0}), 0.0, 1e-12);
+        EXPECT_NEAR(length(r[i].edge - r[i].point), 0.3, 1e-12);
+    }
+}
+
+TEST_F(RibbonBuilder, RebuildingReplacesBothArraysAndRepeatsExactly) {
+    buildRibbon(nullptr, 125, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
+    const std::vector<RibbonSample> first = currentSamples();
+    const Vec3 center = theViewer.center;
+    const double size = theViewer.size;
+
+    // Rungs are only created here; whatever a frame wrote into them is gone.
+    ribbonArrays.ladder[3].shade = 200;
+    ribbonArrays.ladder[3].corners[2] = {1.0, 2.0, 3.0};
+
+    buildRibbon(nullptr, 160, 0.1, 0.2, phoneCordKappa, phoneCordTau);
+    EXPECT_EQ(ribbonArrays.ribbonCount, 160);
+    EXPECT_EQ(ribbonArrays.ladderCount, 159);
+
+    buildRibbon(nullptr, 125, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
+    EXPECT_TRUE(sameSamples(currentSamples(), first));
+    EXPECT_EQ(theViewer.center, center);
+    EXPECT_EQ(theViewer.size, size);
+    ASSERT_EQ(ribbonArrays.ladderCount, 124);
+    for (int j = 0; j < 124; ++j) {
+        const Quadrilateral& q = ribbonArrays.ladder[j];
+        for (const Vec3& c : q.corners) EXPECT_EQ(c, Vec3{});
+        EXPECT_EQ(q.center, Vec3{});
+        EXPECT_EQ(q.normal, Vec3{});
+        EXPECT_EQ(q.shade, 0);
+    }
+}
+
+TEST_F(RibbonBuilder, BuildsAnyNumberOfStepsUpToTheBound) {
+    for (int16 n : {int16{910}, int16{911}, int16{32767}}) {
+        SCOPED_TRACE(n);
+        buildRibbon(nullptr, n, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
+        EXPECT_EQ(ribbonArrays.ribbonCount, n);
+        EXPECT_EQ(ribbonArrays.ladderCount, n - 1);
+        EXPECT_TRUE(std::isfinite(theViewer.size));
+        EXPECT_GT(theViewer.size, 0.0);
+    }
+}
+
+TEST_F(RibbonBuilder, NoStepsLeavesNoArraysAndTheViewerAlone) {
+    buildHelix(10);
+    const Vec3 center = theViewer.center;
+    const double size = theViewer.size;
+    calls.clear();
+    for (int16 n : {int16{0}, int16{-5}}) {
+        buildRibbon(nullptr, n, 0.1, 0.3, countingKappa, countingTau);
+        EXPECT_EQ(ribbonArrays.ribbon, nullptr);
+        EXPECT_EQ(ribbonArrays.ribbonCount, 0);
+        EXPECT_EQ(ribbonArrays.ladder, nullptr);
+        EXPECT_EQ(ribbonArrays.ladderCount, 0);
+    }
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(theViewer.center, center);
+    EXPECT_EQ(theViewer.size, size);
+}
+
+}  // namespace
+}  // namespace vx::testing
