@@ -75,7 +75,19 @@ GdiCounts gdiCounts();
 void resetGdiMisuses();
 
 using GdiMisuseHandler = void (*)(const char* what);
-// By default misuse is counted and printed to standard error.
+// By default misuse is counted and printed to standard error; null restores
+// the default.
 void setGdiMisuseHandler(GdiMisuseHandler handler);
+// The handler now installed, so that a caller can put it back.
+GdiMisuseHandler gdiMisuseHandler();
+
+// How many of each can be alive at once; one more gives an empty handle.
+inline constexpr int gdiContextPoolSize = 32;
+inline constexpr int gdiPenPoolSize = 32;
+inline constexpr int gdiBrushPoolSize = 32;
+inline constexpr int gdiBitmapPoolSize = 16;
+
+// Polygons have at most this many points.
+inline constexpr int gdiMaxPolygonPoints = 16;
 
 }  // namespace vx

@@ -299,4 +299,6 @@ void setGdiMisuseHandler(GdiMisuseHandler handler) {
     counts.handler = handler != nullptr ? handler : printMisuse;
 }
 
+GdiMisuseHandler gdiMisuseHandler() { return counts.handler; }
+
 }  // namespace vx

@@ -52,10 +52,10 @@ struct DeviceContext {
 
 namespace gdi {
 
-inline constexpr int contextPoolSize = 32;
-inline constexpr int penPoolSize = 32;
-inline constexpr int brushPoolSize = 32;
-inline constexpr int bitmapPoolSize = 16;
+inline constexpr int contextPoolSize = gdiContextPoolSize;
+inline constexpr int penPoolSize = gdiPenPoolSize;
+inline constexpr int brushPoolSize = gdiBrushPoolSize;
+inline constexpr int bitmapPoolSize = gdiBitmapPoolSize;
 
 void reportMisuse(const char* what);
 

@@ -6,7 +6,7 @@
 // polygon.cpp states which pixels they cover.
 namespace vx::gdi {
 
-inline constexpr int maxPolygonPoints = 16;
+inline constexpr int maxPolygonPoints = gdiMaxPolygonPoints;
 
 // Fills the interior of the closed polygon by the odd-even rule.
 // count is 1..maxPolygonPoints.

@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/allocation_gate.h"
+#include "tests/platform/gdi_fixture.h"
+
+namespace vx {
+namespace {
+
+using testing::MisuseRecorder;
+
+class GdiObjects : public ::testing::Test {
+protected:
+    void SetUp() override { base = gdiCounts(); }
+    void TearDown() override {
+        EXPECT_EQ(gdiCounts().liveContexts, base.liveContexts);
+        EXPECT_EQ(gdiCounts().liveObjects, base.liveObjects);
+    }
+    GdiCounts base;
+};
+
+TEST_F(GdiObjects, MemoryContextStartsWithStockObjectsThatAreNotCounted) {
+    DcHandle dc = createCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(gdiCounts().liveContexts, base.liveContexts + 1);
+    EXPECT_EQ(gdiCounts().liveObjects, base.liveObjects);
+
+    // The stock bitmap is one pixel.
+    EXPECT_NE(getPixel(dc, 0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(getPixel(dc, 1, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(getPixel(dc, 0, 1), 0xFFFFFFFFu);
+
+    // Drawing with what is selected at the start: a white fill, a black outline.
+    BitmapHandle bitmap = createCompatibleBitmap(dc, 5, 5);
+    ASSERT_NE(bitmap, nullptr);
+    BitmapHandle stockBitmap = selectObject(dc, bitmap);
+    ASSERT_NE(stockBitmap, nullptr);
+    const Point16 square[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    ASSERT_TRUE(polygon(dc, square, 4));
+    EXPECT_EQ(getPixel(dc, 0, 0), rgb(0, 0, 0));
+    EXPECT_EQ(getPixel(dc, 4, 4), rgb(0, 0, 0));
+    EXPECT_EQ(getPixel(dc, 2, 2), rgb(255, 255, 255));
+
+    EXPECT_EQ(selectObject(dc, stockBitmap), bitmap);
+    EXPECT_TRUE(deleteDC(dc));
+    EXPECT_TRUE(deleteObject(bitmap));
+}
+
+TEST_F(GdiObjects, SelectObjectReturnsWhatItDisplaced) {
+    DcHandle dc = createCompatibleDC(nullptr);
+    PenHandle red = createPen(PenStyle::Solid, 1, rgb(255, 0, 0));
+    PenHandle blue = createPen(PenStyle::Solid, 1, rgb(0, 0, 255));
+    BrushHandle green = createSolidBrush(rgb(0, 255, 0));
+    BrushHandle grey = createSolidBrush(rgb(128, 128, 128));
+    BitmapHandle first = createCompatibleBitmap(dc, 4, 4);
+    BitmapHandle second = createCompatibleBitmap(dc, 4, 4);
+    EXPECT_EQ(gdiCounts().liveObjects, base.liveObjects + 6);
+
+    PenHandle stockPen = selectObject(dc, red);
+    ASSERT_NE(stockPen, nullptr);
+    EXPECT_EQ(selectObject(dc, blue), red);
+    EXPECT_EQ(selectObject(dc, stockPen), blue);
+
+    BrushHandle stockBrush = selectObject(dc, green);
+    ASSERT_NE(stockBrush, nullptr);
+    EXPECT_EQ(selectObject(dc, grey), green);
+    EXPECT_EQ(selectObject(dc, stockBrush), grey);
+
+    BitmapHandle stockBitmap = selectObject(dc, first);
+    ASSERT_NE(stockBitmap, nullptr);
+    EXPECT_EQ(selectObject(dc, second), first);
+    EXPECT_EQ(selectObject(dc, stockBitmap), second);
+
+    for (PenHandle p : {red, blue}) EXPECT_TRUE(deleteObject(p));
+    for (BrushHandle b : {green, grey}) EXPECT_TRUE(deleteObject(b));
+    for (BitmapHandle b : {first, second}) EXPECT_TRUE(deleteObject(b));
+    EXPECT_TRUE(deleteDC(dc));
+}
+
+// One pen in two contexts at once, as the canvas's pen pair does.
+TEST_F(GdiObjects, AnObjectSelectedIntoTwoContextsIsFreeOnlyWhenBothLetGo) {
+    PixelSurface window = testing::blankSurface(4, 4);
+    DcHandle windowDC = createSurfaceDC(window);
+    DcHandle memoryDC = createCompatibleDC(windowDC);
+    EXPECT_EQ(gdiCounts().liveContexts, base.liveContexts + 2);
+    PenHandle pen = createPen(PenStyle::Solid, 1, rgb(128, 0, 0));
+    PenHandle oldWindowPen = selectObject(windowDC, pen);
+    PenHandle oldMemoryPen = selectObject(memoryDC, pen);
+    selectObject(windowDC, oldWindowPen);
+    {
+        MisuseRecorder recorder;
+        EXPECT_FALSE(deleteObject(pen));
+        EXPECT_EQ(MisuseRecorder::reports().size(), 1u);
+    }
+    selectObject(memoryDC, oldMemoryPen);
+    EXPECT_TRUE(deleteObject(pen));
+    EXPECT_TRUE(deleteDC(memoryDC));
+    EXPECT_TRUE(deleteDC(windowDC));
+}
+
+TEST_F(GdiObjects, PensAndBrushesDrawInTheirColours) {
+    struct Case {
+        PenStyle style;
+        ColorRef pen;
+        ColorRef brush;
+    };
+    for (const Case& c : {Case{PenStyle::Solid, rgb(128, 0, 0), rgb(0, 255, 0)},
+                          Case{PenStyle::Solid, rgb(1, 2, 3), rgb(250, 251, 252)},
+                          Case{PenStyle::Null, rgb(9, 9, 9), rgb(40, 50, 60)}}) {
+        PixelSurface surface = testing::blankSurface(6, 6);
+        DcHandle dc = createSurfaceDC(surface);
+        PenHandle pen = createPen(c.style, 1, c.pen);
+        BrushHandle brush = createSolidBrush(c.brush);
+        PenHandle oldPen = selectObject(dc, pen);
+        BrushHandle oldBrush = selectObject(dc, brush);
+        const Point16 square[] = {{1, 1}, {5, 1}, {5, 5}, {1, 5}};
+        ASSERT_TRUE(polygon(dc, square, 4));
+        EXPECT_EQ(surface.at(3, 3), c.brush);
+        EXPECT_EQ(surface.at(1, 1), c.style == PenStyle::Null ? c.brush : c.pen);
+        EXPECT_EQ(surface.at(5, 5), c.style == PenStyle::Null ? testing::paper : c.pen);
+        selectObject(dc, oldPen);
+        selectObject(dc, oldBrush);
+        deleteObject(pen);
+        deleteObject(brush);
+        deleteDC(dc);
+    }
+}
+
+TEST_F(GdiObjects, NearestColourIsTheColourItself) {
+    DcHandle dc = createCompatibleDC(nullptr);
+    for (ColorRef c : {rgb(0, 0, 0), rgb(255, 255, 255), rgb(127, 0, 0), rgb(1, 2, 3), rgb(0, 255, 255)}) {
+        EXPECT_EQ(getNearestColor(dc, c), c);
+    }
+    deleteDC(dc);
+}
+
+TEST_F(GdiObjects, CompatibleBitmapIsBlackAndOfItsSize) {
+    DcHandle dc = createCompatibleDC(nullptr);
+    BitmapHandle bitmap = createCompatibleBitmap(dc, 7, 3);
+    ASSERT_NE(bitmap, nullptr);
+    BitmapHandle old = selectObject(dc, bitmap);
+    for (int16 y = 0; y < 3; ++y) {
+        for (int16 x = 0; x < 7; ++x) EXPECT_EQ(getPixel(dc, x, y), rgb(0, 0, 0));
+    }
+    EXPECT_EQ(getPixel(dc, 7, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(getPixel(dc, 0, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(getPixel(dc, -1, 0), 0xFFFFFFFFu);
+    selectObject(dc, old);
+    deleteObject(bitmap);
+    deleteDC(dc);
+}
+
+TEST_F(GdiObjects, CompatibleBitmapFailsCleanlyWhenMemoryCannotBeHad) {
+    DcHandle dc = createCompatibleDC(nullptr);
+    setAllocationGate([](AllocationSite site) { return site != AllocationSite::CanvasBitmap; });
+    EXPECT_EQ(createCompatibleBitmap(dc, 640, 480), nullptr);
+    setAllocationGate(nullptr);
+    struct Size {
+        int16 width;
+        int16 height;
+    };
+    for (Size s : {Size{32767, 32767}, Size{0, 10}, Size{10, 0}, Size{-5, 10}, Size{10, -5}}) {
+        EXPECT_EQ(createCompatibleBitmap(dc, s.width, s.height), nullptr) << s.width << "x" << s.height;
+    }
+    EXPECT_EQ(gdiCounts().liveObjects, base.liveObjects);
+    BitmapHandle screen = createCompatibleBitmap(dc, 1920, 1080);
+    EXPECT_NE(screen, nullptr);
+    deleteObject(screen);
+    deleteDC(dc);
+}
+
+// Every pool runs dry at its size, gives an empty handle, and recovers as
+// soon as one is deleted.
+TEST_F(GdiObjects, PoolsRunDryAtTheirSizeAndRecover) {
+    ASSERT_EQ(base.liveContexts, 0);
+    ASSERT_EQ(base.liveObjects, 0);
+    auto exhaust = [](auto create, auto destroy, int size) {
+        std::vector<decltype(create())> made;
+        for (int i = 0; i < size; ++i) {
+            made.push_back(create());
+            ASSERT_NE(made.back(), nullptr) << i;
+        }
+        EXPECT_EQ(create(), nullptr);
+        destroy(made.back());
+        made.back() = create();
+        EXPECT_NE(made.back(), nullptr);
+        for (auto h : made) destroy(h);
+    };
+    exhaust([] { return createCompatibleDC(nullptr); }, [](DcHandle h) { deleteDC(h); }, gdiContextPoolSize);
+    exhaust([] { return createPen(PenStyle::Solid, 1, 0); }, [](PenHandle h) { deleteObject(h); }, gdiPenPoolSize);
+    exhaust([] { return createSolidBrush(0); }, [](BrushHandle h) { deleteObject(h); }, gdiBrushPoolSize);
+    exhaust([] { return createCompatibleBitmap(nullptr, 2, 2); }, [](BitmapHandle h) { deleteObject(h); },
+            gdiBitmapPoolSize);
+}
+
+// The per-rung pattern of a frame, many times over: nothing is left behind.
+TEST_F(GdiObjects, ManyBrushCyclesLeaveNothingAlive) {
+    PixelSurface window = testing::blankSurface(16, 16);
+    DcHandle windowDC = createSurfaceDC(window);
+    DcHandle memoryDC = createCompatibleDC(windowDC);
+    for (int i = 0; i < 10000; ++i) {
+        BrushHandle brush = createSolidBrush(rgb(static_cast<uint8>(i), 0, 0));
+        ASSERT_NE(brush, nullptr);
+        BrushHandle oldMemory = selectObject(memoryDC, brush);
+        BrushHandle oldWindow = selectObject(windowDC, brush);
+        selectObject(windowDC, oldWindow);
+        selectObject(memoryDC, oldMemory);
+        ASSERT_TRUE(deleteObject(brush));
+    }
+    EXPECT_EQ(gdiCounts().liveObjects, base.liveObjects);
+    deleteDC(memoryDC);
+    deleteDC(windowDC);
+}
+
+// Each case provokes one misuse; the recorder must see exactly one report
+// and the call must refuse.
+struct MisuseCase {
+    const char* name;
+    std::function<bool()> provoke;  // answers whether the faulty call refused
+};
+
+class GdiMisuse : public ::testing::TestWithParam<MisuseCase> {};
+
+TEST_P(GdiMisuse, IsReportedOnceAndRefused) {
+    const GdiCounts before = gdiCounts();
+    bool refused = false;
+    {
+        MisuseRecorder recorder;
+        refused = GetParam().provoke();
+        EXPECT_EQ(MisuseRecorder::reports().size(), 1u);
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(gdiCounts().misuses, before.misuses + 1);
+    EXPECT_EQ(gdiCounts().liveContexts, before.liveContexts);
+    EXPECT_EQ(gdiCounts().liveObjects, before.liveObjects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GdiMisuse,
+    ::testing::Values(
+        MisuseCase{"DeletePenStillSelected",
+                   [] {
+                       DcHandle dc = createCompatibleDC(nullptr);
+                       PenHandle pen = createPen(PenStyle::Solid, 1, 0);
+                       PenHandle old = selectObject(dc, pen);
+                       bool refused = !deleteObject(pen);
+                       selectObject(dc, old);
+                       deleteObject(pen);
+                       deleteDC(dc);
+                       return refused;
+                   }},
+        MisuseCase{"DeleteBrushStillSelected",
+                   [] {
+                       DcHandle dc = createCompatibleDC(nullptr);
+                       BrushHandle brush = createSolidBrush(0);
+                       BrushHandle old = selectObject(dc, brush);
+                       bool refused = !deleteObject(brush);
+                       selectObject(dc, old);
+                       deleteObject(brush);
+                       deleteDC(dc);
+                       return refused;
+                   }},
+        MisuseCase{"DeleteBitmapStillSelected",
+                   [] {
+                       DcHandle dc = createCompatibleDC(nullptr);
+                       BitmapHandle bitmap = createCompatibleBitmap(dc, 2, 2);
+                       BitmapHandle old = selectObject(dc, bitmap);
+                       bool refused = !deleteObject(bitmap);
+                       selectObject(dc, old);
+                       deleteObject(bitmap);
+                       deleteDC(dc);
+                       return refused;
+                   }},
+        MisuseCase{"DeleteContextTwice",
+                   [] {
+                       DcHandle dc = createCompatibleDC(nullptr);
+                       deleteDC(dc);
+                       return !deleteDC(dc);
+                   }},
+        MisuseCase{"DeleteSurfaceContextTwice",
+                   [] {
+                       PixelSurface surface = testing::blankSurface(2, 2);
+                       DcHandle dc = createSurfaceDC(surface);
+                       deleteDC(dc);
+                       return !deleteDC(dc);
+                   }},
+        MisuseCase{"DrawOnADeletedContext",
+                   [] {
+                       DcHandle dc = createCompatibleDC(nullptr);
+                       deleteDC(dc);
+                       const Point16 p[] = {{0, 0}, {1, 1}};
+                       return !polygon(dc, p, 2);
+                   }},
+        MisuseCase{"FillOnADeletedContext",
+                   [] {
+                       DcHandle dc = createCompatibleDC(nullptr);
+                       deleteDC(dc);
+                       return !patBlt(dc, 0, 0, 1, 1, RasterOp::PatCopy);
+                   }},
+        MisuseCase{"CopyFromADeletedContext",
+                   [] {
+                       DcHandle target = createCompatibleDC(nullptr);
+                       DcHandle source = createCompatibleDC(nullptr);
+                       deleteDC(source);
+                       bool refused = !bitBlt(target, 0, 0, 1, 1, source, 0, 0, RasterOp::SrcCopy);
+                       deleteDC(target);
+                       return refused;
+                   }},
+        MisuseCase{"DeletePenTwice",
+                   [] {
+                       PenHandle pen = createPen(PenStyle::Solid, 1, 0);
+                       deleteObject(pen);
+                       return !deleteObject(pen);
+                   }},
+        MisuseCase{"SelectADeletedBrush",
+                   [] {
+                       DcHandle dc = createCompatibleDC(nullptr);
+                       BrushHandle brush = createSolidBrush(0);
+                       deleteObject(brush);
+                       bool refused = selectObject(dc, brush) == nullptr;
+                       deleteDC(dc);
+                       return refused;
+                   }},
+        MisuseCase{"SelectAnEmptyBrush",
+                   [] {
+                       DcHandle dc = createCompatibleDC(nullptr);
+                       bool refused = selectObject(dc, BrushHandle{}) == nullptr;
+                       deleteDC(dc);
+                       return refused;
+                   }},
+        MisuseCase{"SelectIntoADeletedContext",
+                   [] {
+                       DcHandle dc = createCompatibleDC(nullptr);
+                       PenHandle pen = createPen(PenStyle::Solid, 1, 0);
+                       deleteDC(dc);
+                       bool refused = selectObject(dc, pen) == nullptr;
+                       deleteObject(pen);
+                       return refused;
+                   }},
+        MisuseCase{"DeleteAStockPen",
+                   [] {
+                       DcHandle dc = createCompatibleDC(nullptr);
+                       PenHandle pen = createPen(PenStyle::Solid, 1, 0);
+                       PenHandle stock = selectObject(dc, pen);
+                       bool refused = !deleteObject(stock);
+                       selectObject(dc, stock);
+                       deleteObject(pen);
+                       deleteDC(dc);
+                       return refused;
+                   }},
+        MisuseCase{"BitmapIntoTwoContexts",
+                   [] {
+                       DcHandle a = createCompatibleDC(nullptr);
+                       DcHandle b = createCompatibleDC(nullptr);
+                       BitmapHandle bitmap = createCompatibleBitmap(a, 2, 2);
+                       BitmapHandle old = selectObject(a, bitmap);
+                       bool refused = selectObject(b, bitmap) == nullptr;
+                       selectObject(a, old);
+                       deleteObject(bitmap);
+                       deleteDC(a);
+                       deleteDC(b);
+                       return refused;
+                   }},
+        MisuseCase{"BitmapIntoAWindowContext",
+                   [] {
+                       PixelSurface surface = testing::blankSurface(2, 2);
+                       DcHandle dc = createSurfaceDC(surface);
+                       BitmapHandle bitmap = createCompatibleBitmap(dc, 2, 2);
+                       bool refused = selectObject(dc, bitmap) == nullptr;
+                       deleteObject(bitmap);
+                       deleteDC(dc);
+                       return refused;
+                   }},
+        MisuseCase{"HandleThatIsNotOurs",
+                   [] {
+                       alignas(64) unsigned char bytes[256] = {};
+                       return !deleteDC(reinterpret_cast<DcHandle>(bytes));
+                   }}),
+    [](const ::testing::TestParamInfo<MisuseCase>& param) { return std::string(param.param.name); });
+
+TEST(GdiMisuseHandler, DefaultCountsAndReportsAndNullRestoresIt) {
+    const GdiMisuseHandler installed = gdiMisuseHandler();
+    setGdiMisuseHandler(nullptr);
+    const GdiMisuseHandler byDefault = gdiMisuseHandler();
+    EXPECT_NE(byDefault, nullptr);
+    EXPECT_NE(byDefault, installed);
+    PenHandle pen = createPen(PenStyle::Solid, 1, 0);
+    deleteObject(pen);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(deleteObject(pen));
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    setGdiMisuseHandler(installed);
+    EXPECT_NE(printed.find("misuse"), std::string::npos);
+    resetGdiMisuses();
+    EXPECT_EQ(gdiCounts().misuses, 0);
+}
+
+TEST(GdiEmptyHandles, DeletingNothingIsHarmless) {
+    const int before = gdiCounts().misuses;
+    EXPECT_FALSE(deleteDC(nullptr));
+    EXPECT_FALSE(deleteObject(PenHandle{}));
+    EXPECT_FALSE(deleteObject(BrushHandle{}));
+    EXPECT_FALSE(deleteObject(BitmapHandle{}));
+    EXPECT_EQ(gdiCounts().misuses, before);
+}
+
+}  // namespace
+}  // namespace vx
