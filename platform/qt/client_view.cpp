@@ -1,0 +1,110 @@
+#include "platform/qt/client_view.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
+#include <bit>
+
+#include "platform/qt/frame_log.h"
+#include "platform/qt/qt_backend.h"
+
+namespace vx {
+
+namespace {
+
+// Key-state bits of a button message's wParam.
+constexpr WParam keyLButton = 0x0001;
+constexpr WParam keyRButton = 0x0002;
+constexpr WParam keyShift = 0x0004;
+constexpr WParam keyControl = 0x0008;
+constexpr WParam keyMButton = 0x0010;
+
+int16 toInt16(int value) { return static_cast<int16>(std::clamp(value, -32768, 32767)); }
+
+QColor qColorOf(ColorRef color) { return QColor(redOf(color), greenOf(color), blueOf(color)); }
+
+// The surface's pixels as an image, without copying them: 0x00BBGGRR in
+// memory order is R, G, B, unused on a little-endian machine.
+QImage imageOf(const PixelSurface& surface) {
+    const auto* bytes = reinterpret_cast<const uchar*>(surface.pixels.data());
+    QImage image(bytes, surface.width, surface.height, surface.width * 4, QImage::Format_RGBX8888);
+    if constexpr (std::endian::native == std::endian::little) {
+        return image;
+    } else {
+        return image.convertToFormat(QImage::Format_RGB32).rgbSwapped();
+    }
+}
+
+}  // namespace
+
+ClientView::ClientView(Window& window, QtWindowBackend& backend, QWidget* parent)
+    : QWidget(parent), window_(window), backend_(backend) {
+    // Every pixel comes from the surface: nothing needs clearing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::ArrowCursor);
+    setMinimumSize(1, 1);
+}
+
+void ClientView::reportSize() {
+    const int16 w = toInt16(width());
+    const int16 h = toInt16(height());
+    if (w == window_.clientWidth && h == window_.clientHeight && window_.visible) return;
+    notifyClientResized(window_, w, h);
+    backend_.noteActivity();
+    backend_.paintIfModal(window_);
+}
+
+void ClientView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const PixelSurface& surface = window_.surface;
+    const bool whole = surface.width > 0 && surface.height > 0 &&
+                       surface.pixels.size() == static_cast<size_t>(surface.width) * surface.height;
+    QRect shown;
+    if (whole) {
+        shown = QRect(0, 0, surface.width, surface.height).intersected(event->rect());
+        if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), imageOf(surface), shown);
+    }
+    // Between a new size and the surface that follows it, the class
+    // background shows where there are no pixels yet.
+    const QRegion rest = QRegion(event->rect()).subtracted(QRegion(shown));
+    for (const QRect& r : rest) painter.fillRect(r, qColorOf(window_.windowClass.background));
+    backend_.frameCounter().presented();
+}
+
+void ClientView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (reportResizes_) reportSize();
+}
+
+void ClientView::mousePressEvent(QMouseEvent* event) { postButton(event); }
+
+// The class asks for no double clicks: a second press is just a press.
+void ClientView::mouseDoubleClickEvent(QMouseEvent* event) { postButton(event); }
+
+void ClientView::postButton(QMouseEvent* event) {
+    Msg message = Msg::Null;
+    if (event->button() == Qt::LeftButton) message = Msg::LButtonDown;
+    if (event->button() == Qt::RightButton) message = Msg::RButtonDown;
+    if (message == Msg::Null) {
+        event->ignore();
+        return;
+    }
+    WParam keys = 0;
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton) keys |= keyLButton;
+    if (buttons & Qt::RightButton) keys |= keyRButton;
+    if (buttons & Qt::MiddleButton) keys |= keyMButton;
+    if (event->modifiers() & Qt::ShiftModifier) keys |= keyShift;
+    if (event->modifiers() & Qt::ControlModifier) keys |= keyControl;
+    const QPoint at = event->position().toPoint();
+    backend_.post(&window_, message, keys,
+                  makeLParam(static_cast<uint16>(toInt16(at.x())), static_cast<uint16>(toInt16(at.y()))));
+    event->accept();
+}
+
+}  // namespace vx

@@ -1,0 +1,59 @@
+#include "platform/qt/qt_main.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/qt/qt_backend.h"
+
+namespace vx {
+
+namespace {
+
+// The window system's "show normally" command.
+constexpr int showNormal = 1;
+
+// The program's instance: any address that is the same for the whole run.
+const char instanceToken = 0;
+
+// Whether there is a display to open the window on. Where the X and
+// Wayland variables are the only way to find one, a clear word beats Qt's
+// abort when neither is set.
+bool displayReachable() {
+#if defined(__linux__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__)
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && value[0] != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
+int runQtProgram(int argc, char** argv, ProgramEntry entry) {
+    if (!displayReachable()) {
+        std::fprintf(stderr,
+                     "volutrix: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "  On a desktop, start it from a terminal of that desktop.\n"
+                     "  Without one, run it under a virtual display:  xvfb-run -a volutrix\n"
+                     "  or draw pictures with the headless renderer:   volutrix-render --png out.png\n");
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("volutrix"));
+    // Ties the windows to the installed desktop entry, and so to its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("volutrix"));
+    // The program ends when its loop takes Quit, not when a window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtWindowBackend backend;
+    installWindowBackend(&backend);
+    const int result = entry(&instanceToken, nullptr, "", showNormal);
+    installWindowBackend(nullptr);
+    return result;
+}
+
+}  // namespace vx
