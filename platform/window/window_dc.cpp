@@ -8,11 +8,9 @@ namespace vx {
 
 namespace {
 
-void printMisuse(const char* what) { std::fprintf(stderr, "window services misuse: %s\n", what); }
-
 struct MisuseState {
     int count = 0;
-    WindowMisuseHandler handler = printMisuse;
+    WindowMisuseHandler handler = nullptr;  // none: the drawing layer's handler
 };
 
 MisuseState& misuse() {
@@ -34,7 +32,15 @@ namespace detail {
 
 void reportWindowMisuse(const char* what) {
     ++misuse().count;
-    if (misuse().handler != nullptr) misuse().handler(what);
+    // Window contexts are drawing-layer objects, so by default their misuse
+    // goes where the drawing layer's goes (a failed test, or standard error).
+    if (misuse().handler != nullptr) {
+        misuse().handler(what);
+    } else if (GdiMisuseHandler gdiHandler = gdiMisuseHandler()) {
+        gdiHandler(what);
+    } else {
+        std::fprintf(stderr, "window services misuse: %s\n", what);
+    }
 }
 
 void dropWindowDCs(Window& window) {
@@ -53,7 +59,7 @@ WindowServiceCounts windowServiceCounts() {
 void resetWindowMisuses() { misuse().count = 0; }
 
 void setWindowMisuseHandler(WindowMisuseHandler handler) {
-    misuse().handler = handler != nullptr ? handler : printMisuse;
+    misuse().handler = handler;
 }
 
 DcHandle getDC(WindowHandle handle) {

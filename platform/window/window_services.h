@@ -113,7 +113,9 @@ MenuHandle loadMenu(InstanceHandle instance, const char* name);  // the program'
 WindowHandle createWindow(const char* className, const char* title, uint32 style, int16 x,
                           int16 y, int16 width, int16 height, WindowHandle parent,
                           MenuHandle menu, InstanceHandle instance);
-bool showWindow(WindowHandle window, int showCommand);  // delivers Size
+// Delivers Size when the window first gets its client area; answers whether
+// the window was visible before.
+bool showWindow(WindowHandle window, int showCommand);
 bool updateWindow(WindowHandle window);                 // delivers Paint if invalid
 bool destroyWindow(WindowHandle window);                // delivers Destroy
 bool isWindow(WindowHandle window);
@@ -170,8 +172,9 @@ WindowServiceCounts windowServiceCounts();
 void resetWindowMisuses();
 
 using WindowMisuseHandler = void (*)(const char* what);
-// By default misuse (releasing a context twice, or one that is not the
-// window's) is counted and printed to standard error.
+// Misuse (releasing a context twice, or one that is not the window's) is
+// counted and handed to this handler; with none set (the default, or
+// nullptr) it goes to the drawing layer's misuse handler.
 void setWindowMisuseHandler(WindowMisuseHandler handler);
 
 // Forgets every class, window, loaded menu and queued message, and releases

@@ -66,6 +66,20 @@ TEST_F(WindowContexts, ReleasingTwiceOrAForeignContextIsDetectedAndChangesNothin
     EXPECT_EQ(display.surfaceUpdates(), 2);
 }
 
+int drawingLayerReports = 0;
+void countDrawingLayerReport(const char*) { ++drawingLayerReports; }
+
+TEST_F(WindowContexts, ByDefaultABadReleaseIsReportedAsDrawingLayerMisuse) {
+    const GdiMisuseHandler saved = gdiMisuseHandler();
+    setGdiMisuseHandler(countDrawingLayerReport);
+    setWindowMisuseHandler(nullptr);
+    drawingLayerReports = 0;
+    EXPECT_EQ(releaseDC(window, nullptr), 0);
+    setGdiMisuseHandler(saved);
+    EXPECT_EQ(drawingLayerReports, 1);
+    EXPECT_EQ(windowServiceCounts().misuses, 1);
+}
+
 TEST_F(WindowContexts, AWindowHasOnlySoManyContextsOut) {
     DcHandle taken[maxWindowDCs];
     for (DcHandle& dc : taken) {
