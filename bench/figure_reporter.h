@@ -1,0 +1,57 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+// Every benchmark program prints its results as figure lines on standard
+// output, one per line: "name parameter value". A benchmark registered as
+// `name` with one argument sets the counter "figure" to the value; with
+// repetitions the median is printed. Google Benchmark's own table goes to
+// standard error.
+namespace vx::bench {
+
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!single && !median) continue;
+            const auto figure = run.counters.find("figure");
+            if (figure == run.counters.end()) continue;
+            lines_.push_back(run.run_name.function_name + " " + run.run_name.args + " " +
+                             format(figure->second.value));
+        }
+    }
+
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    static std::string format(double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return text;
+    }
+
+    std::vector<std::string> lines_;
+};
+
+inline int runPrintingFigures(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    FigureReporter reporter;
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const std::string& line : reporter.lines()) std::cout << line << '\n';
+    return 0;
+}
+
+}  // namespace vx::bench
