@@ -1,0 +1,105 @@
+#include <cstdlib>
+#include <new>
+
+#include "app/app_state.h"
+#include "curve/curve_params.h"
+#include "render_fixture.h"
+#include "viewer/viewer_motion.h"
+
+// Every allocation through operator new in this test program goes through
+// here; while `counting` is on, each one is counted.
+namespace {
+
+bool counting = false;
+long allocations = 0;
+
+void* allocate(std::size_t size) {
+    if (counting) ++allocations;
+    void* p = std::malloc(size != 0 ? size : 1);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t align) {
+    if (counting) ++allocations;
+    const std::size_t a = static_cast<std::size_t>(align);
+    void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (counting) ++allocations;
+    return std::malloc(size != 0 ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    if (counting) ++allocations;
+    return std::malloc(size != 0 ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace vx::testing {
+namespace {
+
+struct FamilyFrame {
+    const char* name;
+    int16 family;
+    int16 numSteps;  // 0: the family's preset
+    uint8 twoColor;
+};
+
+class FrameAllocations : public CanvasTest, public ::testing::WithParamInterface<FamilyFrame> {};
+
+TEST_P(FrameAllocations, RenderFrameTakesNothingFromTheHeap) {
+    const FamilyFrame& f = GetParam();
+    openDisplay(1920, 1080, 640, 480);
+    initializeShellGlobals();
+    resizeViewer(theViewer, 640, 480, 96, 96);
+    selectFamily(f.family);
+    if (f.numSteps > 0) curveParams.numSteps = f.numSteps;
+    rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
+    buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
+                curveParams.tauFn);
+    WindowBitmap& c = makeCanvas();
+    c.twoColor = f.twoColor;
+
+    // The counter itself works.
+    counting = true;
+    delete new int(3);
+    counting = false;
+    ASSERT_EQ(allocations, 1);
+
+    allocations = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        counting = true;
+        c.renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder,
+                      curveParams.numSteps);
+        counting = false;
+        rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(windowPixelsOtherThan(green, 0, 0, 640, 480), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FrameAllocations,
+                         ::testing::Values(FamilyFrame{"Pseudobaseball", 0, 0, 0},
+                                           FamilyFrame{"PseudobaseballTwoColour", 0, 0, 1},
+                                           FamilyFrame{"Ruffle", 4, 0, 0},
+                                           FamilyFrame{"HelixOf32767Steps", 1, 32767, 1}),
+                         [](const ::testing::TestParamInfo<FamilyFrame>& p) { return p.param.name; });
+
+}  // namespace
+}  // namespace vx::testing
