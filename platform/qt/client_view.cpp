@@ -83,7 +83,8 @@ void ClientView::resizeEvent(QResizeEvent* event) {
 
 void ClientView::mousePressEvent(QMouseEvent* event) { postButton(event); }
 
-// The class asks for no double clicks: a second press is just a press.
+// The class asks for no double clicks: the second press of a double click is
+// a press like any other. Qt 6 delivers that press as the double click.
 void ClientView::mouseDoubleClickEvent(QMouseEvent* event) { postButton(event); }
 
 void ClientView::postButton(QMouseEvent* event) {

@@ -1,0 +1,221 @@
+#include <QAction>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include "app/app_state.h"
+#include "app/entry_point.h"
+#include "platform/qt/help_file.h"
+#include "resources/command_ids.h"
+#include "tests/qt/qt_fixture.h"
+#include "viewer/viewer.h"
+
+namespace vx::test {
+namespace {
+
+using QtWindow = QtWindowTest;
+
+TEST_F(QtWindow, OpensWithTitleMenuBarScrollBarsAndTheRibbon) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    EXPECT_TRUE(frame()->isVisible());
+    EXPECT_EQ(frame()->windowTitle(), QStringLiteral("Volutrix, Ver 1.1, April 17, 1997"));
+    EXPECT_FALSE(frame()->windowIcon().isNull());
+
+    QStringList entries;
+    for (QAction* a : menuBar()->actions()) {
+        if (!a->isSeparator()) entries << a->text();
+    }
+    EXPECT_EQ(entries, (QStringList{"File", "Types", "View", "&Parameters", "&Help"}));
+
+    EXPECT_TRUE(scrollBar(ScrollBar::Horizontal)->isVisible());
+    EXPECT_TRUE(scrollBar(ScrollBar::Vertical)->isVisible());
+    EXPECT_EQ(scrollBar(ScrollBar::Horizontal)->value(), 0);
+    EXPECT_EQ(scrollBar(ScrollBar::Horizontal)->minimum(), -(appState.scrollSpanX / 2));
+    EXPECT_EQ(scrollBar(ScrollBar::Vertical)->maximum(), appState.scrollSpanY / 2);
+
+    // The first idle cycle drew the ribbon into the surface the client shows.
+    EXPECT_GT(ribbonPixels(), 1000);
+    const QImage shown = client()->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(window->clientWidth, window->clientHeight));
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(0, 255, 0));
+    int drawn = 0;
+    for (int y = 0; y < shown.height(); y += 4) {
+        for (int x = 0; x < shown.width(); x += 4) {
+            const ColorRef p = window->surface.at(x, y);
+            const QColor c = shown.pixelColor(x, y);
+            EXPECT_EQ(c, QColor(redOf(p), greenOf(p), blueOf(p))) << "at " << x << "," << y;
+            if (c != QColor(0, 255, 0)) ++drawn;
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(drawn, 0);
+}
+
+TEST_F(QtWindow, HelpSitsAtTheRightEndOfTheMenuBar) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    QAction* help = nullptr;
+    QAction* parameters = nullptr;
+    for (QAction* a : menuBar()->actions()) {
+        if (a->text() == "&Help") help = a;
+        if (a->text() == "&Parameters") parameters = a;
+    }
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(parameters, nullptr);
+    const QRect helpRect = menuBar()->actionGeometry(help);
+    const QRect parametersRect = menuBar()->actionGeometry(parameters);
+    EXPECT_GT(helpRect.left(), parametersRect.right() + menuBar()->width() / 4);
+    EXPECT_GE(helpRect.right(), menuBar()->width() - 12);
+}
+
+TEST_F(QtWindow, MarksAtStartFollowTheMenuResource) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    const struct {
+        uint16 id;
+        bool checked;
+    } marks[] = {{cmd::pseudobaseball, true}, {cmd::helix, false},       {cmd::prettyShading, true},
+                 {cmd::fastShading, false},   {cmd::tumble, true},       {cmd::lightOnTop, true},
+                 {cmd::twoColor, false},      {cmd::exitProgram, false}};
+    for (const auto& mark : marks) {
+        ASSERT_NE(action(mark.id), nullptr) << mark.id;
+        EXPECT_EQ(action(mark.id)->isChecked(), mark.checked) << mark.id;
+        // Items without a mark show no empty box either.
+        EXPECT_EQ(action(mark.id)->isCheckable(), mark.checked) << mark.id;
+    }
+    EXPECT_EQ(action(cmd::exitProgram)->text(), "E&xit");
+}
+
+TEST_F(QtWindow, ClientAreaExcludesMenuBarAndScrollBars) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    EXPECT_EQ(window->clientWidth, client()->width());
+    EXPECT_EQ(window->clientHeight, client()->height());
+    EXPECT_EQ(client()->width() + scrollBar(ScrollBar::Vertical)->width(), frame()->width());
+    EXPECT_EQ(menuBar()->height() + client()->height() + scrollBar(ScrollBar::Horizontal)->height(),
+              frame()->height());
+    EXPECT_EQ(theViewer.clientWidth, window->clientWidth);
+    EXPECT_EQ(theViewer.clientHeight, window->clientHeight);
+}
+
+TEST_F(QtWindow, MetricsComeFromTheScreenAndTheStyle) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    const QScreen* screen = frame()->screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(getSystemMetrics(SystemMetric::ScreenWidth), screen->geometry().width());
+    EXPECT_EQ(getSystemMetrics(SystemMetric::ScreenHeight), screen->geometry().height());
+    EXPECT_EQ(getSystemMetrics(SystemMetric::FullScreenClientWidth), screen->availableGeometry().width());
+    EXPECT_LT(getSystemMetrics(SystemMetric::FullScreenClientHeight), screen->availableGeometry().height());
+    EXPECT_EQ(getSystemMetrics(SystemMetric::VScrollWidth), scrollBar(ScrollBar::Vertical)->width());
+    EXPECT_EQ(getSystemMetrics(SystemMetric::HScrollHeight), scrollBar(ScrollBar::Horizontal)->height());
+    EXPECT_EQ(getSystemMetrics(SystemMetric::MenuHeight), menuBar()->height());
+    EXPECT_EQ(getDeviceCaps(nullptr, DeviceCap::LogPixelsX), qRound(screen->logicalDotsPerInchX()));
+    EXPECT_EQ(getDeviceCaps(nullptr, DeviceCap::LogPixelsY), qRound(screen->logicalDotsPerInchY()));
+    const double rate = windowBackend()->refreshRate();
+    EXPECT_EQ(rate, screen->refreshRate() > 0 ? screen->refreshRate() : 60.0);
+    // The scroll spans the program took at creation.
+    EXPECT_EQ(appState.scrollSpanX, getSystemMetrics(SystemMetric::FullScreenClientWidth) + 1 -
+                                        getSystemMetrics(SystemMetric::VScrollWidth));
+}
+
+TEST_F(QtWindow, ResizeRedrawsAtTheNewSizeWithoutRebuilding) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    const Vec3 centerBefore = theViewer.center;
+    const QSize before = client()->size();
+    frame()->resize(frame()->width() + 120, frame()->height() + 80);
+    QApplication::processEvents();
+    const QSize after = client()->size();
+    ASSERT_EQ(after, before + QSize(120, 80));
+    EXPECT_EQ(window->clientWidth, after.width());
+    EXPECT_EQ(window->clientHeight, after.height());
+    EXPECT_EQ(theViewer.clientWidth, after.width());
+    EXPECT_EQ(appState.redrawFlag, 1);
+
+    appState.tumbleOn = 0;  // only the resize asks for a frame
+    cycle();
+    EXPECT_EQ(window->surface.width, after.width());
+    EXPECT_EQ(window->surface.height, after.height());
+    EXPECT_GT(ribbonPixels(), 1000);
+    EXPECT_EQ(theViewer.center, centerBefore) << "a resize must not rebuild";
+    EXPECT_EQ(client()->grab().toImage().size(), after);
+}
+
+TEST_F(QtWindow, AboutAndShowCurrentParamsShowInformationBoxesCaptionedVolutrix) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    clickMenuItem(cmd::about);
+    cycle();
+    clickMenuItem(cmd::showCurrentParams);
+    cycle();
+    const auto& boxes = backend->messageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box.caption, QStringLiteral("Volutrix"));
+        EXPECT_EQ(box.icon, static_cast<int>(QMessageBox::Information));
+    }
+    EXPECT_FALSE(boxes[0].text.isEmpty());
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Number of Steps = 125, Width =  0.300, Step Size =  0.100, "
+                                            "Kappa Multiplier =  1.000, Tau Multiplier =  1.000"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a box stayed open";
+}
+
+TEST_F(QtWindow, PaintingGoesOnBehindAnOpenMessageBox) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    backend->setMessageBoxAutoAnswer(false);
+    appState.tumbleOn = 0;
+    int pixelsWhileOpen = -1;
+    bool sawBox = false;
+    // Waits for the box to open, whenever that is.
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        watcher.stop();
+        sawBox = true;
+        // A new size refills the surface with the background; the program's
+        // Paint copies the last frame back although its loop is stopped.
+        frame()->resize(frame()->width() + 40, frame()->height() + 30);
+        QApplication::processEvents();
+        pixelsWhileOpen = ribbonPixels();
+        box->button(QMessageBox::Ok)->click();
+    });
+    watcher.start();
+    clickMenuItem(cmd::about);
+    drainMessages();  // opens the box and returns when it is answered
+    EXPECT_TRUE(sawBox);
+    EXPECT_GT(pixelsWhileOpen, 1000);
+    EXPECT_EQ(backend->messageBoxes().size(), 1u);
+}
+
+TEST_F(QtWindow, ContentsOpensTheHelpViewerAtTheIndex) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    clickMenuItem(cmd::helpContents);
+    cycle();
+    QTextBrowser* browser = backend->helpBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->window()->isVisible());
+    EXPECT_EQ(QFileInfo(browser->source().toLocalFile()).fileName(), QStringLiteral("volutrix.html"));
+    EXPECT_EQ(browser->source().fragment(), QStringLiteral("index"));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Index")));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Frenet")));
+}
+
+TEST(HelpFile, OldHelpNameMapsToTheHtmlDocument) {
+    EXPECT_EQ(helpDocumentName("volutrix.HLP"), QStringLiteral("volutrix.html"));
+    EXPECT_EQ(helpDocumentName("volutrix.hlp"), QStringLiteral("volutrix.html"));
+    EXPECT_EQ(helpDocumentName("/some/where/volutrix.HLP"), QStringLiteral("volutrix.html"));
+    EXPECT_EQ(helpDocumentName("volutrix"), QStringLiteral("volutrix.html"));
+    const QString found = findHelpDocument("volutrix.HLP");
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_TRUE(QFileInfo(found).isFile());
+    EXPECT_TRUE(findHelpDocument("no-such-help.HLP").isEmpty());
+}
+
+}  // namespace
+}  // namespace vx::test
