@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/raster.h"
 
 // Rectangle fills and block copies: whole rows at a time, clipped first.
 namespace vx {
@@ -38,10 +38,15 @@ bool patBlt(DcHandle dc, int16 x, int16 y, int16 width, int16 height, RasterOp o
     Span ys = clipSpan(y, height, t.height);
     if (xs.from >= xs.to || ys.from >= ys.to) return true;
     const ColorRef color = c->brush->color;
-    const size_t n = static_cast<size_t>(xs.to - xs.from);
-    for (int32 row = ys.from; row < ys.to; ++row) {
-        std::fill_n(t.pixels + static_cast<size_t>(row) * static_cast<size_t>(t.width) + xs.from, n, color);
+    const size_t stride = static_cast<size_t>(t.width);
+    ColorRef* first = t.pixels + static_cast<size_t>(ys.from) * stride + static_cast<size_t>(xs.from);
+    if (xs.from == 0 && xs.to == t.width) {
+        // Whole rows are one run of memory: fill it in one go.
+        gdi::fillPixels(first, static_cast<size_t>(ys.to - ys.from) * stride, color);
+        return true;
     }
+    const size_t n = static_cast<size_t>(xs.to - xs.from);
+    for (int32 row = ys.from; row < ys.to; ++row, first += stride) gdi::fillPixels(first, n, color);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/gdi/raster.h"
 
@@ -29,24 +30,28 @@ void keepMinorWithin(Steps& steps, long long rise, long long run, long long lo, 
 }
 
 // Walks steps [first, last]: `major` pixels apart along the line, `minor`
-// apart when the rounded minor offset moves on.
+// apart for each unit of the minor offset f(i).
+//
+// f(i) is read off a 24.40 fixed-point accumulator instead of an error
+// term, so that no step waits on the one before: with K the slope
+// rise / run scaled by 2^40 (within a unit or two, from one division in
+// double precision) and the start bias 2^39 + 2 run, the accumulator at
+// step i lies in [t, t + 3 run 2^-40) with t = i rise / run + 1/2 the value
+// to be floored. That interval is narrower than 2^-22, while a t that is
+// not a whole number lies at least 1 / 2 run >= 2^-17 below the next one,
+// so the floor is f(i) exactly.
 void walk(ColorRef* pixels, std::ptrdiff_t origin, long long first, long long last, long long rise,
           long long run, std::ptrdiff_t major, std::ptrdiff_t minor, ColorRef color) {
-    const long long twoRun = 2 * run;
-    const long long num = 2 * first * rise + run;
-    std::ptrdiff_t at = origin + first * major + (num / twoRun) * minor;
-    int32 rest = static_cast<int32>(num % twoRun);
-    const int32 twoRise = static_cast<int32>(2 * rise);
-    const int32 limit = static_cast<int32>(twoRun);
-    for (long long i = first;; ++i) {
-        pixels[at] = color;
-        if (i == last) break;
+    constexpr int fraction = 40;
+    const auto slope = static_cast<std::uint64_t>(static_cast<double>(rise) * 1099511627776.0 /
+                                                  static_cast<double>(run));
+    std::uint64_t acc = (std::uint64_t{1} << (fraction - 1)) + 2 * static_cast<std::uint64_t>(run) +
+                        static_cast<std::uint64_t>(first) * slope;
+    std::ptrdiff_t at = origin + first * major;
+    for (long long i = first; i <= last; ++i) {
+        pixels[at + static_cast<std::ptrdiff_t>(acc >> fraction) * minor] = color;
         at += major;
-        rest += twoRise;
-        if (rest >= limit) {
-            rest -= limit;
-            at += minor;
-        }
+        acc += slope;
     }
 }
 

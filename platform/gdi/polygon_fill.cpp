@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/gdi/raster.h"
 
@@ -9,68 +10,75 @@ namespace vx::gdi {
 
 namespace {
 
+// Left uninitialised on purpose: the table lives on the stack of every call.
 struct Edge {
-    int32 top = 0;     // first row crossed
-    int32 bottom = 0;  // one past the last row crossed
-    int32 boundary = 0;  // E on the current row
-    int32 rest = 0;      // the fraction behind E, in (-den, 0]
-    int32 stepWhole = 0;
-    int32 stepRest = 0;  // in [0, den)
-    int32 den = 0;
+    int32 top;       // first row crossed
+    int32 bottom;    // one past the last row crossed
+    int32 boundary;  // E on the current row
+    int32 rest;      // the fraction behind E, in (-den, 0]
+    int32 stepWhole;
+    int32 stepRest;  // in [0, den)
+    int32 den;
 
     void advance() {
-        boundary += stepWhole;
+        // Without a branch: the carry follows the slope, which no predictor guesses.
         rest += stepRest;
-        if (rest > 0) {
-            ++boundary;
-            rest -= den;
-        }
+        const int32 carry = rest > 0 ? 1 : 0;
+        boundary += stepWhole + carry;
+        rest -= den & -carry;
     }
 };
 
-// Edge from (x0, y0) to (x1, y1) with y0 < y1, placed on row `first`.
-// On row y it crosses the centre line at X = x0 + (2(y - y0) + 1) dx / 2dy,
-// so E - x0 = ceil(N / 2dy) with N = (2(y - y0) + 1) dx - dy, and N grows
-// by 2dx from one row to the next.
-Edge makeEdge(int32 x0, int32 y0, int32 x1, int32 y1, int32 first) {
-    const long long dx = x1 - x0;
-    const long long dy = y1 - y0;
-    const long long den = 2 * dy;
-    const long long n = (2 * (static_cast<long long>(first) - y0) + 1) * dx - dy;
-    const long long c = ceilDiv(n, den);
-    const long long stepWhole = floorDiv(2 * dx, den);
+// An edge as given, turned to run downward.
+struct Segment {
+    int32 x0, y0, x1, y1;
+};
+
+// The edge placed on row `first`. On row y it crosses the centre line at
+// X = x0 + (2(y - y0) + 1) dx / 2dy, so E - x0 = ceil(N / 2dy) with
+// N = (2(y - y0) + 1) dx - dy, and N grows by 2dx from one row to the next.
+Edge makeEdge(const Segment& g, int32 first) {
+    const int32 dx = g.x1 - g.x0;
+    const int32 dy = g.y1 - g.y0;
+    const int32 den = 2 * dy;
     Edge e;
     e.top = first;
-    e.bottom = y1;
-    e.boundary = static_cast<int32>(x0 + c);
+    e.bottom = g.y1;
+    e.den = den;
+    if (first == g.y0 && dx > -dy && dx < dy) {
+        // A steep edge from its own first row: -2dy < N < 0 and |2dx| < 2dy,
+        // so the whole parts are known without dividing.
+        e.boundary = g.x0;
+        e.rest = dx - dy;
+        e.stepWhole = dx < 0 ? -1 : 0;
+        e.stepRest = 2 * dx - e.stepWhole * den;
+        return e;
+    }
+    const long long n = (2 * (static_cast<long long>(first) - g.y0) + 1) * dx - dy;
+    const long long c = ceilDiv(n, den);
+    const long long stepWhole = floorDiv(2 * static_cast<long long>(dx), den);
+    e.boundary = static_cast<int32>(g.x0 + c);
     e.rest = static_cast<int32>(n - c * den);
     e.stepWhole = static_cast<int32>(stepWhole);
     e.stepRest = static_cast<int32>(2 * dx - stepWhole * den);
-    e.den = static_cast<int32>(den);
     return e;
 }
 
-}  // namespace
-
-void fillPolygon(const SurfaceView& target, const Point16* points, int count, ColorRef color) {
+// The general case: any polygon, every row's crossings sorted.
+void fillAnyPolygon(const SurfaceView& target, const Segment* segments, int segmentCount, ColorRef color) {
     Edge edges[maxPolygonPoints];
     int edgeCount = 0;
     int32 rowFrom = target.height;
     int32 rowTo = 0;
-    for (int i = 0; i < count; ++i) {
-        Point16 a = points[i];
-        Point16 b = points[i + 1 < count ? i + 1 : 0];
-        if (a.y == b.y) continue;  // a horizontal edge crosses no centre line
-        if (a.y > b.y) std::swap(a, b);
-        const int32 first = std::max(int32{a.y}, int32{0});
-        const int32 last = std::min(int32{b.y}, target.height);  // exclusive
+    for (int i = 0; i < segmentCount; ++i) {
+        const Segment& g = segments[i];
+        const int32 first = std::max(g.y0, int32{0});
+        const int32 last = std::min(g.y1, target.height);  // exclusive
         if (first >= last) continue;
-        edges[edgeCount++] = makeEdge(a.x, a.y, b.x, b.y, first);
+        edges[edgeCount++] = makeEdge(g, first);
         rowFrom = std::min(rowFrom, first);
         rowTo = std::max(rowTo, last);
     }
-    if (edgeCount < 2) return;
-
     const int32 width = target.width;
     for (int32 y = rowFrom; y < rowTo; ++y) {
         int32 cuts[maxPolygonPoints];
@@ -92,8 +100,84 @@ void fillPolygon(const SurfaceView& target, const Point16* points, int count, Co
         for (int j = 0; j + 1 < cutCount; j += 2) {
             const int32 from = std::max(cuts[j], int32{0});
             const int32 to = std::min(cuts[j + 1], width);
-            if (from < to) std::fill_n(row + from, to - from, color);
+            if (from < to) fillPixels(row + from, static_cast<size_t>(to - from), color);
         }
+    }
+}
+
+// The common case: every row crosses exactly two edges, one from each of the
+// two chains that run from the top vertex down to the bottom one (convex
+// polygons, and bow-ties whose chains cross, are of this kind). No sorting:
+// the span lies between the two crossings, whichever is left. The chains
+// are walked in place: from `start` forward round the edges for one, and
+// backward for the other.
+void fillTwoChainPolygon(const SurfaceView& target, const Segment* segments, int n, int start, ColorRef color) {
+    const int32 top = segments[start].y0;
+    int32 bottom = top;
+    for (int k = 0; k < n; ++k) bottom = std::max(bottom, segments[k].y1);
+    const int32 rowFrom = std::max(top, int32{0});
+    const int32 rowTo = std::min(bottom, target.height);
+    if (rowFrom >= rowTo) return;
+    int a = start;
+    int b = start == 0 ? n - 1 : start - 1;
+    while (segments[a].y1 <= rowFrom) a = a + 1 == n ? 0 : a + 1;
+    while (segments[b].y1 <= rowFrom) b = b == 0 ? n - 1 : b - 1;
+    Edge ea = makeEdge(segments[a], rowFrom);
+    Edge eb = makeEdge(segments[b], rowFrom);
+    const int32 width = target.width;
+    ColorRef* row = target.pixels + static_cast<size_t>(rowFrom) * static_cast<size_t>(width);
+    for (int32 y = rowFrom; y < rowTo; ++y, row += width) {
+        // Every edge spans at least one row, so one step along a chain is enough.
+        if (y >= ea.bottom) {
+            a = a + 1 == n ? 0 : a + 1;
+            ea = makeEdge(segments[a], y);
+        }
+        if (y >= eb.bottom) {
+            b = b == 0 ? n - 1 : b - 1;
+            eb = makeEdge(segments[b], y);
+        }
+        const int32 from = std::max(std::min(ea.boundary, eb.boundary), int32{0});
+        const int32 to = std::min(std::max(ea.boundary, eb.boundary), width);
+        if (from < to) fillPixels(row + from, static_cast<size_t>(to - from), color);
+        ea.advance();
+        eb.advance();
+    }
+}
+
+}  // namespace
+
+void fillPolygon(const SurfaceView& target, const Point16* points, int count, ColorRef color) {
+    // The sloped edges in their order round the polygon, each turned to run
+    // downward, and whether it was given going down.
+    Segment segments[maxPolygonPoints];
+    bool down[maxPolygonPoints];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const Point16 p = points[i];
+        const Point16 q = points[i + 1 < count ? i + 1 : 0];
+        if (p.y == q.y) continue;  // a horizontal edge crosses no centre line
+        const bool goesDown = p.y < q.y;
+        down[n] = goesDown;
+        segments[n] = goesDown ? Segment{p.x, p.y, q.x, q.y} : Segment{q.x, q.y, p.x, p.y};
+        ++n;
+    }
+    if (n < 2) return;
+
+    // Two chains when the direction turns exactly twice round the polygon;
+    // the left one starts where it turns downward.
+    int turns = 0;
+    int start = 0;
+    bool previous = down[n - 1];
+    for (int k = 0; k < n; ++k) {
+        const bool turn = down[k] != previous;
+        turns += turn ? 1 : 0;
+        start = turn && down[k] ? k : start;
+        previous = down[k];
+    }
+    if (turns == 2) {
+        fillTwoChainPolygon(target, segments, n, start, color);
+    } else {
+        fillAnyPolygon(target, segments, n, color);
     }
 }
 
