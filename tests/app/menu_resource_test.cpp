@@ -1,0 +1,79 @@
+// The menu VolMenu as the window loads it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "resources/command_ids.h"
+#include "resources/vol_menu.h"
+#include "tests/app/shell_fixture.h"
+
+namespace vx::test {
+namespace {
+
+std::vector<std::string> textsOf(const std::vector<MenuNode>& nodes) {
+    std::vector<std::string> texts;
+    for (const MenuNode& node : nodes) texts.push_back(node.text);
+    return texts;
+}
+
+using MenuResourceTest = ShellTest;
+
+TEST_F(MenuResourceTest, BarHasItsEntriesWithHelpPushedRight) {
+    registerProgramResources();
+    MenuHandle menu = loadMenu(nullptr, "VolMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(textsOf(menu->bar),
+              (std::vector<std::string>{"File", "Types", "View", "&Parameters", "\b&Help"}));
+    EXPECT_EQ(textsOf(menu->bar[4].children), (std::vector<std::string>{"&About", "&Contents"}));
+    EXPECT_EQ(textsOf(menu->bar[2].children),
+              (std::vector<std::string>{"&Two Color", "&Shading", "Tumble", "&Rotate Viewer", "&Lens",
+                                        "&Light on Top"}));
+    const std::vector<MenuNode>& parameters = menu->bar[3].children;
+    EXPECT_EQ(textsOf(parameters), (std::vector<std::string>{"&Number of Steps", "&Width", "&Step Size",
+                                                             "&Kappa Multiplier", "&Tau Multiplier"}));
+    for (const MenuNode& sub : parameters) {
+        EXPECT_EQ(textsOf(sub.children), (std::vector<std::string>{"&Increase", "&Decrease"}));
+    }
+}
+
+struct Item {
+    uint16 id;
+    const char* text;
+    bool checked;
+};
+
+TEST_F(MenuResourceTest, EveryItemHasItsIdentifierAndStartMark) {
+    registerProgramResources();
+    MenuHandle menu = loadMenu(nullptr, "VolMenu");
+    ASSERT_NE(menu, nullptr);
+    const Item items[] = {
+        {2, "&Show Current Params", false}, {3, "&Reset Params", false},    {101, "E&xit", false},
+        {102, "&1: Pseudobaseball", true},  {103, "&2: Helix", false},      {104, "&3: Vortex", false},
+        {105, "&4: Phone-cord", false},     {106, "&5: Ruffle", false},     {107, "&6: Random", false},
+        {666, "&Two Color", false},         {111, "&Fast Shading", false},  {117, "&Pretty Shading", true},
+        {300, "Tumble", true},              {114, "&X-Rotate", false},      {121, "&Y-Rotate", false},
+        {120, "&Z-Rotate", false},          {113, "&Wide Angle", false},    {119, "&Telephoto", false},
+        {109, "&Light on Top", true},       {116, "&Increase", false},      {129, "&Decrease", false},
+        {127, "&Increase", false},          {128, "&Decrease", false},      {112, "&Increase", false},
+        {118, "&Decrease", false},          {136, "&Increase", false},      {137, "&Decrease", false},
+        {138, "&Increase", false},          {139, "&Decrease", false},      {134, "&About", false},
+        {135, "&Contents", false},
+    };
+    for (const Item& item : items) {
+        const MenuNode* node = findMenuItem(*menu, item.id);
+        ASSERT_NE(node, nullptr) << item.id;
+        EXPECT_EQ(node->text, item.text) << item.id;
+        EXPECT_EQ(node->checked, item.checked) << item.id;
+    }
+    // The sub-menus of Parameters hold their own pair each.
+    const std::vector<MenuNode>& parameters = menu->bar[3].children;
+    const uint16 pairs[][2] = {{116, 129}, {127, 128}, {112, 118}, {136, 137}, {138, 139}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(parameters[i].children[0].id, pairs[i][0]);
+        EXPECT_EQ(parameters[i].children[1].id, pairs[i][1]);
+    }
+}
+
+}  // namespace
+}  // namespace vx::test

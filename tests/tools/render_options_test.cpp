@@ -1,0 +1,108 @@
+// The command line of volutrix-render.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/render_options.h"
+
+namespace vx::test {
+namespace {
+
+ParseResult parse(std::vector<const char*> args, RenderOptions& options, std::string& error) {
+    args.insert(args.begin(), "volutrix-render");
+    return parseRenderOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(RenderOptionsTest, DefaultsWithoutOptions) {
+    RenderOptions options;
+    std::string error;
+    ASSERT_EQ(parse({}, options, error), ParseResult::Run);
+    EXPECT_EQ(options.clientWidth, 640);
+    EXPECT_EQ(options.clientHeight, 480);
+    EXPECT_EQ(options.screenWidth, 1920);
+    EXPECT_EQ(options.screenHeight, 1080);
+    EXPECT_EQ(options.dpiX, 96);
+    EXPECT_EQ(options.dpiY, 96);
+    EXPECT_EQ(options.cycles, 1);
+    EXPECT_FALSE(options.seed.has_value());
+    EXPECT_TRUE(options.inputs.empty());
+    EXPECT_TRUE(options.pngFile.empty());
+    EXPECT_FALSE(options.params);
+    EXPECT_FALSE(options.failingSite.has_value());
+}
+
+TEST(RenderOptionsTest, ReadsEveryOptionAndKeepsTheInputsInOrder) {
+    RenderOptions options;
+    std::string error;
+    ASSERT_EQ(parse({"--keys", "2W", "--client", "800x600", "--command", "300", "--screen", "1024x768",
+                     "--dpi", "120,96", "--keys", "q", "--seed", "86400", "--cycles", "0", "--png", "a.png",
+                     "--csv", "-", "--obj", "b.obj", "--params", "--fail-allocation", "ladder"},
+                    options, error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(options.clientWidth, 800);
+    EXPECT_EQ(options.clientHeight, 600);
+    EXPECT_EQ(options.screenWidth, 1024);
+    EXPECT_EQ(options.screenHeight, 768);
+    EXPECT_EQ(options.dpiX, 120);
+    EXPECT_EQ(options.dpiY, 96);
+    ASSERT_EQ(options.inputs.size(), 3u);
+    EXPECT_EQ(options.inputs[0].kind, RenderInput::Kind::Keys);
+    EXPECT_EQ(options.inputs[0].keys, "2W");
+    EXPECT_EQ(options.inputs[1].kind, RenderInput::Kind::Command);
+    EXPECT_EQ(options.inputs[1].commandId, 300);
+    EXPECT_EQ(options.inputs[2].keys, "q");
+    EXPECT_EQ(options.seed, 86400u);
+    EXPECT_EQ(options.cycles, 0);
+    EXPECT_EQ(options.pngFile, "a.png");
+    EXPECT_EQ(options.csvFile, "-");
+    EXPECT_EQ(options.objFile, "b.obj");
+    EXPECT_TRUE(options.params);
+    EXPECT_EQ(options.failingSite, AllocationSite::LadderArray);
+}
+
+TEST(RenderOptionsTest, HelpWinsOverEverythingElse) {
+    RenderOptions options;
+    std::string error;
+    EXPECT_EQ(parse({"--png", "x.png", "--help"}, options, error), ParseResult::Help);
+    const std::string usage = renderUsage();
+    for (const char* option : {"--client", "--screen", "--dpi", "--keys", "--command", "--seed", "--cycles",
+                               "--png", "--csv", "--obj", "--params", "--fail-allocation", "--help"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+struct BadLine {
+    std::vector<const char*> args;
+    const char* mentions;
+};
+
+class BadOptionTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadOptionTest, IsAnErrorWithOneLineThatNamesIt) {
+    RenderOptions options;
+    std::string error;
+    EXPECT_EQ(parse(GetParam().args, options, error), ParseResult::Error);
+    EXPECT_NE(error.find(GetParam().mentions), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadOptionTest,
+    ::testing::Values(BadLine{{"--frobnicate"}, "--frobnicate"}, BadLine{{"png"}, "png"},
+                      BadLine{{"--png"}, "--png"}, BadLine{{"--client", "640"}, "--client"},
+                      BadLine{{"--client", "0x480"}, "--client"}, BadLine{{"--client", "640x"}, "--client"},
+                      BadLine{{"--client", "640x480x2"}, "--client"},
+                      BadLine{{"--client", "40000x480"}, "--client"}, BadLine{{"--client", " 640x480"}, "--client"},
+                      BadLine{{"--screen", "axb"}, "--screen"}, BadLine{{"--dpi", "96x96"}, "--dpi"},
+                      BadLine{{"--dpi", "96,-1"}, "--dpi"}, BadLine{{"--command", "-1"}, "--command"},
+                      BadLine{{"--command", "65536"}, "--command"}, BadLine{{"--command", "3a"}, "--command"},
+                      BadLine{{"--cycles", "-2"}, "--cycles"}, BadLine{{"--cycles", ""}, "--cycles"},
+                      BadLine{{"--seed", "4294967296"}, "--seed"},
+                      BadLine{{"--fail-allocation", "heap"}, "--fail-allocation"},
+                      BadLine{{"--csv", ""}, "--csv"}, BadLine{{"--png", "a", "--png", "b"}, "--png"},
+                      BadLine{{"--cycles", "1", "--cycles", "2"}, "--cycles"}));
+
+}  // namespace
+}  // namespace vx::test

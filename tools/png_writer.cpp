@@ -1,0 +1,56 @@
+#include "tools/png_writer.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <vector>
+
+namespace vx {
+
+namespace {
+
+// libpng reports errors by longjmp; every object here is plain or owned
+// outside the jump's reach, so nothing is skipped over.
+void writeRows(png_structp png, png_infop info, const PixelSurface& surface,
+               std::vector<png_byte>& row, bool& ok) {
+    if (setjmp(png_jmpbuf(png))) {
+        ok = false;
+        return;
+    }
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width),
+                 static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32 y = 0; y < surface.height; ++y) {
+        for (int32 x = 0; x < surface.width; ++x) {
+            const ColorRef c = surface.at(x, y);
+            row[static_cast<size_t>(x) * 3] = redOf(c);
+            row[static_cast<size_t>(x) * 3 + 1] = greenOf(c);
+            row[static_cast<size_t>(x) * 3 + 2] = blueOf(c);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    ok = true;
+}
+
+}  // namespace
+
+bool writePng(std::FILE* out, const PixelSurface& surface) {
+    if (out == nullptr || surface.width <= 0 || surface.height <= 0) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
+    bool ok = false;
+    png_init_io(png, out);
+    writeRows(png, info, surface, row, ok);
+    png_destroy_write_struct(&png, &info);
+    return ok && std::fflush(out) == 0;
+}
+
+}  // namespace vx

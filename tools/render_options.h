@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/allocation_gate.h"
+#include "platform/types.h"
+
+namespace vx {
+
+// One input for the window, in command-line order: typed text, or a menu command.
+struct RenderInput {
+    enum class Kind { Keys, Command };
+    Kind kind = Kind::Keys;
+    std::string keys;
+    uint16 commandId = 0;
+};
+
+struct RenderOptions {
+    int16 clientWidth = 640;
+    int16 clientHeight = 480;
+    int16 screenWidth = 1920;
+    int16 screenHeight = 1080;
+    int16 dpiX = 96;
+    int16 dpiY = 96;
+    std::vector<RenderInput> inputs;
+    std::optional<std::uint32_t> seed;  // calendar seconds the Random family's clock reads
+    long cycles = 1;
+    std::string pngFile;  // empty: not asked for; "-": standard output
+    std::string csvFile;
+    std::string objFile;
+    bool params = false;
+    std::optional<AllocationSite> failingSite;  // a testing aid
+};
+
+enum class ParseResult { Run, Help, Error };
+
+// Reads the command line (argv[0] is the program's name). On Error, `error`
+// holds a one-line reason.
+ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions& options,
+                               std::string& error);
+
+// The text --help prints.
+const char* renderUsage();
+
+}  // namespace vx
