@@ -22,6 +22,8 @@ void chooseShading(WindowHandle window, uint8 mode) {
 }
 
 void toggleTwoColor(WindowHandle window) {
+    // Without a canvas there is no colour mode to switch: the mark stays as
+    // it was rather than show a state that does not exist.
     WindowBitmap* canvas = appState.canvas;
     if (canvas == nullptr) return;
     canvas->twoColor = canvas->twoColor ? 0 : 1;
