@@ -43,8 +43,12 @@ void keepMinorWithin(Steps& steps, long long rise, long long run, long long lo, 
 void walk(ColorRef* pixels, std::ptrdiff_t origin, long long first, long long last, long long rise,
           long long run, std::ptrdiff_t major, std::ptrdiff_t minor, ColorRef color) {
     constexpr int fraction = 40;
-    const auto slope = static_cast<std::uint64_t>(static_cast<double>(rise) * 1099511627776.0 /
-                                                  static_cast<double>(run));
+    // Level and diagonal lines, common among short edges, need no division.
+    const std::uint64_t slope =
+        rise == 0     ? 0
+        : rise == run ? std::uint64_t{1} << fraction
+                      : static_cast<std::uint64_t>(static_cast<double>(rise) * 1099511627776.0 /
+                                                   static_cast<double>(run));
     std::uint64_t acc = (std::uint64_t{1} << (fraction - 1)) + 2 * static_cast<std::uint64_t>(run) +
                         static_cast<std::uint64_t>(first) * slope;
     std::ptrdiff_t at = origin + first * major;
@@ -100,6 +104,11 @@ void drawSegment(const SurfaceView& target, Point16 p, Point16 q, ColorRef color
             keepMinorWithin(steps, rise, run, n0 - (minorLimit - 1), n0);
         }
         if (steps.first > steps.last) return;
+    } else if (run == 1) {
+        // One step: the two end points are the line.
+        target.pixels[static_cast<size_t>(y0) * w + x0] = color;
+        target.pixels[static_cast<size_t>(q.y) * w + q.x] = color;
+        return;
     }
     const std::ptrdiff_t rowStride = w;
     const std::ptrdiff_t major = xMajor ? 1 : rowStride;

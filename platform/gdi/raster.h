@@ -38,20 +38,38 @@ inline long long floorDiv(long long num, long long den) {
 }
 inline long long ceilDiv(long long num, long long den) { return -floorDiv(-num, den); }
 
-// Fills n pixels from p. Four at a time, the last four overlapping the ones
-// before: polygon rows are short and of every length, so what matters is
-// few steps per row and loop counts that stay the same from row to row.
+// Fills n >= 1 pixels from p with four-pixel stores, the last ones
+// overlapping those before. Polygon rows are short and of every length, so
+// what costs is the branching, not the stores: each size class below is a
+// fixed set of stores, and a polygon's rows mostly stay in one class.
 inline void fillPixels(ColorRef* p, std::size_t n, ColorRef color) {
-    if (n >= 4) {
-        const ColorRef four[4] = {color, color, color, color};
-        ColorRef* const last = p + (n - 4);
-        for (; p < last; p += 4) std::memcpy(p, four, sizeof four);
-        std::memcpy(last, four, sizeof four);
-        return;
+    const ColorRef four[4] = {color, color, color, color};
+    auto put = [&four](ColorRef* at) { std::memcpy(at, four, sizeof four); };
+    if (n < 4) {
+        p[0] = color;
+        p[n / 2] = color;
+        p[n - 1] = color;
+    } else if (n <= 8) {
+        put(p);
+        put(p + n - 4);
+    } else if (n <= 16) {
+        put(p);
+        put(p + 4);
+        put(p + n - 8);
+        put(p + n - 4);
+    } else {
+        ColorRef* const last = p + (n - 16);
+        for (; p < last; p += 16) {
+            put(p);
+            put(p + 4);
+            put(p + 8);
+            put(p + 12);
+        }
+        put(last);
+        put(last + 4);
+        put(last + 8);
+        put(last + 12);
     }
-    if (n > 0) p[0] = color;
-    if (n > 1) p[1] = color;
-    if (n > 2) p[2] = color;
 }
 
 }  // namespace vx::gdi

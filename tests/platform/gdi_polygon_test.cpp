@@ -135,7 +135,13 @@ TEST(PolygonFill, FollowsTheCentreRuleForRandomPolygons) {
     std::uniform_int_distribution<int> pick(0, 3);
     for (int trial = 0; trial < 1500; ++trial) {
         Points poly(static_cast<size_t>(size(random)));
+        const Point16 corner = pt(near(random), near(random));
         for (Point16& p : poly) {
+            if (trial % 3 == 1) {
+                // Within a 2 x 2 block of points, the smallest polygons there are.
+                p = pt(corner.x + pick(random) % 2, corner.y + pick(random) / 2);
+                continue;
+            }
             bool farOff = trial % 3 == 2 && pick(random) == 0;
             p = farOff ? pt(far(random), far(random)) : pt(near(random), near(random));
         }
@@ -159,9 +165,13 @@ TEST(PolygonOutline, FollowsTheNearestPixelRuleForRandomSegments) {
     for (int trial = 0; trial < 3000; ++trial) {
         Point16 p;
         Point16 q;
-        if (trial % 2 == 0) {
+        if (trial % 4 == 0) {
             p = pt(near(random), near(random));
             q = pt(near(random), near(random));
+        } else if (trial % 4 == 2) {
+            // Short lines, one step or none.
+            p = pt(near(random), near(random));
+            q = pt(p.x + inside(random) % 3 - 1, p.y + inside(random) % 3 - 1);
         } else {
             // A long line through a point of the surface, from far beyond both sides.
             const int cx = inside(random), cy = inside(random);
