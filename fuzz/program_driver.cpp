@@ -1,0 +1,558 @@
+#include "fuzz/program_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/entry_point.h"
+#include "app/message_loop.h"
+#include "curve/curve_params.h"
+#include "curve/random_source.h"
+#include "curve/ribbon_builder.h"
+#include "platform/allocation_gate.h"
+#include "platform/gdi/gdi.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/window/window.h"
+#include "render/window_bitmap.h"
+#include "resources/command_ids.h"
+
+namespace vx::fuzz {
+
+namespace {
+
+// --- what the bytes mean ------------------------------------------------------
+
+struct Size2 {
+    int16 width;
+    int16 height;
+};
+
+// Small screens keep the canvas cheap; the common desktop one is there too.
+constexpr Size2 screens[8] = {{320, 240}, {160, 120}, {640, 480}, {64, 64},
+                              {320, 240}, {1920, 1080}, {200, 100}, {100, 200}};
+constexpr Size2 densities[4] = {{96, 96}, {144, 96}, {96, 120}, {1, 300}};
+
+// Every item of the menu; a byte past the table picks an identifier at random.
+constexpr uint16 menuIds[] = {
+    cmd::showCurrentParams, cmd::resetParams,      cmd::exitProgram,      cmd::pseudobaseball,
+    cmd::helix,             cmd::vortex,           cmd::phoneCord,        cmd::ruffle,
+    cmd::random,            cmd::lightOnTop,       cmd::fastShading,      cmd::prettyShading,
+    cmd::twoColor,          cmd::tumble,           cmd::xRotate,          cmd::yRotate,
+    cmd::zRotate,           cmd::wideAngle,        cmd::telephoto,        cmd::stepsIncrease,
+    cmd::stepsDecrease,     cmd::widthIncrease,    cmd::widthDecrease,    cmd::stepSizeIncrease,
+    cmd::stepSizeDecrease,  cmd::kappaIncrease,    cmd::kappaDecrease,    cmd::tauIncrease,
+    cmd::tauDecrease,       cmd::about,            cmd::helpContents,
+};
+constexpr int menuIdCount = sizeof(menuIds) / sizeof(menuIds[0]);
+
+// The high nibble of an event's first byte.
+enum EventKind : uint8 {
+    MenuCommand = 0,   // + 1 byte: item (past the table: + 2 bytes, any identifier)
+    MenuCommand2 = 1,  // the same, to make commands as common as keys
+    TypedKey = 2,      // + 1 byte: the character, typed as a key press
+    TypedKey2 = 3,
+    KeyBurst = 4,      // low nibble + 1 presses; + 1 byte: the character
+    CharMessage = 5,   // + 2 bytes: any 16-bit character code
+    HorizontalScroll = 6,  // low nibble: scroll code (9..15 unknown); + 2 bytes: thumb
+    VerticalScroll = 7,
+    MouseButton = 8,   // low bit: right; (low nibble >> 1) + 1 presses; + 2 bytes: x, y
+    Resize = 9,        // + 2 bytes: width, height (see sizeFrom)
+    Paint = 10,        // the whole client area invalidated and painted
+    Idle = 11,         // low nibble + 1 idle cycles
+    Idle2 = 12,
+    FailNext = 13,     // low nibble % 5: the next allocation of that site fails
+    CloseWindow = 14,  // the system menu's Close
+    MouseBurst = 15,   // bit 3: right; ((low & 7) + 1) * 16 presses
+};
+
+// A client dimension: the edge cases by name, anything else up to the screen.
+int16 sizeFrom(uint8 b, int16 screenDim) {
+    switch (b) {
+        case 0: return 0;
+        case 1: return 1;
+        case 2: return 2;
+        case 3: return screenDim;
+        case 4: return static_cast<int16>(screenDim + 1);
+        case 5: return static_cast<int16>(screenDim * 2);
+        case 6: return 17;
+        case 7: return 3;
+        default: return static_cast<int16>((b * screenDim) / 255);
+    }
+}
+
+class ByteReader {
+public:
+    ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool done() const { return at_ >= size_; }
+    uint8 next() { return at_ < size_ ? data_[at_++] : 0; }
+    uint16 next16() {
+        const uint16 low = next();
+        return static_cast<uint16>(low | (next() << 8));
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+// --- the allocation gate --------------------------------------------------------
+// The gate takes no context, so its state is the driver's own.
+
+constexpr int siteCount = 5;
+
+struct GateState {
+    bool armed[siteCount] = {};
+    int requests[siteCount] = {};
+    bool surfaceRefused = false;  // the last window surface asked for was refused
+};
+GateState gate;
+
+bool driverGate(AllocationSite site) {
+    const int i = static_cast<int>(site);
+    ++gate.requests[i];
+    const bool allowed = !gate.armed[i];
+    gate.armed[i] = false;
+    if (site == AllocationSite::WindowSurface) gate.surfaceRefused = !allowed;
+    return allowed;
+}
+
+// --- misuse of the drawing layer ---------------------------------------------------
+
+std::string misuseSeen;
+void recordMisuse(const char* what) {
+    if (misuseSeen.empty()) misuseSeen = what != nullptr ? what : "misuse";
+}
+
+std::int64_t calendarSeconds = 0;
+std::int64_t fixedCalendar() { return calendarSeconds; }
+
+constexpr ColorRef background = rgb(0, 255, 0);
+constexpr int showNormal = 1;
+const char instanceToken = 0;
+
+// --- one run ---------------------------------------------------------------------
+
+class Session {
+public:
+    explicit Session(DriveReport& report) : report_(report) {
+        resetWindowServices();
+        releaseRibbon();
+        installWindowBackend(&backend_);
+        gate = GateState{};
+        setAllocationGate(driverGate);
+        misuseSeen.clear();
+        previousGdiHandler_ = gdiMisuseHandler();
+        setGdiMisuseHandler(recordMisuse);
+        setWindowMisuseHandler(recordMisuse);
+        resetGdiMisuses();
+        resetWindowMisuses();
+        initializeShellGlobals();
+        curveParams = CurveParams{};
+        randomFamilyState = RandomFamilyState{};
+        randomState = 1946;
+        randomCounter = 0;
+        setCalendarClock(fixedCalendar);
+        backend_.setMessageBoxObserver([this](const HeadlessBackend::MessageBoxRecord& box) { onBox(box); });
+    }
+
+    ~Session() {
+        if (window_ != nullptr && isWindow(window_)) destroyWindow(window_);
+        releaseRibbon();
+        resetWindowServices();
+        installWindowBackend(nullptr);
+        setAllocationGate(nullptr);
+        setCalendarClock(nullptr);
+        setWindowMisuseHandler(nullptr);
+        setGdiMisuseHandler(previousGdiHandler_);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void run(ByteReader& in) {
+        check(gdiCounts().liveContexts == 0 && gdiCounts().liveObjects == 0,
+              "drawing objects alive before start-up");
+        startUp(in.next(), in.next());
+        while (!ended_ && report_.broken.empty() && !in.done() && report_.events < maxEvents) {
+            ++report_.events;
+            applyEvent(in);
+            if (!ended_) checkInvariants();
+        }
+        if (report_.broken.empty()) closeProgram();
+        if (report_.broken.empty()) checkEnd();
+    }
+
+private:
+    // --- start-up and the end -------------------------------------------------------
+
+    void startUp(uint8 display, uint8 setup) {
+        screen_ = screens[display & 7];
+        const Size2 clients[8] = {
+            {static_cast<int16>(screen_.width / 2), static_cast<int16>(screen_.height / 2)},
+            screen_,
+            {0, 0},
+            {1, 1},
+            {1, screen_.height},
+            {screen_.width, 1},
+            {100, 100},
+            {static_cast<int16>(screen_.width - 17), static_cast<int16>(screen_.height - 59)},
+        };
+        const Size2 client = clients[(display >> 3) & 7];
+        const Size2 dpi = densities[display >> 6];
+        backend_.setScreenSize(screen_.width, screen_.height);
+        backend_.setClientSize(client.width, client.height);
+        backend_.setDpi(dpi.width, dpi.height);
+
+        const int failing = setup & 7;
+        if (failing >= 1 && failing <= siteCount) gate.armed[failing - 1] = true;
+        calendarSeconds = 852076800 + static_cast<std::int64_t>(setup >> 3) * 7919;
+
+        window_ = startProgram(&instanceToken, nullptr, showNormal);
+        if (!check(window_ != nullptr, "start-up made no window")) return;
+        creationDone_ = true;
+
+        if (appState.canvas == nullptr) {
+            // A canvas that could not be made: reported, and the loop ends at
+            // its first poll, before any idle cycle and with nothing drawn.
+            check(failureBoxes_ == 1, "a missing canvas was not reported once");
+            check(gate.requests[static_cast<int>(AllocationSite::WindowBitmapObject)] == 1,
+                  "creation asked for the canvas object other than once");
+            int code = -1;
+            check(handleNextMessage(code) == LoopStep::Quit, "the loop went on after a failed creation");
+            check(code == 0, "a failed creation did not end with status 0");
+            report_.exitCode = code;
+            ended_ = true;
+            report_.endedByInput = true;
+            checkNothingDrawn();
+            check(gate.requests[static_cast<int>(AllocationSite::RibbonArray)] == 0,
+                  "a ribbon was built after a failed creation");
+            return;
+        }
+        check(failureBoxes_ == 0, "a failure was reported with the canvas in place");
+        const GdiCounts counts = gdiCounts();
+        canvasContexts_ = counts.liveContexts;
+        canvasObjects_ = counts.liveObjects;
+        check(canvasContexts_ >= 1 && canvasObjects_ >= 1, "the canvas holds no context or no object");
+        checkInvariants();
+    }
+
+    void closeProgram() {
+        if (ended_ || window_ == nullptr) return;
+        // File Exit through the real loop; a loop that does not end is stopped
+        // and reported.
+        int polls = 0;
+        backend_.setPumpHook([&polls](int) {
+            if (++polls == 10000) postQuitMessage(99);
+        });
+        HeadlessBackend::chooseMenuItem(window_, cmd::exitProgram);
+        report_.exitCode = runMessageLoop(window_);
+        backend_.setPumpHook(nullptr);
+        ended_ = true;
+        if (!check(polls < 10000, "File Exit did not end the message loop")) return;
+        check(report_.exitCode == 0, "File Exit did not end with status 0");
+        check(!isWindow(window_), "the window outlived File Exit");
+    }
+
+    void checkEnd() {
+        check(appState.canvas == nullptr, "the canvas outlived the program");
+        const GdiCounts counts = gdiCounts();
+        check(counts.liveContexts == 0, "device contexts left after the end");
+        check(counts.liveObjects == 0, "drawing objects left after the end");
+        check(windowServiceCounts().liveWindowDCs == 0, "window contexts left after the end");
+        check(misuseSeen.empty(), "misuse of the drawing layer");
+    }
+
+    // --- events ----------------------------------------------------------------------
+
+    void applyEvent(ByteReader& in) {
+        const uint8 op = in.next();
+        const uint8 low = op & 15;
+        switch (static_cast<EventKind>(op >> 4)) {
+            case MenuCommand:
+            case MenuCommand2: {
+                const uint8 item = in.next();
+                const uint16 id = item < menuIdCount ? menuIds[item] : in.next16();
+                HeadlessBackend::chooseMenuItem(window_, id);
+                drain();
+                break;
+            }
+            case TypedKey:
+            case TypedKey2:
+                HeadlessBackend::pressKey(window_, static_cast<char>(in.next()));
+                drain();
+                break;
+            case KeyBurst: {
+                const char c = static_cast<char>(in.next());
+                for (int i = 0; i <= low; ++i) HeadlessBackend::pressKey(window_, c);
+                drain();
+                break;
+            }
+            case CharMessage:
+                postMessage(window_, Msg::Char, in.next16(), 0);
+                drain();
+                break;
+            case HorizontalScroll:
+            case VerticalScroll: {
+                const ScrollBar bar = (op >> 4) == HorizontalScroll ? ScrollBar::Horizontal : ScrollBar::Vertical;
+                HeadlessBackend::scroll(window_, bar, static_cast<ScrollCode>(low), static_cast<int16>(in.next16()));
+                drain();
+                break;
+            }
+            case MouseButton: {
+                const Msg button = (low & 1) != 0 ? Msg::RButtonDown : Msg::LButtonDown;
+                const int16 x = in.next();
+                const int16 y = in.next();
+                for (int i = 0; i <= (low >> 1); ++i) HeadlessBackend::click(window_, button, x, y);
+                drain();
+                break;
+            }
+            case Resize: {
+                const int16 w = sizeFrom(in.next(), screen_.width);
+                const int16 h = sizeFrom(in.next(), screen_.height);
+                if (!afford(static_cast<double>(w) * h)) break;
+                backend_.resizeClient(window_, w, h);
+                drain();
+                break;
+            }
+            case Paint:
+                if (!afford(clientPixels())) break;
+                invalidateWindow(window_);
+                drain();
+                break;
+            case Idle:
+            case Idle2:
+                for (int i = 0; i <= low && !ended_ && report_.broken.empty(); ++i) idle();
+                break;
+            case FailNext:
+                gate.armed[low % siteCount] = true;
+                break;
+            case CloseWindow:
+                postMessage(window_, Msg::Close, 0, 0);
+                drain();
+                break;
+            case MouseBurst: {
+                const Msg button = (low & 8) != 0 ? Msg::RButtonDown : Msg::LButtonDown;
+                const int presses = ((low & 7) + 1) * 16;
+                for (int i = 0; i < presses; ++i) HeadlessBackend::click(window_, button, 0, 0);
+                drain();
+                break;
+            }
+        }
+    }
+
+    // Every queued message handled, as the loop does before it idles.
+    void drain() {
+        for (;;) {
+            int code = -1;
+            const LoopStep step = handleNextMessage(code);
+            if (step == LoopStep::Empty) return;
+            if (step == LoopStep::Quit) {
+                ended_ = true;
+                report_.endedByInput = true;
+                report_.exitCode = code;
+                check(code == 0, "the program ended with a status other than 0");
+                checkEnd();
+                return;
+            }
+            if (!check(failureBoxes_ == 0, "a message was handled after a failure was reported")) return;
+        }
+    }
+
+    // Takes `pixels` of work from the budget, or refuses the event.
+    bool afford(double pixels) {
+        if (work_ + pixels > maxWorkPixels) {
+            ++report_.skippedEvents;
+            return false;
+        }
+        work_ += pixels;
+        return true;
+    }
+
+    double clientPixels() const {
+        return static_cast<double>(window_->clientWidth) * static_cast<double>(window_->clientHeight);
+    }
+
+    void idle() {
+        if (report_.idleCycles >= maxIdleCycles) {
+            ++report_.skippedEvents;
+            return;
+        }
+        const double rungs = curveParams.numSteps > 1 ? curveParams.numSteps - 1 : 1;
+        const double canvasPixels = static_cast<double>(screen_.width) * screen_.height;
+        if (!afford(rungs * (canvasPixels + rungOverheadPixels) + canvasPixels + clientPixels())) return;
+        ++report_.idleCycles;
+
+        const bool rebuilding = appState.rebuildFlag != 0;
+        const bool drawing = rebuilding || appState.redrawFlag != 0 || appState.tumbleOn != 0;
+        int code = -1;
+        const LoopStep step = pollOnce(window_, code);
+        if (!check(step == LoopStep::Idle, "the queue was not empty at an idle cycle")) return;
+        check(appState.rebuildFlag == 0 && appState.redrawFlag == 0, "an idle cycle left a flag raised");
+
+        if (failureBoxes_ > 0) {
+            // A failed build: the canvas is gone and the loop ends at the next
+            // poll, with nothing drawn since the report.
+            check(rebuilding, "a failure was reported without a build");
+            check(appState.canvas == nullptr, "the canvas outlived a failed build");
+            const LoopStep next = handleNextMessage(code);
+            check(next == LoopStep::Quit, "the loop went on after a failed build");
+            check(code == 0, "a failed build did not end with status 0");
+            report_.exitCode = code;
+            ended_ = true;
+            report_.endedByInput = true;
+            checkNothingDrawn();
+            checkEnd();
+            return;
+        }
+        if (rebuilding) {
+            ++report_.builds;
+            built_ = true;
+        }
+        if (drawing) checkFrameShown();
+    }
+
+    // --- the message boxes ---------------------------------------------------------------
+
+    void onBox(const HeadlessBackend::MessageBoxRecord& box) {
+        const bool failure = box.caption == "Memory Problems!";
+        if (!failure) {
+            check(box.caption == "Volutrix", "a message box with a caption of its own");
+            return;
+        }
+        ++failureBoxes_;
+        report_.failureReported = true;
+        check(box.text == "Failure in Bitmap Allocation!" || box.text == "Failure in Ribbon Allocation!" ||
+                  box.text == "Failure in Ladder Allocation!",
+              "a memory failure with an unknown text");
+        check(failureBoxes_ == 1, "a second failure reported");
+        if (window_ != nullptr) pixelsAtFailure_ = window_->surface.pixels;
+        creationFailure_ = !creationDone_;
+    }
+
+    // --- the invariants -------------------------------------------------------------------
+
+    bool check(bool holds, const char* what) {
+        if (!holds && report_.broken.empty()) {
+            char where[64];
+            std::snprintf(where, sizeof where, " (event %d)", report_.events);
+            report_.broken = std::string(what) + where;
+        }
+        return holds;
+    }
+
+    void checkInvariants() {
+        checkOrientation();
+        check(curveParams.numSteps >= 10, "Number of Steps below 10");
+        if (built_ && appState.rebuildFlag == 0) {
+            check(ribbonArrays.ribbonCount == curveParams.numSteps,
+                  "the ribbon does not hold Number of Steps samples");
+            check(ribbonArrays.ladderCount == curveParams.numSteps - 1,
+                  "the ladder does not hold Number of Steps - 1 rungs");
+            check(ribbonArrays.ribbon != nullptr && ribbonArrays.ladder != nullptr, "a built array is missing");
+        }
+        checkSurface();
+        const GdiCounts counts = gdiCounts();
+        const bool canvasAlive = appState.canvas != nullptr;
+        check(counts.liveContexts == (canvasAlive ? canvasContexts_ : 0),
+              "device contexts other than the canvas's own are alive between events");
+        check(counts.liveObjects == (canvasAlive ? canvasObjects_ : 0),
+              "drawing objects other than the canvas's own are alive between events");
+        check(windowServiceCounts().liveWindowDCs == 0, "a window context is still out between events");
+        check(misuseSeen.empty(), "misuse of the drawing layer");
+        check(canvasAlive || failureBoxes_ > 0, "the canvas vanished without a failure");
+    }
+
+    void checkOrientation() {
+        const Mat3& m = theViewer.orientation;
+        for (const Vec3& row : m.row) {
+            if (!std::isfinite(row.x) || !std::isfinite(row.y) || !std::isfinite(row.z)) return;
+        }
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const double expected = i == j ? 1.0 : 0.0;
+                if (!check(std::fabs(dot(m.row[i], m.row[j]) - expected) <= 1e-9,
+                           "the viewer's orientation is not orthonormal")) {
+                    return;
+                }
+            }
+        }
+    }
+
+    // The window's pixels are exactly its client area (or none, when their
+    // memory was refused), so no drawing can land outside it; the sanitizer
+    // sees any write past them.
+    void checkSurface() {
+        const Window& w = *window_;
+        const PixelSurface& s = w.surface;
+        const bool exact = s.width == w.clientWidth && s.height == w.clientHeight &&
+                           s.pixels.size() == static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
+        const bool none = s.width == 0 && s.height == 0 && s.pixels.empty() &&
+                          (gate.surfaceRefused || w.clientWidth == 0 || w.clientHeight == 0);
+        check(exact || none, "the window's surface is not its client area");
+        check(getClientRect(window_) == Rect{0, 0, w.clientWidth, w.clientHeight},
+              "the client rectangle is not the client size");
+    }
+
+    // After a frame the window shows the canvas's picture where both have
+    // pixels (a sample grid of them).
+    void checkFrameShown() {
+        const WindowBitmap* canvas = appState.canvas;
+        if (!check(canvas != nullptr, "a frame without a canvas")) return;
+        const PixelSurface& s = window_->surface;
+        const int w = std::min<int>({s.width, theViewer.clientWidth, canvas->screenWidth});
+        const int h = std::min<int>({s.height, theViewer.clientHeight, canvas->screenHeight});
+        if (w <= 0 || h <= 0) return;
+        for (int gy = 0; gy < 8; ++gy) {
+            for (int gx = 0; gx < 8; ++gx) {
+                const int16 x = static_cast<int16>((gx * (w - 1)) / 7);
+                const int16 y = static_cast<int16>((gy * (h - 1)) / 7);
+                if (!check(s.at(x, y) == getPixel(canvas->memoryDC, x, y),
+                           "the window does not show the canvas after a frame")) {
+                    return;
+                }
+            }
+        }
+    }
+
+    void checkNothingDrawn() {
+        if (window_ == nullptr) return;
+        if (creationFailure_) {
+            for (ColorRef c : window_->surface.pixels) {
+                if (!check(c == background, "something was drawn after a failed creation")) return;
+            }
+        } else {
+            check(window_->surface.pixels == pixelsAtFailure_, "something was drawn after a failed build");
+        }
+    }
+
+    DriveReport& report_;
+    HeadlessBackend backend_;
+    GdiMisuseHandler previousGdiHandler_ = nullptr;
+    WindowHandle window_ = nullptr;
+    Size2 screen_{0, 0};
+    bool creationDone_ = false;
+    bool creationFailure_ = false;
+    bool ended_ = false;
+    bool built_ = false;
+    int failureBoxes_ = 0;
+    int canvasContexts_ = 0;
+    int canvasObjects_ = 0;
+    double work_ = 0.0;
+    std::vector<ColorRef> pixelsAtFailure_;
+};
+
+}  // namespace
+
+DriveReport driveProgram(const std::uint8_t* data, std::size_t size) {
+    DriveReport report;
+    ByteReader in(data, size);
+    {
+        Session session(report);
+        session.run(in);
+    }
+    return report;
+}
+
+}  // namespace vx::fuzz
