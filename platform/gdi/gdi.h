@@ -56,7 +56,8 @@ bool bitBlt(DcHandle target, int16 x, int16 y, int16 width, int16 height, DcHand
             int16 sourceX, int16 sourceY, RasterOp op);
 
 // Fills the polygon (odd-even rule) with the selected brush and outlines it
-// with the selected pen, clipped to the target surface.
+// with the selected pen, clipped to the target surface. Takes 2 to
+// gdiMaxPolygonPoints points; polygon.cpp states exactly which pixels.
 bool polygon(DcHandle dc, const Point16* points, int count);
 
 // The colour of one pixel of the surface selected into dc; 0xFFFFFFFF off it.

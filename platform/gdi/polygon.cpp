@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/gdi/raster.h"
 
 // Which pixels a polygon covers
@@ -42,8 +45,33 @@ bool polygon(DcHandle dc, const Point16* points, int count) {
     if (c == nullptr || points == nullptr || count < 2 || count > gdi::maxPolygonPoints) return false;
     const SurfaceView target = gdi::targetOf(*c);
     if (target.pixels == nullptr) return true;
+    const bool outlined = c->pen->style != PenStyle::Null;
+
+    int32 minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, int32{points[i].x});
+        maxX = std::max(maxX, int32{points[i].x});
+        minY = std::min(minY, int32{points[i].y});
+        maxY = std::max(maxY, int32{points[i].y});
+    }
+    if (maxX - minX <= 1 && maxY - minY <= 1) {
+        // Within a 2 x 2 block of points, common in a long ribbon seen whole:
+        // only one pixel centre can be inside, and every edge is one step or
+        // none, so the outline is the points themselves.
+        auto put = [&target](int32 x, int32 y, ColorRef color) {
+            if (x >= 0 && y >= 0 && x < target.width && y < target.height) {
+                target.pixels[static_cast<size_t>(y) * static_cast<size_t>(target.width) + x] = color;
+            }
+        };
+        if (gdi::centreInside(points, count, minX, minY)) put(minX, minY, c->brush->color);
+        if (outlined) {
+            for (int i = 0; i < count; ++i) put(points[i].x, points[i].y, c->pen->color);
+        }
+        return true;
+    }
+
     gdi::fillPolygon(target, points, count, c->brush->color);
-    if (c->pen->style != PenStyle::Null) {
+    if (outlined) {
         const ColorRef color = c->pen->color;
         for (int i = 0; i < count; ++i) {
             gdi::drawSegment(target, points[i], points[i + 1 < count ? i + 1 : 0], color);

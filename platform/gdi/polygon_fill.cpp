@@ -144,41 +144,9 @@ void fillTwoChainPolygon(const SurfaceView& target, const Segment* segments, int
     }
 }
 
-// Whether the centre of pixel (x, y) is inside by the odd-even rule, a centre
-// on an edge counting as right of it: the crossings at or left of it.
-bool centreInside(const Point16* points, int count, int32 x, int32 y) {
-    bool inside = false;
-    for (int i = 0; i < count; ++i) {
-        Point16 a = points[i];
-        Point16 b = points[i + 1 < count ? i + 1 : 0];
-        if (a.y > b.y) std::swap(a, b);
-        if (y < a.y || y >= b.y) continue;
-        const long long dy = b.y - a.y;
-        const long long dx = b.x - a.x;
-        // X = a.x + (2y + 1 - 2a.y) dx / 2dy <= x + 1/2, times 2dy
-        inside ^= 2 * dy * a.x + (2 * static_cast<long long>(y) + 1 - 2 * a.y) * dx <= 2 * dy * x + dy;
-    }
-    return inside;
-}
-
 }  // namespace
 
 void fillPolygon(const SurfaceView& target, const Point16* points, int count, ColorRef color) {
-    // Within a 2 x 2 block of points only one pixel centre can be inside.
-    int32 minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (int i = 1; i < count; ++i) {
-        minX = std::min(minX, int32{points[i].x});
-        maxX = std::max(maxX, int32{points[i].x});
-        minY = std::min(minY, int32{points[i].y});
-        maxY = std::max(maxY, int32{points[i].y});
-    }
-    if (maxX - minX <= 1 && maxY - minY <= 1) {
-        if (minX >= 0 && minY >= 0 && minX < target.width && minY < target.height &&
-            centreInside(points, count, minX, minY)) {
-            target.pixels[static_cast<size_t>(minY) * static_cast<size_t>(target.width) + minX] = color;
-        }
-        return;
-    }
     // The sloped edges in their order round the polygon, each turned to run
     // downward, and whether it was given going down.
     Segment segments[maxPolygonPoints];
@@ -211,6 +179,23 @@ void fillPolygon(const SurfaceView& target, const Point16* points, int count, Co
     } else {
         fillAnyPolygon(target, segments, n, color);
     }
+}
+
+// Whether the centre of pixel (x, y) is inside by the odd-even rule, a centre
+// on an edge counting as right of it: the crossings at or left of it.
+bool centreInside(const Point16* points, int count, int32 x, int32 y) {
+    bool inside = false;
+    for (int i = 0; i < count; ++i) {
+        Point16 a = points[i];
+        Point16 b = points[i + 1 < count ? i + 1 : 0];
+        if (a.y > b.y) std::swap(a, b);
+        if (y < a.y || y >= b.y) continue;
+        const long long dy = b.y - a.y;
+        const long long dx = b.x - a.x;
+        // X = a.x + (2y + 1 - 2a.y) dx / 2dy <= x + 1/2, times 2dy
+        inside ^= 2 * dy * a.x + (2 * static_cast<long long>(y) + 1 - 2 * a.y) * dx <= 2 * dy * x + dy;
+    }
+    return inside;
 }
 
 }  // namespace vx::gdi

@@ -126,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                      ".......o"}}),
     [](const ::testing::TestParamInfo<PictureCase>& param) { return std::string(param.param.name); });
 
-// Random polygons, near and far, against the centre rule pixel by pixel.
-TEST(PolygonFill, FollowsTheCentreRuleForRandomPolygons) {
+// Random polygons, near and far, against the centre rule and the outline's
+// nearest-pixel rule, pixel by pixel.
+TEST(PolygonFill, FollowsTheFillAndOutlineRulesForRandomPolygons) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> near(-6, 22);
     std::uniform_int_distribution<int> far(-32768, 32767);
@@ -146,11 +147,21 @@ TEST(PolygonFill, FollowsTheCentreRuleForRandomPolygons) {
             p = farOff ? pt(far(random), far(random)) : pt(near(random), near(random));
         }
         Easel easel(16, 16, false);
+        Easel outlined(16, 16, true);
         ASSERT_TRUE(easel.draw(poly));
+        ASSERT_TRUE(outlined.draw(poly));
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
-                ASSERT_EQ(easel.surface.at(x, y) == testing::ink, centreInside(poly, x, y))
+                const bool inside = centreInside(poly, x, y);
+                ASSERT_EQ(easel.surface.at(x, y) == testing::ink, inside)
                     << "trial " << trial << " pixel " << x << "," << y;
+                // The outline, every edge's line, goes over the fill.
+                bool onOutline = false;
+                for (size_t i = 0; i < poly.size(); ++i) {
+                    onOutline = onOutline || onSegment(poly[i], poly[(i + 1) % poly.size()], x, y);
+                }
+                const ColorRef expected = onOutline ? testing::outline : inside ? testing::ink : testing::paper;
+                ASSERT_EQ(outlined.surface.at(x, y), expected) << "trial " << trial << " pixel " << x << "," << y;
             }
         }
     }
