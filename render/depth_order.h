@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "curve/ribbon_builder.h"
 
@@ -29,7 +30,17 @@ inline int compareDepth(double za, double zb) {
 // and smallest of all for a z that is not a number. So no two rungs come
 // out of the sort in an order the three-way comparison calls wrong, and the
 // sort always sees a strict weak order.
-std::uint64_t depthKey(double z);
+inline std::uint64_t depthKey(double z) {
+    if (!(z == z)) return 0;
+    const double folded = z + 0.0;  // -0 becomes +0
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &folded, sizeof bits);
+    constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+    // Negative numbers run backwards in their bits: flip them, and put every
+    // positive number above every negative one. Only NaN has key 0: -inf
+    // flips to 0x000F...F.
+    return (bits & sign) != 0 ? ~bits : (bits | sign);
+}
 
 // Sorts the ladder in place, ascending by depth, farthest rung first.
 // entries[i] must hold depthKey of ladder[i].center.z and position i; they

@@ -32,14 +32,17 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
             const Vec3 a1 = r * (next.point - c);
             const Vec3 b1 = r * (next.edge - c);
             const Vec3 m1 = next.binormal;
+            // The centre from the same four values, before they are stored,
+            // so that nothing is read back from the ladder.
+            const Vec3 center = 0.25 * (((a + b) + b1) + a1);
             Quadrilateral& rung = ladder[j];
             rung.corners[0] = a;
             rung.corners[1] = b;
             rung.corners[2] = b1;
             rung.corners[3] = a1;
-            rung.center = 0.25 * (((rung.corners[0] + rung.corners[1]) + rung.corners[2]) + rung.corners[3]);
+            rung.center = center;
             rung.normal = m;
-            depth[j] = DepthEntry{depthKey(rung.center.z), j};
+            depth[j] = DepthEntry{depthKey(center.z), j};
             a = a1;
             b = b1;
             m = m1;

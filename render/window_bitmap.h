@@ -26,6 +26,10 @@ public:
 
     bool isComplete() const { return canvasBitmap != nullptr; }
 
+    // On a canvas that is not complete every operation below does nothing,
+    // except that paintCanvas still takes the paint, so it is not asked again.
+    // A pair's pen or brush field is empty again once the pair is released.
+
     void setShadingMode(uint8 mode);
     void clearCanvasAndWindow();
     void clearCanvas();
