@@ -3,12 +3,13 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
-#include <bit>
 
 #include "platform/qt/frame_log.h"
+#include "platform/qt/pixel_rows.h"
 #include "platform/qt/qt_backend.h"
 
 namespace vx {
@@ -25,18 +26,6 @@ constexpr WParam keyMButton = 0x0010;
 int16 toInt16(int value) { return static_cast<int16>(std::clamp(value, -32768, 32767)); }
 
 QColor qColorOf(ColorRef color) { return QColor(redOf(color), greenOf(color), blueOf(color)); }
-
-// The surface's pixels as an image, without copying them: 0x00BBGGRR in
-// memory order is R, G, B, unused on a little-endian machine.
-QImage imageOf(const PixelSurface& surface) {
-    const auto* bytes = reinterpret_cast<const uchar*>(surface.pixels.data());
-    QImage image(bytes, surface.width, surface.height, surface.width * 4, QImage::Format_RGBX8888);
-    if constexpr (std::endian::native == std::endian::little) {
-        return image;
-    } else {
-        return image.convertToFormat(QImage::Format_RGB32).rgbSwapped();
-    }
-}
 
 }  // namespace
 
@@ -67,13 +56,58 @@ void ClientView::paintEvent(QPaintEvent* event) {
     QRect shown;
     if (whole) {
         shown = QRect(0, 0, surface.width, surface.height).intersected(event->rect());
-        if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), imageOf(surface), shown);
+        if (!shown.isEmpty() && !paintStraightIntoDevice(painter, shown)) paintThroughPicture(painter, shown);
     }
     // Between a new size and the surface that follows it, the class
     // background shows where there are no pixels yet.
     const QRegion rest = QRegion(event->rect()).subtracted(QRegion(shown));
     for (const QRect& r : rest) painter.fillRect(r, qColorOf(window_.windowClass.background));
     backend_.frameCounter().presented();
+}
+
+bool ClientView::paintStraightIntoDevice(QPainter& painter, const QRect& part) {
+    // Where the painter writes into an image of the display's own format,
+    // one to one, the surface's rows go straight into it: one pass over the
+    // pixels instead of a conversion and a copy.
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image) return false;
+    auto* target = static_cast<QImage*>(device);
+    const QImage::Format format = target->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+        format != QImage::Format_ARGB32) {
+        return false;
+    }
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxTranslate || target->devicePixelRatio() != 1.0) return false;
+    const QPoint offset(qRound(toDevice.dx()), qRound(toDevice.dy()));
+    const QRect onDevice = part.translated(offset).intersected(target->rect());
+    if (onDevice.isEmpty()) return true;
+    const PixelSurface& surface = window_.surface;
+    for (int y = onDevice.top(); y <= onDevice.bottom(); ++y) {
+        const int sy = y - offset.y();
+        const ColorRef* from =
+            surface.pixels.data() + static_cast<size_t>(sy) * surface.width + (onDevice.left() - offset.x());
+        QRgb* to = reinterpret_cast<QRgb*>(target->scanLine(y)) + onDevice.left();
+        toDisplayOrder(from, to, onDevice.width());
+    }
+    return true;
+}
+
+void ClientView::paintThroughPicture(QPainter& painter, const QRect& part) {
+    const PixelSurface& surface = window_.surface;
+    // The picture's own buffer is made again only when the size changes,
+    // never for a frame.
+    if (picture_.width() != surface.width || picture_.height() != surface.height) {
+        picture_ = QImage(surface.width, surface.height, QImage::Format_RGB32);
+    }
+    if (picture_.isNull()) return;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const ColorRef* from = surface.pixels.data() + static_cast<size_t>(y) * surface.width + part.left();
+        QRgb* to = reinterpret_cast<QRgb*>(picture_.scanLine(y)) + part.left();
+        toDisplayOrder(from, to, part.width());
+    }
+    painter.drawImage(part.topLeft(), picture_, part);
 }
 
 void ClientView::resizeEvent(QResizeEvent* event) {

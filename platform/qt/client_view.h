@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include "platform/window/window.h"
@@ -29,10 +30,13 @@ protected:
 
 private:
     void postButton(QMouseEvent* event);
+    bool paintStraightIntoDevice(QPainter& painter, const QRect& part);
+    void paintThroughPicture(QPainter& painter, const QRect& part);
 
     Window& window_;
     QtWindowBackend& backend_;
     bool reportResizes_ = false;
+    QImage picture_;  // the surface in the display's pixel format
 };
 
 }  // namespace vx

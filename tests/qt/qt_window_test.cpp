@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
+#include <QPixmap>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -58,6 +60,44 @@ TEST_F(QtWindow, OpensWithTitleMenuBarScrollBarsAndTheRibbon) {
         }
     }
     EXPECT_GT(drawn, 0);
+}
+
+// The pixels that reach the display: the window's backing store, where the
+// client view writes the surface's rows straight in.
+TEST_F(QtWindow, TheDisplayShowsTheSurfacePixelForPixel) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    QBackingStore* store = frame()->backingStore();
+    ASSERT_NE(store, nullptr);
+    auto* shown = dynamic_cast<QImage*>(store->paintDevice());
+    ASSERT_NE(shown, nullptr);
+    const QPoint origin = client()->mapTo(frame(), QPoint(0, 0));
+    int drawn = 0;
+    for (int y = 0; y < window->clientHeight; y += 3) {
+        for (int x = 0; x < window->clientWidth; x += 3) {
+            const ColorRef p = window->surface.at(x, y);
+            ASSERT_EQ(QColor(shown->pixel(origin + QPoint(x, y))), QColor(redOf(p), greenOf(p), blueOf(p)))
+                << "at " << x << "," << y;
+            if (p != rgb(0, 255, 0)) ++drawn;
+        }
+    }
+    EXPECT_GT(drawn, 100);
+}
+
+// Painted at twice the density the view cannot copy rows: it draws a
+// converted picture, scaled.
+TEST_F(QtWindow, AScaledPaintShowsTheSurfaceToo) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    QPixmap doubled(client()->size() * 2);
+    doubled.setDevicePixelRatio(2.0);
+    client()->render(&doubled);
+    const QImage image = doubled.toImage();
+    for (int y = 1; y < window->clientHeight; y += 7) {
+        for (int x = 1; x < window->clientWidth; x += 7) {
+            const ColorRef p = window->surface.at(x, y);
+            ASSERT_EQ(image.pixelColor(2 * x, 2 * y), QColor(redOf(p), greenOf(p), blueOf(p)))
+                << "at " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(QtWindow, HelpSitsAtTheRightEndOfTheMenuBar) {
