@@ -174,7 +174,9 @@ public:
     void run(ByteReader& in) {
         check(gdiCounts().liveContexts == 0 && gdiCounts().liveObjects == 0,
               "drawing objects alive before start-up");
-        startUp(in.next(), in.next());
+        const uint8 display = in.next();
+        const uint8 setup = in.next();
+        startUp(display, setup);
         while (!ended_ && report_.broken.empty() && !in.done() && report_.events < maxEvents) {
             ++report_.events;
             applyEvent(in);

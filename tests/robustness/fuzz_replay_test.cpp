@@ -1,0 +1,92 @@
+// The fuzzer's seed corpus and every input that once broke the program,
+// replayed through the fuzz target's own driver and invariants.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/program_driver.h"
+
+namespace vx::robustness {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> inputsIn(const char* folder) {
+    std::vector<fs::path> files;
+    const fs::path dir = fs::path(VOLUTRIX_FUZZ_DIR) / folder;
+    if (!fs::is_directory(dir)) return files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::uint8_t> bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+fuzz::DriveReport replay(const std::vector<std::uint8_t>& bytes) {
+    return fuzz::driveProgram(bytes.data(), bytes.size());
+}
+
+TEST(FuzzReplay, EverySeedKeepsTheInvariants) {
+    const std::vector<fs::path> seeds = inputsIn("corpus");
+    ASSERT_GE(seeds.size(), 5u);
+    for (const fs::path& seed : seeds) {
+        const fuzz::DriveReport report = replay(bytesOf(seed));
+        EXPECT_EQ(report.broken, "") << seed.filename();
+        EXPECT_EQ(report.exitCode, 0) << seed.filename();
+    }
+}
+
+TEST(FuzzReplay, EveryInputThatOnceBrokeTheProgramNowKeepsTheInvariants) {
+    for (const fs::path& input : inputsIn("regressions")) {
+        const fuzz::DriveReport report = replay(bytesOf(input));
+        EXPECT_EQ(report.broken, "") << input.filename();
+        EXPECT_EQ(report.exitCode, 0) << input.filename();
+    }
+}
+
+// The driver is only as good as what it reaches: the seeds do build, draw,
+// end by a failure and end by File Exit.
+TEST(FuzzReplay, TheSeedsReachBuildsFailuresAndTheEnd) {
+    const auto run = [](const char* name) { return replay(bytesOf(fs::path(VOLUTRIX_FUZZ_DIR) / "corpus" / name)); };
+    const fuzz::DriveReport startup = run("startup");
+    EXPECT_EQ(startup.idleCycles, 4);
+    EXPECT_EQ(startup.builds, 1);
+    EXPECT_FALSE(startup.endedByInput);
+
+    const fuzz::DriveReport ribbon = run("ribbon-fails");
+    EXPECT_TRUE(ribbon.failureReported);
+    EXPECT_TRUE(ribbon.endedByInput);
+    EXPECT_EQ(ribbon.builds, 0);
+
+    const fuzz::DriveReport canvas = run("canvas-fails");
+    EXPECT_TRUE(canvas.failureReported);
+    EXPECT_EQ(canvas.idleCycles, 0);
+
+    const fuzz::DriveReport menu = run("menu-sweep");
+    EXPECT_TRUE(menu.endedByInput);  // its last item is File Exit
+    EXPECT_GT(menu.builds, 10);
+}
+
+// Frames of 32767 steps on the desktop screen pass the budget: they are
+// left out, and the program still ends cleanly.
+TEST(FuzzReplay, InputsBeyondTheBudgetAreLeftOutNotRun) {
+    std::vector<std::uint8_t> bytes = {0x05, 0x00, 0x4F, 'N', 0x4F, 'N'};
+    for (int i = 0; i < 8; ++i) bytes.push_back(0xBF);
+    const fuzz::DriveReport report = replay(bytes);
+    EXPECT_EQ(report.broken, "");
+    EXPECT_GT(report.skippedEvents, 0);
+    EXPECT_EQ(report.exitCode, 0);
+}
+
+}  // namespace
+}  // namespace vx::robustness
