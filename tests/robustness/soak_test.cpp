@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/message_loop.h"
@@ -128,6 +129,7 @@ TEST_F(SoakTest, TumblingWithRandomInputKeepsMemoryAndObjectsFlat) {
     int arrayMismatch = 0;
     int misuseSeen = 0;
     const long checkpoint = std::max<long>(total / 10, 1);
+    std::string series;  // the resident size at each tenth of the run
     for (long i = 1; i <= total; ++i) {
         if (i == nextInput) {
             randomInput(rng);
@@ -145,14 +147,17 @@ TEST_F(SoakTest, TumblingWithRandomInputKeepsMemoryAndObjectsFlat) {
         if (i % checkpoint == 0) {
             // The display's records are the test's, not the program's.
             backend.clearRecords();
-            highestKb = std::max(highestKb, residentKb());
+            const long nowKb = residentKb();
+            highestKb = std::max(highestKb, nowKb);
+            series += " " + std::to_string(nowKb);
         }
     }
     EXPECT_EQ(appState.tumbleOn, 1);
     const long endKb = residentKb();
     highestKb = std::max(highestKb, endKb);
-    std::printf("soak: %ld cycles, resident %ld KiB after warm-up, %ld KiB at most, %ld KiB at the end\n", total,
-                baselineKb, highestKb, endKb);
+    std::printf("soak: %ld cycles, resident %ld KiB after warm-up, %ld KiB at most, %ld KiB at the end\n"
+                "soak: resident KiB at each tenth:%s\n",
+                total, baselineKb, highestKb, endKb, series.c_str());
     RecordProperty("cycles", static_cast<int>(std::min<long>(total, 2147483647L)));
     RecordProperty("residentAfterWarmUpKiB", static_cast<int>(baselineKb));
     RecordProperty("residentHighestKiB", static_cast<int>(highestKb));
