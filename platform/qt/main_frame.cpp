@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/qt/client_view.h"
 #include "platform/qt/program_scroll_bar.h"
@@ -126,11 +127,13 @@ void QtMainFrame::addItems(QMenu* menu, const std::vector<MenuNode>& nodes) {
 }
 
 QSize QtMainFrame::defaultSize() const {
-    // Like a window placed by default: two thirds of the free screen.
+    // Like a window placed by default: half the free screen each way, and
+    // no smaller than the classic 640 x 480 where the screen allows.
     const QScreen* screen = this->screen();
     if (screen == nullptr) return QSize(640, 480);
     const QSize free = screen->availableGeometry().size();
-    return QSize(free.width() * 2 / 3, free.height() * 2 / 3);
+    return QSize(std::min(free.width(), std::max(640, free.width() / 2)),
+                 std::min(free.height(), std::max(480, free.height() / 2)));
 }
 
 void QtMainFrame::showForProgram(int showCommand) {
