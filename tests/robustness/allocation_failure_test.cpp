@@ -4,6 +4,7 @@
 // rung, so the ladder array is the only allocation of the ladder.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ const FailureCase failureCases[] = {
     {"FirstLadder", AllocationSite::LadderArray, 1, false, "Failure in Ladder Allocation!"},
     {"LaterLadder", AllocationSite::LadderArray, 3, false, "Failure in Ladder Allocation!"},
 };
+
+void PrintTo(const FailureCase& failure, std::ostream* os) { *os << failure.name; }
 
 class AllocationFailureTest : public ProgramTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "app/app_state.h"
@@ -106,6 +107,8 @@ const Push pushes[] = {
     {"TauUpByMenu", 0, cmd::tauIncrease, 2000, &CurveParams::tauMultiplier, inf, false},
     {"TauDownByMenu", 0, cmd::tauDecrease, 2000, &CurveParams::tauMultiplier, tiniest, false},
 };
+
+void PrintTo(const Push& push, std::ostream* os) { *os << push.name; }
 
 class ParameterPushTest : public ExtremeValuesTest, public ::testing::WithParamInterface<Push> {};
 
