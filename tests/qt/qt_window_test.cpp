@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QPixmap>
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -255,6 +256,11 @@ TEST(HelpFile, OldHelpNameMapsToTheHtmlDocument) {
     ASSERT_FALSE(found.isEmpty());
     EXPECT_TRUE(QFileInfo(found).isFile());
     EXPECT_TRUE(findHelpDocument("no-such-help.HLP").isEmpty());
+    // An installed tree is found from the program's own folder first.
+    const QStringList folders = helpSearchFolders();
+    ASSERT_GE(folders.size(), 2);
+    EXPECT_EQ(folders[0], QCoreApplication::applicationDirPath());
+    EXPECT_EQ(folders[1], QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/volutrix"));
 }
 
 }  // namespace
