@@ -17,6 +17,21 @@
 //   argument, followed by the kind's own bytes (see eventKinds in the source).
 // Missing bytes read as 0. At the end of the input the program is closed
 // through its File Exit command and the real message loop.
+//
+// Checked after every event:
+//   - the viewer's orientation is orthonormal to 1e-9 whenever it is finite;
+//   - Number of Steps is at least 10 (it is a 16-bit value: at most 32767);
+//   - once built and with no rebuild pending, the ribbon holds Number of
+//     Steps samples and the ladder one rung fewer;
+//   - the window's pixels are exactly its client area (or none, when their
+//     memory was refused), so no drawing can land outside it, and the
+//     sanitizer catches any write past them; after a frame the window shows
+//     the canvas's picture (a grid of samples compared);
+//   - the live device contexts and drawing objects are the canvas's own (none
+//     once it is gone), no window context is out, no misuse was reported;
+//   - a "Memory Problems!" box is followed by the Quit at the very next poll,
+//     status 0, and the window's pixels are those it had at the report.
+// At the end: status 0, no canvas, no context or object left.
 namespace vx::fuzz {
 
 // What one input may cost: a few milliseconds as a rule, a quarter of a
