@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
+#include <QExposeEvent>
 
 #include "app/app_state.h"
 #include "app/entry_point.h"
@@ -232,6 +234,39 @@ TEST_F(QtWindow, PaintingGoesOnBehindAnOpenMessageBox) {
     EXPECT_TRUE(sawBox);
     EXPECT_GT(pixelsWhileOpen, 1000);
     EXPECT_EQ(backend->messageBoxes().size(), 1u);
+}
+
+TEST_F(QtWindow, MessageBoxesShowTheIconTheStyleAsksFor) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    const struct {
+        uint16 style;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {mbOk | mbIconInformation, QMessageBox::Information},
+        {mbOk | mbIconExclamation, QMessageBox::Warning},
+        {mbOk, QMessageBox::NoIcon},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(messageBox(window, "Failure in Ribbon Allocation!", "Memory Problems!", c.style), idOk);
+        const auto& box = backend->messageBoxes().back();
+        EXPECT_EQ(box.icon, static_cast<int>(c.icon)) << c.style;
+        EXPECT_EQ(box.caption, QStringLiteral("Memory Problems!"));
+        EXPECT_EQ(box.text, QStringLiteral("Failure in Ribbon Allocation!"));
+    }
+}
+
+TEST_F(QtWindow, AnExposureAsksTheProgramToPaint) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    drainMessages();
+    ASSERT_FALSE(window->invalid);
+    QWindow* native = frame()->windowHandle();
+    ASSERT_TRUE(native->isExposed());
+    QExposeEvent exposure(QRegion(QRect(QPoint(0, 0), native->size())));
+    QApplication::sendEvent(native, &exposure);
+    EXPECT_TRUE(window->invalid);
+    drainMessages();  // the Paint copies the canvas again and validates
+    EXPECT_FALSE(window->invalid);
+    EXPECT_GT(ribbonPixels(), 1000);
 }
 
 TEST_F(QtWindow, ContentsOpensTheHelpViewerAtTheIndex) {
