@@ -169,8 +169,9 @@ TEST_F(SoakTest, TumblingWithRandomInputKeepsMemoryAndObjectsFlat) {
     ASSERT_GT(baselineKb, 0);
 #if !defined(VX_ADDRESS_SANITIZER)
     // The address sanitizer holds freed blocks back on purpose (its
-    // quarantine), so the resident size grows there by design; elsewhere it
-    // must not grow past the warm-up's by more than the allocator's slack.
+    // quarantine), so the resident size grows there by design (with
+    // ASAN_OPTIONS=quarantine_size_mb=0 it stays flat there too); elsewhere
+    // it must not grow past the warm-up's by more than the allocator's slack.
     EXPECT_LE(highestKb - baselineKb, 2048) << "resident memory grew during the soak";
 #endif
 
