@@ -34,16 +34,16 @@ bool deleteDC(DcHandle dc);
 // An empty handle when the memory for the pixels cannot be had.
 BitmapHandle createCompatibleBitmap(DcHandle reference, int16 width, int16 height);
 PenHandle createPen(PenStyle style, int16 width, ColorRef color);
-BrushHandle createSolidBrush(ColorRef color);
+inline BrushHandle createSolidBrush(ColorRef color);
 
 // Each returns the object of the same kind that it displaced.
 BitmapHandle selectObject(DcHandle dc, BitmapHandle bitmap);
 PenHandle selectObject(DcHandle dc, PenHandle pen);
-BrushHandle selectObject(DcHandle dc, BrushHandle brush);
+inline BrushHandle selectObject(DcHandle dc, BrushHandle brush);
 
 bool deleteObject(BitmapHandle bitmap);
 bool deleteObject(PenHandle pen);
-bool deleteObject(BrushHandle brush);
+inline bool deleteObject(BrushHandle brush);
 
 // Our surfaces show every 24-bit colour, so the nearest pure colour is the colour.
 ColorRef getNearestColor(DcHandle dc, ColorRef color);
@@ -92,3 +92,6 @@ inline constexpr int gdiBitmapPoolSize = 16;
 inline constexpr int gdiMaxPolygonPoints = 16;
 
 }  // namespace vx
+
+// The calls marked inline above, made for every rung of a frame.
+#include "platform/gdi/gdi_objects.h"

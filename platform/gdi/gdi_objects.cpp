@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <new>
 
 #include "platform/allocation_gate.h"
@@ -13,62 +12,11 @@ namespace {
 
 void printMisuse(const char* what) { std::fprintf(stderr, "drawing layer misuse: %s\n", what); }
 
-// Fixed pools: creating and deleting contexts, pens and brushes never
-// touches the heap. A freed slot is handed out again only after the others,
-// so a stale handle stays dead (and is caught) for as long as possible.
-template <typename T, int N>
-struct Pool {
-    T slots[N] = {};
-    int next = 0;
-
-    T* take() {
-        for (int k = 0; k < N; ++k) {
-            int i = (next + k) % N;
-            if (!slots[i].live) {
-                next = (i + 1) % N;
-                return &slots[i];
-            }
-        }
-        return nullptr;
-    }
-
-    bool owns(const T* p) const {
-        // Compare addresses as integers: the handle may point anywhere.
-        auto a = reinterpret_cast<std::uintptr_t>(p);
-        auto first = reinterpret_cast<std::uintptr_t>(&slots[0]);
-        auto last = reinterpret_cast<std::uintptr_t>(&slots[N - 1]);
-        return a >= first && a <= last && (a - first) % sizeof(T) == 0;
-    }
-};
-
-struct Counts {
-    int contexts = 0;
-    int objects = 0;
-    int misuses = 0;
-    GdiMisuseHandler handler = printMisuse;
-};
-
-Pool<DeviceContext, gdi::contextPoolSize> contexts;
-Pool<PenObject, gdi::penPoolSize> pens;
-Pool<BrushObject, gdi::brushPoolSize> brushes;
-Pool<BitmapObject, gdi::bitmapPoolSize> bitmaps;
-Counts counts;
-
-ColorRef stockPixel = rgb(255, 255, 255);
-BitmapObject stockBitmap{true, true, nullptr, 1, 1, &stockPixel, {}};
-PenObject stockPen{true, true, 0, PenStyle::Solid, 1, rgb(0, 0, 0)};
-BrushObject stockBrush{true, true, 0, rgb(255, 255, 255)};
+using gdi::counts;
 
 // Memory contexts hold at most this many pixels; larger requests fail like a
 // shortage of memory rather than asking the system for gigabytes.
 constexpr size_t maxBitmapPixels = size_t{1} << 26;
-
-void select(PenObject* pen, int delta) {
-    if (!pen->stock) pen->selections += delta;
-}
-void select(BrushObject* brush, int delta) {
-    if (!brush->stock) brush->selections += delta;
-}
 
 }  // namespace
 
@@ -76,30 +24,7 @@ namespace gdi {
 
 void reportMisuse(const char* what) {
     ++counts.misuses;
-    counts.handler(what);
-}
-
-DeviceContext* liveContext(DcHandle dc, const char* operation) {
-    if (dc != nullptr && contexts.owns(dc) && dc->live) return dc;
-    reportMisuse(operation);
-    return nullptr;
-}
-
-PenObject* livePen(PenHandle pen) {
-    if (pen == &stockPen || (pen != nullptr && pens.owns(pen) && pen->live)) return pen;
-    return nullptr;
-}
-
-BrushObject* liveBrush(BrushHandle brush) {
-    if (brush == &stockBrush || (brush != nullptr && brushes.owns(brush) && brush->live)) return brush;
-    return nullptr;
-}
-
-BitmapObject* liveBitmap(BitmapHandle bitmap) {
-    if (bitmap == &stockBitmap || (bitmap != nullptr && bitmaps.owns(bitmap) && bitmap->live)) {
-        return bitmap;
-    }
-    return nullptr;
+    (counts.handler != nullptr ? counts.handler : printMisuse)(what);
 }
 
 }  // namespace gdi
@@ -109,9 +34,11 @@ BitmapObject* liveBitmap(BitmapHandle bitmap) {
 namespace {
 
 DcHandle newContext(PixelSurface* surface, BitmapObject* bitmap) {
-    DeviceContext* dc = contexts.take();
+    DeviceContext* dc = gdi::contexts.take();
     if (dc == nullptr) return nullptr;
-    *dc = DeviceContext{true, surface, bitmap, &stockPen, &stockBrush};
+    *dc = DeviceContext{true, surface, bitmap, gdi::pens.stock(), gdi::brushes.stock()};
+    ++gdi::pens.stock()->selections;
+    ++gdi::brushes.stock()->selections;
     if (bitmap != nullptr) bitmap->selectedInto = dc;
     ++counts.contexts;
     return dc;
@@ -123,7 +50,7 @@ DcHandle createCompatibleDC(DcHandle reference) {
     if (reference != nullptr && gdi::liveContext(reference, "createCompatibleDC with a dead reference context") == nullptr) {
         return nullptr;
     }
-    return newContext(nullptr, &stockBitmap);
+    return newContext(nullptr, gdi::bitmaps.stock());
 }
 
 DcHandle createSurfaceDC(PixelSurface& surface) { return newContext(&surface, nullptr); }
@@ -134,9 +61,10 @@ bool deleteDC(DcHandle dc) {
     if (c == nullptr) return false;
     // Whatever is still selected is let go, not deleted, as the system does.
     if (c->bitmap != nullptr && !c->bitmap->stock) c->bitmap->selectedInto = nullptr;
-    select(c->pen, -1);
-    select(c->brush, -1);
+    --c->pen->selections;
+    --c->brush->selections;
     *c = DeviceContext{};
+    gdi::contexts.give(c);
     --counts.contexts;
     return true;
 }
@@ -150,10 +78,13 @@ BitmapHandle createCompatibleBitmap(DcHandle reference, int16 width, int16 heigh
     if (width <= 0 || height <= 0) return nullptr;
     size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (count > maxBitmapPixels || !allocationAllowed(AllocationSite::CanvasBitmap)) return nullptr;
-    BitmapObject* b = bitmaps.take();
+    BitmapObject* b = gdi::bitmaps.take();
     if (b == nullptr) return nullptr;
     std::unique_ptr<ColorRef[]> storage(new (std::nothrow) ColorRef[count]());
-    if (storage == nullptr) return nullptr;
+    if (storage == nullptr) {
+        gdi::bitmaps.give(b);
+        return nullptr;
+    }
     b->live = true;
     b->stock = false;
     b->selectedInto = nullptr;
@@ -167,19 +98,11 @@ BitmapHandle createCompatibleBitmap(DcHandle reference, int16 width, int16 heigh
 
 PenHandle createPen(PenStyle style, int16 width, ColorRef color) {
     if (style != PenStyle::Solid && style != PenStyle::Null) return nullptr;
-    PenObject* p = pens.take();
+    PenObject* p = gdi::pens.take();
     if (p == nullptr) return nullptr;
     *p = PenObject{true, false, 0, style, width, color & 0x00FFFFFFu};
     ++counts.objects;
     return p;
-}
-
-BrushHandle createSolidBrush(ColorRef color) {
-    BrushObject* b = brushes.take();
-    if (b == nullptr) return nullptr;
-    *b = BrushObject{true, false, 0, color & 0x00FFFFFFu};
-    ++counts.objects;
-    return b;
 }
 
 BitmapHandle selectObject(DcHandle dc, BitmapHandle bitmap) {
@@ -215,24 +138,9 @@ PenHandle selectObject(DcHandle dc, PenHandle pen) {
         return nullptr;
     }
     PenObject* old = c->pen;
-    select(old, -1);
-    select(p, +1);
+    --old->selections;
+    ++p->selections;
     c->pen = p;
-    return old;
-}
-
-BrushHandle selectObject(DcHandle dc, BrushHandle brush) {
-    DeviceContext* c = gdi::liveContext(dc, "selectObject into a context that is not alive");
-    if (c == nullptr) return nullptr;
-    BrushObject* b = gdi::liveBrush(brush);
-    if (b == nullptr) {
-        gdi::reportMisuse("selectObject of a brush that is not alive");
-        return nullptr;
-    }
-    BrushObject* old = c->brush;
-    select(old, -1);
-    select(b, +1);
-    c->brush = b;
     return old;
 }
 
@@ -252,6 +160,7 @@ bool deleteObject(BitmapHandle bitmap) {
     b->pixels = nullptr;
     b->width = b->height = 0;
     b->live = false;
+    gdi::bitmaps.give(b);
     --counts.objects;
     return true;
 }
@@ -268,23 +177,7 @@ bool deleteObject(PenHandle pen) {
         return false;
     }
     p->live = false;
-    --counts.objects;
-    return true;
-}
-
-bool deleteObject(BrushHandle brush) {
-    if (brush == nullptr) return false;
-    BrushObject* b = gdi::liveBrush(brush);
-    if (b == nullptr || b->stock) {
-        gdi::reportMisuse(b == nullptr ? "deleteObject of a brush that is not alive"
-                                       : "deleteObject of a stock brush");
-        return false;
-    }
-    if (b->selections > 0) {
-        gdi::reportMisuse("deleteObject of a brush still selected into a context");
-        return false;
-    }
-    b->live = false;
+    gdi::pens.give(p);
     --counts.objects;
     return true;
 }
@@ -295,10 +188,8 @@ GdiCounts gdiCounts() { return GdiCounts{counts.contexts, counts.objects, counts
 
 void resetGdiMisuses() { counts.misuses = 0; }
 
-void setGdiMisuseHandler(GdiMisuseHandler handler) {
-    counts.handler = handler != nullptr ? handler : printMisuse;
-}
+void setGdiMisuseHandler(GdiMisuseHandler handler) { counts.handler = handler; }
 
-GdiMisuseHandler gdiMisuseHandler() { return counts.handler; }
+GdiMisuseHandler gdiMisuseHandler() { return counts.handler != nullptr ? counts.handler : printMisuse; }
 
 }  // namespace vx
