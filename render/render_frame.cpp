@@ -65,16 +65,12 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
 
 void WindowBitmap::drawRung(DcHandle windowDC, const Viewer& viewer, Quadrilateral& rung) {
     Point16 corner[4];
-    bool anyOnWindow = false;
-    for (int k = 0; k < 4; ++k) {
-        const Vec3& p = rung.corners[k];
-        const ProjectionResult code = projectPoint(viewer, p.x, p.y, p.z, corner[k].x, corner[k].y);
-        // No clipping against the eye's plane: one corner that cannot be
-        // projected drops the whole rung.
-        if (code == Rejected) return;
-        anyOnWindow = anyOnWindow || code == OnWindow;
-    }
-    if (!anyOnWindow) return;
+    ProjectionResult code[4];
+    projectCorners(viewer, rung.corners, corner, code);
+    // No clipping against the eye's plane: one corner that cannot be
+    // projected drops the whole rung.
+    if (code[0] == Rejected || code[1] == Rejected || code[2] == Rejected || code[3] == Rejected) return;
+    if (code[0] != OnWindow && code[1] != OnWindow && code[2] != OnWindow && code[3] != OnWindow) return;
 
     ColorRef fill = greyRamp[rung.shade];
     if (twoColor != 0) {

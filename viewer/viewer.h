@@ -4,6 +4,10 @@
 #include "geometry/vec3.h"
 #include "platform/types.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vx {
 
 // The perspective camera. View coordinates are orientation * (p - center):
@@ -36,5 +40,74 @@ void setViewerSize(Viewer& viewer, double size);
 ProjectionResult projectPoint(const Viewer& viewer, double x, double y, double z, int16& outX,
                               int16& outY);
 bool isFrontFacing(const Viewer& viewer, const Vec3& point, const Vec3& normal);
+
+// projectPoint of the four corners of a face at once: out[k] and codes[k]
+// are, to the bit, what projectPoint gives for points[k]. With SSE2 two
+// corners share each operation; every lane is the same IEEE double
+// operation, rounded alone, in the same order (a subtraction being the
+// addition of the negated value), so nothing changes but the speed.
+inline void projectCorners(const Viewer& viewer, const Vec3 (&points)[4], Point16 (&out)[4],
+                           ProjectionResult (&codes)[4]) {
+#if defined(__SSE2__)
+    const __m128d nearest = _mm_set1_pd(0.0001);
+    const __m128d distance = _mm_set1_pd(viewer.distance);
+    const __m128d focal = _mm_set1_pd(viewer.focalLength);
+    const __m128d half = _mm_set_pd(viewer.halfHeight, viewer.halfWidth);
+    const __m128d pixelHalf = _mm_set_pd(viewer.pixelHalfHeight, viewer.pixelHalfWidth);
+    const __m128d pixelCenter = _mm_set_pd(viewer.pixelCenterY, viewer.pixelCenterX);
+    const __m128d negateY = _mm_set_pd(-0.0, 0.0);
+    const __m128d low = _mm_set1_pd(-32000.0);
+    const __m128d high = _mm_set1_pd(32000.0);
+
+    // depth = distance - z, and s = focalLength / depth, two corners a lane each.
+    const __m128d depth01 = _mm_sub_pd(distance, _mm_set_pd(points[1].z, points[0].z));
+    const __m128d depth23 = _mm_sub_pd(distance, _mm_set_pd(points[3].z, points[2].z));
+    const __m128d s01 = _mm_div_pd(focal, depth01);
+    const __m128d s23 = _mm_div_pd(focal, depth23);
+
+    // One corner (x, y): fx = ((x s) / halfWidth) pixelHalfWidth + pixelCenterX
+    // in the low lane, fy = pixelCenterY - ((y s) / halfHeight) pixelHalfHeight
+    // in the high one. Answers the pixel, and in `ok` whether both lie within
+    // +-32000 (false for a value that is not a number).
+    auto pixel = [&](const Vec3& p, __m128d s, __m128d& ok) {
+        const __m128d scaled = _mm_div_pd(_mm_mul_pd(_mm_loadu_pd(&p.x), s), half);
+        const __m128d f = _mm_add_pd(_mm_xor_pd(_mm_mul_pd(scaled, pixelHalf), negateY), pixelCenter);
+        const __m128d within = _mm_and_pd(_mm_cmpge_pd(f, low), _mm_cmple_pd(f, high));
+        ok = _mm_and_pd(within, _mm_shuffle_pd(within, within, 1));
+        return _mm_cvttpd_epi32(f);
+    };
+    __m128d ok0, ok1, ok2, ok3;
+    const __m128i p0 = pixel(points[0], _mm_unpacklo_pd(s01, s01), ok0);
+    const __m128i p1 = pixel(points[1], _mm_unpackhi_pd(s01, s01), ok1);
+    const __m128i p2 = pixel(points[2], _mm_unpacklo_pd(s23, s23), ok2);
+    const __m128i p3 = pixel(points[3], _mm_unpackhi_pd(s23, s23), ok3);
+
+    // A corner is drawable when its depth and both its pixels pass; the
+    // others give (0, 0). Each 64-bit mask lane covers one corner's x and y.
+    const __m128d ok01 = _mm_and_pd(_mm_cmpge_pd(depth01, nearest), _mm_unpacklo_pd(ok0, ok1));
+    const __m128d ok23 = _mm_and_pd(_mm_cmpge_pd(depth23, nearest), _mm_unpacklo_pd(ok2, ok3));
+    const __m128i xy01 = _mm_and_si128(_mm_unpacklo_epi64(p0, p1), _mm_castpd_si128(ok01));
+    const __m128i xy23 = _mm_and_si128(_mm_unpacklo_epi64(p2, p3), _mm_castpd_si128(ok23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(xy01, xy23));
+
+    // Off the window: x > clientWidth, y > clientHeight, x < 0 or y < 0.
+    const __m128i limit = _mm_set_epi32(viewer.clientHeight, viewer.clientWidth, viewer.clientHeight,
+                                        viewer.clientWidth);
+    const __m128i zero = _mm_setzero_si128();
+    const int off01 = _mm_movemask_ps(
+        _mm_castsi128_ps(_mm_or_si128(_mm_cmpgt_epi32(xy01, limit), _mm_cmplt_epi32(xy01, zero))));
+    const int off23 = _mm_movemask_ps(
+        _mm_castsi128_ps(_mm_or_si128(_mm_cmpgt_epi32(xy23, limit), _mm_cmplt_epi32(xy23, zero))));
+    const int drawable = _mm_movemask_pd(ok01) | (_mm_movemask_pd(ok23) << 2);
+    const int off = off01 | (off23 << 4);
+    for (int k = 0; k < 4; ++k) {
+        codes[k] = ((drawable >> k) & 1) == 0 ? Rejected : ((off >> (2 * k)) & 3) != 0 ? OffWindow : OnWindow;
+    }
+#else
+    for (int k = 0; k < 4; ++k) {
+        codes[k] = projectPoint(viewer, points[k].x, points[k].y, points[k].z, out[k].x, out[k].y);
+    }
+#endif
+}
 
 }  // namespace vx
