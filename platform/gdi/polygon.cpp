@@ -56,16 +56,38 @@ bool polygon(DcHandle dc, const Point16* points, int count) {
     }
     if (maxX - minX <= 1 && maxY - minY <= 1) {
         // Within a 2 x 2 block of points, common in a long ribbon seen whole:
-        // only one pixel centre can be inside, and every edge is one step or
-        // none, so the outline is the points themselves.
-        auto put = [&target](int32 x, int32 y, ColorRef color) {
+        // only the centre of pixel (minX, minY) can be inside, and every edge
+        // is one step or none, so the outline is the points themselves.
+        //
+        // The centre's row is crossed only by edges from row minY to row
+        // minY + 1, at their midpoint, which lies left of or on the centre
+        // unless both ends are in column minX + 1. Counting those crossings
+        // is the odd-even rule with the centre-on-edge case as stated above.
+        bool inside = false;
+        for (int i = 0; i < count; ++i) {
+            const Point16 a = points[i];
+            const Point16 b = points[i + 1 < count ? i + 1 : 0];
+            inside ^= a.y != b.y && (a.x == minX || b.x == minX);
+        }
+        const size_t stride = static_cast<size_t>(target.width);
+        const ColorRef pen = c->pen->color;
+        if (minX >= 0 && minY >= 0 && maxX < target.width && maxY < target.height) {
+            if (inside) target.pixels[static_cast<size_t>(minY) * stride + static_cast<size_t>(minX)] = c->brush->color;
+            if (outlined) {
+                for (int i = 0; i < count; ++i) {
+                    target.pixels[static_cast<size_t>(points[i].y) * stride + static_cast<size_t>(points[i].x)] = pen;
+                }
+            }
+            return true;
+        }
+        auto put = [&target, stride](int32 x, int32 y, ColorRef color) {
             if (x >= 0 && y >= 0 && x < target.width && y < target.height) {
-                target.pixels[static_cast<size_t>(y) * static_cast<size_t>(target.width) + x] = color;
+                target.pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = color;
             }
         };
-        if (gdi::centreInside(points, count, minX, minY)) put(minX, minY, c->brush->color);
+        if (inside) put(minX, minY, c->brush->color);
         if (outlined) {
-            for (int i = 0; i < count; ++i) put(points[i].x, points[i].y, c->pen->color);
+            for (int i = 0; i < count; ++i) put(points[i].x, points[i].y, pen);
         }
         return true;
     }

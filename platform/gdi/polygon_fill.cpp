@@ -181,21 +181,4 @@ void fillPolygon(const SurfaceView& target, const Point16* points, int count, Co
     }
 }
 
-// Whether the centre of pixel (x, y) is inside by the odd-even rule, a centre
-// on an edge counting as right of it: the crossings at or left of it.
-bool centreInside(const Point16* points, int count, int32 x, int32 y) {
-    bool inside = false;
-    for (int i = 0; i < count; ++i) {
-        Point16 a = points[i];
-        Point16 b = points[i + 1 < count ? i + 1 : 0];
-        if (a.y > b.y) std::swap(a, b);
-        if (y < a.y || y >= b.y) continue;
-        const long long dy = b.y - a.y;
-        const long long dx = b.x - a.x;
-        // X = a.x + (2y + 1 - 2a.y) dx / 2dy <= x + 1/2, times 2dy
-        inside ^= 2 * dy * a.x + (2 * static_cast<long long>(y) + 1 - 2 * a.y) * dx <= 2 * dy * x + dy;
-    }
-    return inside;
-}
-
 }  // namespace vx::gdi

@@ -16,9 +16,6 @@ inline constexpr int maxPolygonPoints = gdiMaxPolygonPoints;
 // count is 1..maxPolygonPoints.
 void fillPolygon(const SurfaceView& target, const Point16* points, int count, ColorRef color);
 
-// Whether the centre of pixel (x, y) is inside the polygon by the fill rule.
-bool centreInside(const Point16* points, int count, int32 x, int32 y);
-
 // Draws the 1-pixel segment from p to q, both end points included.
 void drawSegment(const SurfaceView& target, Point16 p, Point16 q, ColorRef color);
 
