@@ -1,5 +1,10 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/gdi/raster.h"
 
@@ -14,6 +19,41 @@ struct Span {
     int32 from = 0;
     int32 to = 0;
 };
+
+// Fills of at least this many pixels (4 MiB, far beyond a core's own cache)
+// bypass the cache.
+constexpr size_t streamingFillPixels = size_t{1} << 20;
+
+// Fills n pixels from p. A fill as large as the canvas would only push
+// everything else out of the cache on its way to memory, and each line it
+// writes would first be read: with SSE2 its aligned middle goes out in
+// streaming stores, which skip both.
+void fillRun(ColorRef* p, size_t n, ColorRef color) {
+#if defined(__SSE2__)
+    if (n >= streamingFillPixels) {
+        // Up to the first 64-byte boundary, then whole lines, then the rest.
+        const size_t head = ((64 - reinterpret_cast<std::uintptr_t>(p) % 64) % 64) / sizeof(ColorRef);
+        if (reinterpret_cast<std::uintptr_t>(p) % sizeof(ColorRef) == 0) {
+            if (head > 0) gdi::fillPixels(p, head, color);
+            ColorRef* line = p + head;
+            const size_t lines = (n - head) / 16;
+            const __m128i four = _mm_set1_epi32(static_cast<int>(color));
+            for (size_t i = 0; i < lines; ++i, line += 16) {
+                __m128i* at = reinterpret_cast<__m128i*>(line);
+                _mm_stream_si128(at, four);
+                _mm_stream_si128(at + 1, four);
+                _mm_stream_si128(at + 2, four);
+                _mm_stream_si128(at + 3, four);
+            }
+            _mm_sfence();
+            const size_t rest = n - head - lines * 16;
+            if (rest > 0) gdi::fillPixels(line, rest, color);
+            return;
+        }
+    }
+#endif
+    gdi::fillPixels(p, n, color);
+}
 
 Span clipSpan(int32 from, int32 length, int32 limit) {
     if (length < 0) {  // a negative extent runs back from the origin
@@ -42,7 +82,7 @@ bool patBlt(DcHandle dc, int16 x, int16 y, int16 width, int16 height, RasterOp o
     ColorRef* first = t.pixels + static_cast<size_t>(ys.from) * stride + static_cast<size_t>(xs.from);
     if (xs.from == 0 && xs.to == t.width) {
         // Whole rows are one run of memory: fill it in one go.
-        gdi::fillPixels(first, static_cast<size_t>(ys.to - ys.from) * stride, color);
+        fillRun(first, static_cast<size_t>(ys.to - ys.from) * stride, color);
         return true;
     }
     const size_t n = static_cast<size_t>(xs.to - xs.from);
