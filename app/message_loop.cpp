@@ -58,6 +58,13 @@ LoopStep handleNextMessage(int& exitCode) {
     return handleMessage(message, exitCode) ? LoopStep::Quit : LoopStep::Message;
 }
 
+LoopStep handlePendingMessages(int& exitCode) {
+    for (;;) {
+        const LoopStep step = handleNextMessage(exitCode);
+        if (step != LoopStep::Message) return step;
+    }
+}
+
 LoopStep pollOnce(WindowHandle window, int& exitCode) {
     const LoopStep step = handleNextMessage(exitCode);
     if (step != LoopStep::Empty) return step;

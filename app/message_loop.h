@@ -11,6 +11,10 @@ enum class LoopStep { Quit, Message, Empty, Idle };
 // in `exitCode`), Message (translated and dispatched) or Empty.
 LoopStep handleNextMessage(int& exitCode);
 
+// Handles every message already queued: Quit (its wParam in `exitCode`)
+// or Empty once the queue has run dry.
+LoopStep handlePendingMessages(int& exitCode);
+
 // One pass of the polling loop: takes a message and handles it, or, with
 // the queue empty, runs the idle cycle. At Quit, `exitCode` takes its wParam.
 LoopStep pollOnce(WindowHandle window, int& exitCode);

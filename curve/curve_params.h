@@ -38,6 +38,11 @@ struct RandomFamilyState {
 
 extern RandomFamilyState randomFamilyState;
 
+// Puts the curve parameters, the Random family's walk and the random source
+// back to their start values and releases the ribbon: a second run of the
+// program in the same process (the tests, the fuzzer) starts from here.
+void restoreCurveStartValues();
+
 void selectFamily(int16 family);
 void resetMultipliers();
 

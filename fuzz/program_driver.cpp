@@ -139,7 +139,6 @@ class Session {
 public:
     explicit Session(DriveReport& report) : report_(report) {
         resetWindowServices();
-        releaseRibbon();
         installWindowBackend(&backend_);
         gate = GateState{};
         setAllocationGate(driverGate);
@@ -150,10 +149,7 @@ public:
         resetGdiMisuses();
         resetWindowMisuses();
         initializeShellGlobals();
-        curveParams = CurveParams{};
-        randomFamilyState = RandomFamilyState{};
-        randomState = 1946;
-        randomCounter = 0;
+        restoreCurveStartValues();
         setCalendarClock(fixedCalendar);
         backend_.setMessageBoxObserver([this](const HeadlessBackend::MessageBoxRecord& box) { onBox(box); });
     }

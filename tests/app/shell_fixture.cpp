@@ -28,13 +28,11 @@ AllocationLog& allocationLog() {
 
 void ShellTest::SetUp() {
     resetWindowServices();
-    releaseRibbon();
     installWindowBackend(&backend);
     allocationLog() = AllocationLog{};
     setAllocationGate(loggingGate);
     initializeShellGlobals();
-    curveParams = CurveParams{};
-    randomFamilyState = RandomFamilyState{};
+    restoreCurveStartValues();
 }
 
 void ShellTest::TearDown() {
@@ -61,14 +59,9 @@ WindowHandle ShellTest::startAndSettle() {
 
 bool ShellTest::drainMessages(int* exitCode) {
     int code = 0;
-    for (;;) {
-        const LoopStep step = handleNextMessage(code);
-        if (step == LoopStep::Quit) {
-            if (exitCode != nullptr) *exitCode = code;
-            return true;
-        }
-        if (step == LoopStep::Empty) return false;
-    }
+    if (handlePendingMessages(code) != LoopStep::Quit) return false;
+    if (exitCode != nullptr) *exitCode = code;
+    return true;
 }
 
 void ShellTest::cycle() {

@@ -22,12 +22,8 @@ protected:
     void TearDown() override { resetAll(); }
 
     static void resetAll() {
-        releaseRibbon();
         initializeShellGlobals();
-        curveParams = CurveParams{};
-        randomFamilyState = RandomFamilyState{};
-        randomState = 1946;
-        randomCounter = 0;
+        restoreCurveStartValues();
         setCalendarClock(nullptr);
         setAllocationGate(nullptr);
     }

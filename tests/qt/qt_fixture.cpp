@@ -68,10 +68,8 @@ bool pathTo(QAction* target, QMenu* menu, std::vector<QMenu*>& path) {
 
 void QtWindowTest::SetUp() {
     resetWindowServices();
-    releaseRibbon();
     initializeShellGlobals();
-    curveParams = CurveParams{};
-    randomFamilyState = RandomFamilyState{};
+    restoreCurveStartValues();
     backend = std::make_unique<QtWindowBackend>();
     backend->setMessageBoxAutoAnswer(true);
     installWindowBackend(backend.get());
@@ -95,14 +93,9 @@ WindowHandle QtWindowTest::startAndSettle() {
 
 bool QtWindowTest::drainMessages(int* exitCode) {
     int code = 0;
-    for (;;) {
-        const LoopStep step = handleNextMessage(code);
-        if (step == LoopStep::Quit) {
-            if (exitCode != nullptr) *exitCode = code;
-            return true;
-        }
-        if (step == LoopStep::Empty) return false;
-    }
+    if (handlePendingMessages(code) != LoopStep::Quit) return false;
+    if (exitCode != nullptr) *exitCode = code;
+    return true;
 }
 
 void QtWindowTest::cycle() {

@@ -38,15 +38,11 @@ OneFailure& oneFailure() {
 
 void ProgramTest::SetUp() {
     resetWindowServices();
-    releaseRibbon();
     installWindowBackend(&backend);
     oneFailure() = OneFailure{};
     setAllocationGate(oneFailureGate);
     initializeShellGlobals();
-    curveParams = CurveParams{};
-    randomFamilyState = RandomFamilyState{};
-    randomState = 1946;
-    randomCounter = 0;
+    restoreCurveStartValues();
     setCalendarClock(fixedCalendar);
 }
 
@@ -78,14 +74,9 @@ WindowHandle ProgramTest::start() {
 
 bool ProgramTest::drain(int* exitCode) {
     int code = 0;
-    for (;;) {
-        const LoopStep step = handleNextMessage(code);
-        if (step == LoopStep::Quit) {
-            if (exitCode != nullptr) *exitCode = code;
-            return true;
-        }
-        if (step == LoopStep::Empty) return false;
-    }
+    if (handlePendingMessages(code) != LoopStep::Quit) return false;
+    if (exitCode != nullptr) *exitCode = code;
+    return true;
 }
 
 void ProgramTest::cycle() {
