@@ -1,6 +1,8 @@
 // The two scroll bars and the two mouse buttons.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/app/shell_fixture.h"
 #include "viewer/viewer_motion.h"
 
@@ -29,6 +31,8 @@ struct ScrollCase {
     int16 position;     // for ThumbPosition
     int16 expected;     // the thumb afterwards, from 0
 };
+
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
 
 class ScrollCodeTest : public ScrollTest, public ::testing::WithParamInterface<ScrollCase> {};
 

@@ -1,6 +1,8 @@
 // Start-up, the idle cycle, the loop and the ends of the program.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "app/entry_point.h"
@@ -212,6 +214,8 @@ struct CreationFailure {
     AllocationSite site;
     const char* name;
 };
+
+void PrintTo(const CreationFailure& c, std::ostream* os) { *os << c.name; }
 
 class CreationFailureTest : public ShellTest, public ::testing::WithParamInterface<CreationFailure> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -221,6 +223,8 @@ struct MisuseCase {
     const char* name;
     std::function<bool()> provoke;  // answers whether the faulty call refused
 };
+
+void PrintTo(const MisuseCase& c, std::ostream* os) { *os << c.name; }
 
 class GdiMisuse : public ::testing::TestWithParam<MisuseCase> {};
 

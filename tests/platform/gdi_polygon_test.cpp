@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -63,6 +65,8 @@ struct PictureCase {
     bool outlined;
     Picture expected;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 class PolygonPictures : public ::testing::TestWithParam<PictureCase> {};
 

@@ -47,6 +47,8 @@ struct RampEntry {
     ColorRef back;
 };
 
+void PrintTo(const RampEntry& c, std::ostream* os) { *os << c.name; }
+
 class PrettyRamps : public CanvasTest, public ::testing::WithParamInterface<RampEntry> {};
 
 TEST_P(PrettyRamps, RunFromBlackToWhiteYellowAndMagenta) {

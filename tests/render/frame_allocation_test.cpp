@@ -61,6 +61,8 @@ struct FamilyFrame {
     uint8 twoColor;
 };
 
+void PrintTo(const FamilyFrame& c, std::ostream* os) { *os << c.name; }
+
 class FrameAllocations : public CanvasTest, public ::testing::WithParamInterface<FamilyFrame> {};
 
 TEST_P(FrameAllocations, RenderFrameTakesNothingFromTheHeap) {

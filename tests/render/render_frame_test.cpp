@@ -53,6 +53,8 @@ const Mat3 identity;
 // A half turn about x: view (x, y, z) is world (x, -y, -z).
 const Mat3 halfTurnX{{Vec3{1.0, 0.0, 0.0}, Vec3{0.0, -1.0, 0.0}, Vec3{0.0, 0.0, -1.0}}};
 
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class RungFill : public CanvasTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(RungFill, IsTheGreyOrTheYellowOrMagentaEntryBySideTurnedToTheEye) {
@@ -95,6 +97,8 @@ struct ShadeCase {
     Vec3 binormal;
     uint8 shade;
 };
+
+void PrintTo(const ShadeCase& c, std::ostream* os) { *os << c.name; }
 
 class RungShade : public CanvasTest, public ::testing::WithParamInterface<ShadeCase> {};
 
@@ -209,6 +213,8 @@ struct CullCase {
     Vec3 a, b, b1, a1;
     bool drawn;
 };
+
+void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
 
 class RungCulling : public CanvasTest, public ::testing::WithParamInterface<CullCase> {};
 

@@ -78,6 +78,10 @@ struct BadLine {
     const char* mentions;
 };
 
+void PrintTo(const BadLine& line, std::ostream* os) {
+    for (const char* arg : line.args) *os << arg << ' ';
+}
+
 class BadOptionTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadOptionTest, IsAnErrorWithOneLineThatNamesIt) {
