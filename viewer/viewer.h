@@ -41,13 +41,21 @@ ProjectionResult projectPoint(const Viewer& viewer, double x, double y, double z
                               int16& outY);
 bool isFrontFacing(const Viewer& viewer, const Vec3& point, const Vec3& normal);
 
-// projectPoint of the four corners of a face at once: out[k] and codes[k]
-// are, to the bit, what projectPoint gives for points[k]. With SSE2 two
-// corners share each operation; every lane is the same IEEE double
+// What projectPoint answers for each of a face's four corners, as bit masks:
+// bit k stands for corner k.
+struct CornerCodes {
+    unsigned rejected = 0;  // Rejected
+    unsigned offWindow = 0;  // OffWindow
+    // The rest are OnWindow.
+    unsigned onWindow() const { return ~(rejected | offWindow) & 0xFu; }
+};
+
+// projectPoint of the four corners of a face at once: out[k] and the codes'
+// bit k are, to the bit, what projectPoint gives for points[k]. With SSE2
+// two corners share each operation; every lane is the same IEEE double
 // operation, rounded alone, in the same order (a subtraction being the
 // addition of the negated value), so nothing changes but the speed.
-inline void projectCorners(const Viewer& viewer, const Vec3 (&points)[4], Point16 (&out)[4],
-                           ProjectionResult (&codes)[4]) {
+inline CornerCodes projectCorners(const Viewer& viewer, const Vec3 (&points)[4], Point16 (&out)[4]) {
 #if defined(__SSE2__)
     const __m128d nearest = _mm_set1_pd(0.0001);
     const __m128d distance = _mm_set1_pd(viewer.distance);
@@ -88,25 +96,31 @@ inline void projectCorners(const Viewer& viewer, const Vec3 (&points)[4], Point1
     const __m128d ok23 = _mm_and_pd(_mm_cmpge_pd(depth23, nearest), _mm_unpacklo_pd(ok2, ok3));
     const __m128i xy01 = _mm_and_si128(_mm_unpacklo_epi64(p0, p1), _mm_castpd_si128(ok01));
     const __m128i xy23 = _mm_and_si128(_mm_unpacklo_epi64(p2, p3), _mm_castpd_si128(ok23));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(xy01, xy23));
+    const __m128i xy = _mm_packs_epi32(xy01, xy23);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), xy);
 
-    // Off the window: x > clientWidth, y > clientHeight, x < 0 or y < 0.
-    const __m128i limit = _mm_set_epi32(viewer.clientHeight, viewer.clientWidth, viewer.clientHeight,
-                                        viewer.clientWidth);
-    const __m128i zero = _mm_setzero_si128();
-    const int off01 = _mm_movemask_ps(
-        _mm_castsi128_ps(_mm_or_si128(_mm_cmpgt_epi32(xy01, limit), _mm_cmplt_epi32(xy01, zero))));
-    const int off23 = _mm_movemask_ps(
-        _mm_castsi128_ps(_mm_or_si128(_mm_cmpgt_epi32(xy23, limit), _mm_cmplt_epi32(xy23, zero))));
-    const int drawable = _mm_movemask_pd(ok01) | (_mm_movemask_pd(ok23) << 2);
-    const int off = off01 | (off23 << 4);
-    for (int k = 0; k < 4; ++k) {
-        codes[k] = ((drawable >> k) & 1) == 0 ? Rejected : ((off >> (2 * k)) & 3) != 0 ? OffWindow : OnWindow;
-    }
+    // Off the window: x > clientWidth, y > clientHeight, x < 0 or y < 0;
+    // one bit per coordinate, two per corner.
+    const __m128i limit = _mm_set_epi16(viewer.clientHeight, viewer.clientWidth, viewer.clientHeight,
+                                        viewer.clientWidth, viewer.clientHeight, viewer.clientWidth,
+                                        viewer.clientHeight, viewer.clientWidth);
+    const __m128i outside = _mm_or_si128(_mm_cmpgt_epi16(xy, limit), _mm_cmplt_epi16(xy, _mm_setzero_si128()));
+    const unsigned off = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(outside, outside))) & 0xFFu;
+    CornerCodes codes;
+    codes.rejected = ~static_cast<unsigned>(_mm_movemask_pd(ok01) | (_mm_movemask_pd(ok23) << 2)) & 0xFu;
+    // Corner k is off when bit 2k or 2k + 1 is set: fold each pair into one bit.
+    const unsigned pairs = (off | (off >> 1)) & 0x55u;
+    const unsigned offCorners = (pairs | (pairs >> 1)) & 0x33u;
+    codes.offWindow = ((offCorners | (offCorners >> 2)) & 0xFu) & ~codes.rejected;
+    return codes;
 #else
+    CornerCodes codes;
     for (int k = 0; k < 4; ++k) {
-        codes[k] = projectPoint(viewer, points[k].x, points[k].y, points[k].z, out[k].x, out[k].y);
+        const ProjectionResult code = projectPoint(viewer, points[k].x, points[k].y, points[k].z, out[k].x, out[k].y);
+        codes.rejected |= (code == Rejected ? 1u : 0u) << k;
+        codes.offWindow |= (code == OffWindow ? 1u : 0u) << k;
     }
+    return codes;
 #endif
 }
 
