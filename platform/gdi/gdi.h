@@ -58,7 +58,7 @@ bool bitBlt(DcHandle target, int16 x, int16 y, int16 width, int16 height, DcHand
 // Fills the polygon (odd-even rule) with the selected brush and outlines it
 // with the selected pen, clipped to the target surface. Takes 2 to
 // gdiMaxPolygonPoints points; polygon.cpp states exactly which pixels.
-bool polygon(DcHandle dc, const Point16* points, int count);
+inline bool polygon(DcHandle dc, const Point16* points, int count);
 
 // The colour of one pixel of the surface selected into dc; 0xFFFFFFFF off it.
 ColorRef getPixel(DcHandle dc, int16 x, int16 y);

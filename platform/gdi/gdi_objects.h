@@ -1,8 +1,13 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixel_surface.h"
@@ -21,7 +26,9 @@ struct SurfaceView {
     int32 height = 0;
 };
 
-struct BitmapObject {
+// Every record is a power of two in size (Pool::owns relies on it): 16 bytes
+// for pens and brushes, 64 for bitmaps and contexts.
+struct alignas(64) BitmapObject {
     bool live = false;
     bool stock = false;
     DeviceContext* selectedInto = nullptr;  // a bitmap sits in at most one context
@@ -31,8 +38,6 @@ struct BitmapObject {
     std::unique_ptr<ColorRef[]> storage;
 };
 
-// Pens and brushes are 16 bytes, so that a handle's place in its pool is
-// checked with a mask.
 struct alignas(16) PenObject {
     bool live = false;
     bool stock = false;
@@ -95,10 +100,15 @@ struct Pool {
     void give(T* p) { ring[tail++ % N] = static_cast<std::uint8_t>(p - records); }
 
     // Whether the handle names one of the records (the stock one included);
-    // it may point anywhere, so it is compared as an integer.
+    // it may point anywhere, so it is compared as an integer. Records are a
+    // power of two in size: rotating the offset right by that power brings
+    // any misaligned bits to the top, so one comparison checks both that the
+    // handle lies within the pool and that it starts a record.
     bool owns(const T* p) const {
+        static_assert((sizeof(T) & (sizeof(T) - 1)) == 0, "records are a power of two in size");
+        constexpr int shift = std::countr_zero(sizeof(T));
         const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(records);
-        return offset < sizeof records && offset % sizeof(T) == 0;
+        return std::rotr(offset, shift) < static_cast<std::uintptr_t>(recordCount);
     }
 
     T* stock() { return &records[N]; }
@@ -172,6 +182,67 @@ inline SurfaceView targetOf(const DeviceContext& dc) {
     return SurfaceView{};
 }
 
+// polygon() for all but the polygons within a 2 x 2 block.
+void drawPolygon(const SurfaceView& target, const DeviceContext& dc, const Point16* points, int count);
+
+#if defined(__SSE2__)
+// polygon() for four points within a 2 x 2 block, by the rule stated at
+// polygon() below, the four points in one register: false, drawing nothing,
+// when they are not within such a block. The target is at most 32767 wide.
+inline bool drawSmallQuadrilateral(const SurfaceView& target, const DeviceContext& dc, const Point16* points) {
+    // x0 y0 x1 y1 x2 y2 x3 y3
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points));
+    const __m128i swapped = _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 0, 3, 2));
+    __m128i low = _mm_min_epi16(p, swapped);
+    __m128i high = _mm_max_epi16(p, swapped);
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));    // minX minY, repeated
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));  // maxX maxY, repeated
+    const __m128i span = _mm_subs_epi16(high, low);  // saturated: points may be 65535 apart
+    if ((_mm_movemask_epi8(_mm_cmpgt_epi16(span, _mm_set1_epi16(1))) & 0xF) != 0) return false;
+
+    // Bit 4k: x of point k is minX; bit 4k + 2: its y is minY. An edge from
+    // point k to the next crosses the centre's row, left of or on the centre,
+    // when exactly one of its ends is on row minY and one of them is in
+    // column minX.
+    const unsigned atMin = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(p, low)));
+    const unsigned inColumn = atMin & 0x1111u;
+    const unsigned onRow = (atMin >> 2) & 0x1111u;
+    auto next = [](unsigned bits) { return ((bits >> 4) | (bits << 12)) & 0x1111u; };
+    const unsigned crossings = (onRow ^ next(onRow)) & (inColumn | next(inColumn));
+    const bool inside = __builtin_parity(crossings) != 0;
+
+    const int32 minX = static_cast<int16>(_mm_cvtsi128_si32(low) & 0xFFFF);
+    const int32 minY = static_cast<int16>(_mm_cvtsi128_si32(low) >> 16);
+    const int32 maxX = static_cast<int16>(_mm_cvtsi128_si32(high) & 0xFFFF);
+    const int32 maxY = static_cast<int16>(_mm_cvtsi128_si32(high) >> 16);
+    const bool outlined = dc.pen->style != PenStyle::Null;
+    if (minX >= 0 && minY >= 0 && maxX < target.width && maxY < target.height) {
+        // Each point's place in the surface, y * width + x, four at once.
+        const __m128i offsets = _mm_madd_epi16(p, _mm_set1_epi32(static_cast<int>(target.width) << 16 | 1));
+        ColorRef* const pixels = target.pixels;
+        if (inside) pixels[static_cast<size_t>(minY) * static_cast<size_t>(target.width) + static_cast<size_t>(minX)] = dc.brush->color;
+        if (outlined) {
+            const ColorRef pen = dc.pen->color;
+            pixels[static_cast<uint32>(_mm_cvtsi128_si32(offsets))] = pen;
+            pixels[static_cast<uint32>(_mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 1)))] = pen;
+            pixels[static_cast<uint32>(_mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 2)))] = pen;
+            pixels[static_cast<uint32>(_mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 3)))] = pen;
+        }
+        return true;
+    }
+    auto put = [&target](int32 x, int32 y, ColorRef color) {
+        if (x >= 0 && y >= 0 && x < target.width && y < target.height) {
+            target.pixels[static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(x)] = color;
+        }
+    };
+    if (inside) put(minX, minY, dc.brush->color);
+    if (outlined) {
+        for (int i = 0; i < 4; ++i) put(points[i].x, points[i].y, dc.pen->color);
+    }
+    return true;
+}
+#endif
+
 }  // namespace gdi
 
 // --- the calls made for every rung ------------------------------------------
@@ -215,6 +286,70 @@ inline bool deleteObject(BrushHandle brush) {
     brush->live = false;
     gdi::brushes.give(brush);
     --gdi::counts.objects;
+    return true;
+}
+
+// polygon.cpp states which pixels a polygon covers. Here: the checks, and
+// the polygons within a 2 x 2 block of points, common in a long ribbon seen
+// whole. Only the centre of pixel (minX, minY) can be inside such a polygon,
+// and every edge is one step or none, so the outline is the points
+// themselves. The centre's row is crossed only by edges from row minY to
+// row minY + 1, at their midpoint, which lies left of or on the centre unless
+// both ends are in column minX + 1: counting those crossings is the odd-even
+// rule, with a centre on an edge belonging to the side right of it.
+inline bool polygon(DcHandle dc, const Point16* points, int count) {
+    if (!gdi::isLiveContext(dc)) [[unlikely]] {
+        gdi::reportMisuse("polygon on a context that is not alive");
+        return false;
+    }
+    if (points == nullptr || count < 2 || count > gdiMaxPolygonPoints) return false;
+    const SurfaceView target = gdi::targetOf(*dc);
+    if (target.pixels == nullptr) return true;
+#if defined(__SSE2__)
+    if (count == 4 && target.width <= 32767) {
+        if (gdi::drawSmallQuadrilateral(target, *dc, points)) return true;
+        gdi::drawPolygon(target, *dc, points, count);
+        return true;
+    }
+#endif
+
+    int32 minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = points[i].x < minX ? points[i].x : minX;
+        maxX = points[i].x > maxX ? points[i].x : maxX;
+        minY = points[i].y < minY ? points[i].y : minY;
+        maxY = points[i].y > maxY ? points[i].y : maxY;
+    }
+    if (maxX - minX > 1 || maxY - minY > 1) {
+        gdi::drawPolygon(target, *dc, points, count);
+        return true;
+    }
+    bool inside = false;
+    for (int i = 0; i < count; ++i) {
+        const Point16 a = points[i];
+        const Point16 b = points[i + 1 < count ? i + 1 : 0];
+        inside ^= a.y != b.y && (a.x == minX || b.x == minX);
+    }
+    const bool outlined = dc->pen->style != PenStyle::Null;
+    const ColorRef pen = dc->pen->color;
+    const size_t stride = static_cast<size_t>(target.width);
+    auto at = [&target, stride](int32 x, int32 y) {
+        return target.pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(x);
+    };
+    if (minX >= 0 && minY >= 0 && maxX < target.width && maxY < target.height) {
+        if (inside) *at(minX, minY) = dc->brush->color;
+        if (outlined) {
+            for (int i = 0; i < count; ++i) *at(points[i].x, points[i].y) = pen;
+        }
+        return true;
+    }
+    auto onSurface = [&target](int32 x, int32 y) { return x >= 0 && y >= 0 && x < target.width && y < target.height; };
+    if (inside && onSurface(minX, minY)) *at(minX, minY) = dc->brush->color;
+    if (outlined) {
+        for (int i = 0; i < count; ++i) {
+            if (onSurface(points[i].x, points[i].y)) *at(points[i].x, points[i].y) = pen;
+        }
+    }
     return true;
 }
 

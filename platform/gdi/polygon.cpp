@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <cstddef>
-
 #include "platform/gdi/raster.h"
 
 // Which pixels a polygon covers
@@ -38,68 +35,15 @@
 // At most maxPolygonPoints points: the edge tables are fixed arrays, so a
 // polygon never touches the heap; more points, or fewer than two, draw
 // nothing and answer false.
-namespace vx {
+namespace vx::gdi {
 
-bool polygon(DcHandle dc, const Point16* points, int count) {
-    DeviceContext* c = gdi::liveContext(dc, "polygon on a context that is not alive");
-    if (c == nullptr || points == nullptr || count < 2 || count > gdi::maxPolygonPoints) return false;
-    const SurfaceView target = gdi::targetOf(*c);
-    if (target.pixels == nullptr) return true;
-    const bool outlined = c->pen->style != PenStyle::Null;
-
-    int32 minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (int i = 1; i < count; ++i) {
-        minX = std::min(minX, int32{points[i].x});
-        maxX = std::max(maxX, int32{points[i].x});
-        minY = std::min(minY, int32{points[i].y});
-        maxY = std::max(maxY, int32{points[i].y});
-    }
-    if (maxX - minX <= 1 && maxY - minY <= 1) {
-        // Within a 2 x 2 block of points, common in a long ribbon seen whole:
-        // only the centre of pixel (minX, minY) can be inside, and every edge
-        // is one step or none, so the outline is the points themselves.
-        //
-        // The centre's row is crossed only by edges from row minY to row
-        // minY + 1, at their midpoint, which lies left of or on the centre
-        // unless both ends are in column minX + 1. Counting those crossings
-        // is the odd-even rule with the centre-on-edge case as stated above.
-        bool inside = false;
-        for (int i = 0; i < count; ++i) {
-            const Point16 a = points[i];
-            const Point16 b = points[i + 1 < count ? i + 1 : 0];
-            inside ^= a.y != b.y && (a.x == minX || b.x == minX);
-        }
-        const size_t stride = static_cast<size_t>(target.width);
-        const ColorRef pen = c->pen->color;
-        if (minX >= 0 && minY >= 0 && maxX < target.width && maxY < target.height) {
-            if (inside) target.pixels[static_cast<size_t>(minY) * stride + static_cast<size_t>(minX)] = c->brush->color;
-            if (outlined) {
-                for (int i = 0; i < count; ++i) {
-                    target.pixels[static_cast<size_t>(points[i].y) * stride + static_cast<size_t>(points[i].x)] = pen;
-                }
-            }
-            return true;
-        }
-        auto put = [&target, stride](int32 x, int32 y, ColorRef color) {
-            if (x >= 0 && y >= 0 && x < target.width && y < target.height) {
-                target.pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = color;
-            }
-        };
-        if (inside) put(minX, minY, c->brush->color);
-        if (outlined) {
-            for (int i = 0; i < count; ++i) put(points[i].x, points[i].y, pen);
-        }
-        return true;
-    }
-
-    gdi::fillPolygon(target, points, count, c->brush->color);
-    if (outlined) {
-        const ColorRef color = c->pen->color;
-        for (int i = 0; i < count; ++i) {
-            gdi::drawSegment(target, points[i], points[i + 1 < count ? i + 1 : 0], color);
-        }
-    }
-    return true;
+// Everything but the polygons within a 2 x 2 block, which polygon() in
+// gdi_objects.h draws itself.
+void drawPolygon(const SurfaceView& target, const DeviceContext& dc, const Point16* points, int count) {
+    fillPolygon(target, points, count, dc.brush->color);
+    if (dc.pen->style == PenStyle::Null) return;
+    const ColorRef color = dc.pen->color;
+    for (int i = 0; i < count; ++i) drawSegment(target, points[i], points[i + 1 < count ? i + 1 : 0], color);
 }
 
-}  // namespace vx
+}  // namespace vx::gdi
