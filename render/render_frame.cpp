@@ -125,6 +125,28 @@ void fillLadder(const Viewer& viewer, const RibbonSample* ribbon, Quadrilateral*
 
 #endif
 
+// drawRung, with the viewer's projection values worked out by the caller:
+// renderFrame does that once for the whole frame.
+[[gnu::always_inline]] inline void drawOneRung(WindowBitmap& canvas, DcHandle windowDC, const Viewer& viewer,
+                                               const CornerProjector& project, Quadrilateral& rung) {
+    Point16 corner[4];
+    const CornerCodes codes = project(rung.corners, corner);
+    // No clipping against the eye's plane: one corner that cannot be
+    // projected drops the whole rung; so do four corners off the window.
+    if (codes.rejected != 0 || codes.onWindow() == 0) return;
+
+    ColorRef fill = canvas.greyRamp[rung.shade];
+    if (canvas.twoColor != 0) {
+        const Vec3 viewNormal = viewer.orientation * rung.normal;
+        fill = isFrontFacing(viewer, rung.corners[0], viewNormal) ? canvas.frontRamp[rung.shade]
+                                                                  : canvas.backRamp[rung.shade];
+    }
+
+    canvas.selectBrushPair(windowDC, fill);
+    polygon(canvas.memoryDC, corner, 4);
+    canvas.releaseBrushPair(windowDC);
+}
+
 }  // namespace
 
 void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSample* ribbon,
@@ -142,10 +164,11 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
     sortLadderByDepth(ladder, depth, rungs);
 
     selectPenPair(windowDC, outlineColor, 1, PenStyle::Solid);
+    const CornerProjector project(viewer);
     for (int j = 0; j < rungs; ++j) {
         Quadrilateral& rung = ladder[j];
         rung.shade = shadeIndex(dot(rung.normal, light));
-        drawRung(windowDC, viewer, rung);
+        drawOneRung(*this, windowDC, viewer, project, rung);  // drawRung
     }
     releasePenPair(windowDC);
 
@@ -154,21 +177,7 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
 }
 
 void WindowBitmap::drawRung(DcHandle windowDC, const Viewer& viewer, Quadrilateral& rung) {
-    Point16 corner[4];
-    const CornerCodes codes = projectCorners(viewer, rung.corners, corner);
-    // No clipping against the eye's plane: one corner that cannot be
-    // projected drops the whole rung; so do four corners off the window.
-    if (codes.rejected != 0 || codes.onWindow() == 0) return;
-
-    ColorRef fill = greyRamp[rung.shade];
-    if (twoColor != 0) {
-        const Vec3 viewNormal = viewer.orientation * rung.normal;
-        fill = isFrontFacing(viewer, rung.corners[0], viewNormal) ? frontRamp[rung.shade] : backRamp[rung.shade];
-    }
-
-    selectBrushPair(windowDC, fill);
-    polygon(memoryDC, corner, 4);
-    releaseBrushPair(windowDC);
+    drawOneRung(*this, windowDC, viewer, CornerProjector(viewer), rung);
 }
 
 }  // namespace vx

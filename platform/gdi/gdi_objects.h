@@ -189,7 +189,7 @@ void drawPolygon(const SurfaceView& target, const DeviceContext& dc, const Point
 // polygon() for four points within a 2 x 2 block, by the rule stated at
 // polygon() below, the four points in one register: false, drawing nothing,
 // when they are not within such a block. The target is at most 32767 wide.
-inline bool drawSmallQuadrilateral(const SurfaceView& target, const DeviceContext& dc, const Point16* points) {
+[[gnu::always_inline]] inline bool drawSmallQuadrilateral(const SurfaceView& target, const DeviceContext& dc, const Point16* points) {
     // x0 y0 x1 y1 x2 y2 x3 y3
     const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points));
     const __m128i swapped = _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 0, 3, 2));
@@ -297,7 +297,7 @@ inline bool deleteObject(BrushHandle brush) {
 // row minY + 1, at their midpoint, which lies left of or on the centre unless
 // both ends are in column minX + 1: counting those crossings is the odd-even
 // rule, with a centre on an edge belonging to the side right of it.
-inline bool polygon(DcHandle dc, const Point16* points, int count) {
+[[gnu::always_inline]] inline bool polygon(DcHandle dc, const Point16* points, int count) {
     if (!gdi::isLiveContext(dc)) [[unlikely]] {
         gdi::reportMisuse("polygon on a context that is not alive");
         return false;
