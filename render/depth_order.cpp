@@ -11,13 +11,18 @@ void sortLadderByDepth(Quadrilateral* ladder, DepthEntry* entries, int count) {
     std::sort(entries, entries + count,
               [](const DepthEntry& a, const DepthEntry& b) { return a.key < b.key; });
 
+    // A rung is settled once it is in its place; the positions themselves
+    // are kept, for the caller.
+    std::uint64_t settled[(maxRungs + 63) / 64] = {};
+    auto isSettled = [&settled](int i) { return (settled[i / 64] >> (i % 64) & 1u) != 0; };
+    auto settle = [&settled](int i) { settled[i / 64] |= std::uint64_t{1} << (i % 64); };
     for (int start = 0; start < count; ++start) {
-        if (entries[start].position == start) continue;
+        if (entries[start].position == start || isSettled(start)) continue;
         const Quadrilateral carried = ladder[start];
         int place = start;
         for (;;) {
             const int from = entries[place].position;
-            entries[place].position = place;  // settled
+            settle(place);
             if (from == start) {
                 ladder[place] = carried;
                 break;

@@ -43,8 +43,9 @@ inline std::uint64_t depthKey(double z) {
 }
 
 // Sorts the ladder in place, ascending by depth, farthest rung first.
-// entries[i] must hold depthKey of ladder[i].center.z and position i; they
-// are used as scratch. count is at most maxRungs.
+// entries[i] must hold depthKey of ladder[i].center.z and position i. On
+// return they are in the ladder's new order: entries[k].position is where
+// the rung now at k was before. count is at most maxRungs.
 void sortLadderByDepth(Quadrilateral* ladder, DepthEntry* entries, int count);
 
 }  // namespace vx

@@ -16,6 +16,24 @@ namespace vx {
 
 namespace {
 
+// A sample's point and edge as pixels, as projectPoint gives them, and which
+// of the two it rejected or found on the window (bit 0 the point, bit 1 the
+// edge). Every sample is projected once a frame, while it is filled in, and
+// the two rungs it belongs to take its pixels from here.
+struct SampleProjection {
+    Point16 point;
+    Point16 edge;
+    uint8 rejected;
+    uint8 onWindow;
+};
+
+SampleProjection projectSample(const CornerProjector& project, const Vec3& point, const Vec3& edge) {
+    Point16 pixels[2];
+    const CornerCodes codes = project(point, edge, pixels);
+    return SampleProjection{pixels[0], pixels[1], static_cast<uint8>(codes.rejected),
+                            static_cast<uint8>(~(codes.rejected | codes.offWindow) & 3u)};
+}
+
 #if defined(__SSE2__)
 
 // One sample in view space with SSE2: the point in the low lane of each
@@ -61,7 +79,7 @@ static_assert(sizeof(Vec3) == 3 * sizeof(double) && offsetof(Quadrilateral, corn
                   offsetof(Quadrilateral, normal) == 15 * sizeof(double),
               "a rung's corners, centre and normal are 18 doubles in a row");
 void fillLadder(const Viewer& viewer, const RibbonSample* ribbon, Quadrilateral* ladder, DepthEntry* depth,
-                int rungs) {
+                int rungs, const CornerProjector& project, SampleProjection* projected) {
     const ViewTransform transform(viewer);
     const __m128d quarter = _mm_set1_pd(0.25);
     SampleInView s = transform(ribbon[0]);
@@ -90,14 +108,24 @@ void fillLadder(const Viewer& viewer, const RibbonSample* ribbon, Quadrilateral*
         _mm_storeu_pd(out + 14, _mm_set_pd(m.x, centerZ));
         _mm_storeu_pd(out + 16, _mm_loadu_pd(&m.y));
         depth[j] = DepthEntry{depthKey(centerZ), j};
+        // From the values in hand, not read back from the rung: a load that
+        // straddles two stores just made waits for them to land.
+        Vec3 point;
+        Vec3 edge;
+        _mm_storeu_pd(&point.x, a1XY);
+        point.z = _mm_cvtsd_f64(s1.z);
+        _mm_storeu_pd(&edge.x, b1XY);
+        edge.z = _mm_cvtsd_f64(_mm_unpackhi_pd(s1.z, s1.z));
+        projected[j + 1] = projectSample(project, point, edge);
         s = s1;
     }
+    projected[0] = projectSample(project, ladder[0].corners[0], ladder[0].corners[1]);
 }
 
 #else
 
 void fillLadder(const Viewer& viewer, const RibbonSample* ribbon, Quadrilateral* ladder, DepthEntry* depth,
-                int rungs) {
+                int rungs, const CornerProjector& project, SampleProjection* projected) {
     const Mat3& r = viewer.orientation;
     const Vec3& c = viewer.center;
     // Each sample's view-space point and edge are carried to the next rung.
@@ -118,9 +146,11 @@ void fillLadder(const Viewer& viewer, const RibbonSample* ribbon, Quadrilateral*
         rung.center = center;
         rung.normal = ribbon[j].binormal;
         depth[j] = DepthEntry{depthKey(center.z), j};
+        projected[j + 1] = projectSample(project, a1, b1);
         a = a1;
         b = b1;
     }
+    projected[0] = projectSample(project, ladder[0].corners[0], ladder[0].corners[1]);
 }
 
 #endif
@@ -147,6 +177,38 @@ void fillLadder(const Viewer& viewer, const RibbonSample* ribbon, Quadrilateral*
     canvas.releaseBrushPair(windowDC);
 }
 
+// drawRung for a rung of the frame, whose corners were projected with its
+// samples: `here` is the projection of the sample at the rung's position
+// before the sort, `next` of the one after it.
+[[gnu::always_inline]] inline void drawProjectedRung(WindowBitmap& canvas, DcHandle windowDC, const Viewer& viewer,
+                                                     Quadrilateral& rung, const SampleProjection& here,
+                                                     const SampleProjection& next) {
+    // No clipping against the eye's plane: one corner that cannot be
+    // projected drops the whole rung; so do four corners off the window.
+    if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) return;
+    const Point16 corner[4] = {here.point, here.edge, next.edge, next.point};
+
+    ColorRef fill = canvas.greyRamp[rung.shade];
+    if (canvas.twoColor != 0) {
+        const Vec3 viewNormal = viewer.orientation * rung.normal;
+        fill = isFrontFacing(viewer, rung.corners[0], viewNormal) ? canvas.frontRamp[rung.shade]
+                                                                  : canvas.backRamp[rung.shade];
+    }
+
+    canvas.selectBrushPair(windowDC, fill);
+    polygon(canvas.memoryDC, corner, 4);
+    canvas.releaseBrushPair(windowDC);
+}
+
+// Asks for the cache line at p to be fetched ahead of its use.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 }  // namespace
 
 void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSample* ribbon,
@@ -159,16 +221,21 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
     const int rungs = (ribbon != nullptr && ladder != nullptr && numSteps > 1) ? numSteps - 1 : 0;
     // Working values of the frame, on the stack like everything else it uses.
     DepthEntry depth[maxRungs];
-    if (rungs > 0) fillLadder(viewer, ribbon, ladder, depth, rungs);
+    SampleProjection projected[maxRungs + 1];
+    const CornerProjector project(viewer);
+    if (rungs > 0) fillLadder(viewer, ribbon, ladder, depth, rungs, project, projected);
 
+    // Afterwards depth[j].position is where rung j was filled: its samples.
     sortLadderByDepth(ladder, depth, rungs);
 
     selectPenPair(windowDC, outlineColor, 1, PenStyle::Solid);
-    const CornerProjector project(viewer);
+    constexpr int ahead = 8;
     for (int j = 0; j < rungs; ++j) {
+        if (j + ahead < rungs) prefetch(&projected[depth[j + ahead].position]);
         Quadrilateral& rung = ladder[j];
         rung.shade = shadeIndex(dot(rung.normal, light));
-        drawOneRung(*this, windowDC, viewer, project, rung);  // drawRung
+        const int position = depth[j].position;
+        drawProjectedRung(*this, windowDC, viewer, rung, projected[position], projected[position + 1]);
     }
     releasePenPair(windowDC);
 

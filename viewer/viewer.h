@@ -41,22 +41,22 @@ ProjectionResult projectPoint(const Viewer& viewer, double x, double y, double z
                               int16& outY);
 bool isFrontFacing(const Viewer& viewer, const Vec3& point, const Vec3& normal);
 
-// What projectPoint answers for each of a face's four corners, as bit masks:
-// bit k stands for corner k.
+// What projectPoint answers for each of several points, as bit masks: bit k
+// stands for point k.
 struct CornerCodes {
-    unsigned rejected = 0;  // Rejected
+    unsigned rejected = 0;   // Rejected
     unsigned offWindow = 0;  // OffWindow
-    // The rest are OnWindow.
+    // The rest of the four are OnWindow.
     unsigned onWindow() const { return ~(rejected | offWindow) & 0xFu; }
 };
 
-// projectPoint of the four corners of a face at once, for many faces seen
-// through one viewer: the viewer's values are loaded once, when it is made.
-// out[k] and the codes' bit k are, to the bit, what projectPoint gives for
-// points[k]. With SSE2 two corners share each operation; every lane is the
-// same IEEE double operation, rounded alone, in the same order (a
-// subtraction being the addition of the negated value), so nothing changes
-// but the speed.
+// projectPoint of the four corners of a face, or of two points, at once, for
+// many faces seen through one viewer: the viewer's values are loaded once,
+// when it is made. out[k] and the codes' bit k are, to the bit, what
+// projectPoint gives for point k. With SSE2 two points share each
+// operation; every lane is the same IEEE double operation, rounded alone,
+// in the same order (a subtraction being the addition of the negated
+// value), so nothing changes but the speed.
 class CornerProjector {
 public:
     explicit CornerProjector(const Viewer& viewer)
@@ -76,71 +76,96 @@ public:
 
     CornerCodes operator()(const Vec3 (&points)[4], Point16 (&out)[4]) const {
 #if defined(__SSE2__)
-        const __m128d nearest = _mm_set1_pd(0.0001);
-        const __m128d negateY = _mm_set_pd(-0.0, 0.0);
-        const __m128d low = _mm_set1_pd(-32000.0);
-        const __m128d high = _mm_set1_pd(32000.0);
-
-        // depth = distance - z, and s = focalLength / depth, two corners a lane each.
-        const __m128d depth01 = _mm_sub_pd(distance_, _mm_set_pd(points[1].z, points[0].z));
-        const __m128d depth23 = _mm_sub_pd(distance_, _mm_set_pd(points[3].z, points[2].z));
-        const __m128d s01 = _mm_div_pd(focal_, depth01);
-        const __m128d s23 = _mm_div_pd(focal_, depth23);
-
-        // One corner (x, y): fx = ((x s) / halfWidth) pixelHalfWidth + pixelCenterX
-        // in the low lane, fy = pixelCenterY - ((y s) / halfHeight) pixelHalfHeight
-        // in the high one. Answers the pixel, and in `ok` whether both lie
-        // within +-32000 (false for a value that is not a number).
-        auto pixel = [&](const Vec3& p, __m128d s, __m128d& ok) {
-            const __m128d scaled = _mm_div_pd(_mm_mul_pd(_mm_loadu_pd(&p.x), s), half_);
-            const __m128d f = _mm_add_pd(_mm_xor_pd(_mm_mul_pd(scaled, pixelHalf_), negateY), pixelCenter_);
-            const __m128d within = _mm_and_pd(_mm_cmpge_pd(f, low), _mm_cmple_pd(f, high));
-            ok = _mm_and_pd(within, _mm_shuffle_pd(within, within, 1));
-            return _mm_cvttpd_epi32(f);
-        };
-        __m128d ok0, ok1, ok2, ok3;
-        const __m128i p0 = pixel(points[0], _mm_unpacklo_pd(s01, s01), ok0);
-        const __m128i p1 = pixel(points[1], _mm_unpackhi_pd(s01, s01), ok1);
-        const __m128i p2 = pixel(points[2], _mm_unpacklo_pd(s23, s23), ok2);
-        const __m128i p3 = pixel(points[3], _mm_unpackhi_pd(s23, s23), ok3);
-
-        // A corner is drawable when its depth and both its pixels pass; the
-        // others give (0, 0). Each 64-bit mask lane covers one corner's x and y.
-        const __m128d ok01 = _mm_and_pd(_mm_cmpge_pd(depth01, nearest), _mm_unpacklo_pd(ok0, ok1));
-        const __m128d ok23 = _mm_and_pd(_mm_cmpge_pd(depth23, nearest), _mm_unpacklo_pd(ok2, ok3));
-        const __m128i xy01 = _mm_and_si128(_mm_unpacklo_epi64(p0, p1), _mm_castpd_si128(ok01));
-        const __m128i xy23 = _mm_and_si128(_mm_unpacklo_epi64(p2, p3), _mm_castpd_si128(ok23));
-        const __m128i xy = _mm_packs_epi32(xy01, xy23);
+        const Pair first = pair(points[0], points[1]);
+        const Pair second = pair(points[2], points[3]);
+        const __m128i xy = _mm_packs_epi32(first.xy, second.xy);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), xy);
-
-        // Off the window: x > clientWidth, y > clientHeight, x < 0 or y < 0;
-        // one bit per coordinate, two per corner.
-        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi16(xy, limit_), _mm_cmplt_epi16(xy, _mm_setzero_si128()));
-        const unsigned off = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(outside, outside))) & 0xFFu;
-        CornerCodes codes;
-        codes.rejected = ~static_cast<unsigned>(_mm_movemask_pd(ok01) | (_mm_movemask_pd(ok23) << 2)) & 0xFu;
-        // Corner k is off when bit 2k or 2k + 1 is set: fold each pair into one bit.
-        const unsigned pairs = (off | (off >> 1)) & 0x55u;
-        const unsigned offCorners = (pairs | (pairs >> 1)) & 0x33u;
-        codes.offWindow = ((offCorners | (offCorners >> 2)) & 0xFu) & ~codes.rejected;
-        return codes;
+        return codes(xy, first.drawable | (second.drawable << 2), 0xFu);
 #else
         CornerCodes codes;
-        for (int k = 0; k < 4; ++k) {
-            const ProjectionResult code =
-                projectPoint(viewer_, points[k].x, points[k].y, points[k].z, out[k].x, out[k].y);
-            codes.rejected |= (code == Rejected ? 1u : 0u) << k;
-            codes.offWindow |= (code == OffWindow ? 1u : 0u) << k;
-        }
+        for (int k = 0; k < 4; ++k) add(codes, k, points[k], out[k]);
+        return codes;
+#endif
+    }
+
+    // The same for two points, in bits 0 and 1.
+    CornerCodes operator()(const Vec3& p, const Vec3& q, Point16 (&out)[2]) const {
+#if defined(__SSE2__)
+        const Pair both = pair(p, q);
+        const __m128i xy = _mm_packs_epi32(both.xy, both.xy);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), xy);
+        return codes(xy, both.drawable, 0x3u);
+#else
+        CornerCodes codes;
+        add(codes, 0, p, out[0]);
+        add(codes, 1, q, out[1]);
         return codes;
 #endif
     }
 
 private:
 #if defined(__SSE2__)
+    // Two points: their pixels as 32-bit x0 y0 x1 y1, (0, 0) for one that is
+    // rejected, and in bits 0 and 1 which ones are drawable.
+    struct Pair {
+        __m128i xy;
+        unsigned drawable;
+    };
+
+    Pair pair(const Vec3& p, const Vec3& q) const {
+        const __m128d nearest = _mm_set1_pd(0.0001);
+        // depth = distance - z, and s = focalLength / depth, a point a lane.
+        const __m128d depth = _mm_sub_pd(distance_, _mm_set_pd(q.z, p.z));
+        const __m128d s = _mm_div_pd(focal_, depth);
+        __m128d okP, okQ;
+        const __m128i pixelP = pixel(p, _mm_unpacklo_pd(s, s), okP);
+        const __m128i pixelQ = pixel(q, _mm_unpackhi_pd(s, s), okQ);
+        // A point is drawable when its depth and both its pixels pass; each
+        // 64-bit mask lane covers one point's x and y.
+        const __m128d ok = _mm_and_pd(_mm_cmpge_pd(depth, nearest), _mm_unpacklo_pd(okP, okQ));
+        return Pair{_mm_and_si128(_mm_unpacklo_epi64(pixelP, pixelQ), _mm_castpd_si128(ok)),
+                    static_cast<unsigned>(_mm_movemask_pd(ok))};
+    }
+
+    // One point (x, y): fx = ((x s) / halfWidth) pixelHalfWidth + pixelCenterX
+    // in the low lane, fy = pixelCenterY - ((y s) / halfHeight) pixelHalfHeight
+    // in the high one. Answers the pixel, and in `ok` whether both lie within
+    // +-32000 (false for a value that is not a number).
+    __m128i pixel(const Vec3& p, __m128d s, __m128d& ok) const {
+        const __m128d negateY = _mm_set_pd(-0.0, 0.0);
+        const __m128d scaled = _mm_div_pd(_mm_mul_pd(_mm_loadu_pd(&p.x), s), half_);
+        const __m128d f = _mm_add_pd(_mm_xor_pd(_mm_mul_pd(scaled, pixelHalf_), negateY), pixelCenter_);
+        const __m128d within =
+            _mm_and_pd(_mm_cmpge_pd(f, _mm_set1_pd(-32000.0)), _mm_cmple_pd(f, _mm_set1_pd(32000.0)));
+        ok = _mm_and_pd(within, _mm_shuffle_pd(within, within, 1));
+        return _mm_cvttpd_epi32(f);
+    }
+
+    // The codes of the points whose 16-bit x y pairs are in xy, `mask` saying
+    // which points there are.
+    CornerCodes codes(__m128i xy, unsigned drawableBits, unsigned mask) const {
+        // Off the window: x > clientWidth, y > clientHeight, x < 0 or y < 0;
+        // one bit per coordinate, two per point.
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi16(xy, limit_), _mm_cmplt_epi16(xy, _mm_setzero_si128()));
+        const unsigned off = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(outside, outside))) & 0xFFu;
+        CornerCodes answer;
+        answer.rejected = ~drawableBits & mask;
+        // Point k is off when bit 2k or 2k + 1 is set: fold each pair into one bit.
+        const unsigned pairs = (off | (off >> 1)) & 0x55u;
+        const unsigned points = (pairs | (pairs >> 1)) & 0x33u;
+        answer.offWindow = ((points | (points >> 2)) & mask) & ~answer.rejected;
+        return answer;
+    }
+
     __m128d distance_, focal_, half_, pixelHalf_, pixelCenter_;
     __m128i limit_;
 #else
+    void add(CornerCodes& codes, int k, const Vec3& p, Point16& out) const {
+        const ProjectionResult code = projectPoint(viewer_, p.x, p.y, p.z, out.x, out.y);
+        codes.rejected |= (code == Rejected ? 1u : 0u) << k;
+        codes.offWindow |= (code == OffWindow ? 1u : 0u) << k;
+    }
+
     const Viewer& viewer_;
 #endif
 };
