@@ -27,11 +27,14 @@ struct SampleProjection {
     uint8 onWindow;
 };
 
-SampleProjection projectSample(const CornerProjector& project, const Vec3& point, const Vec3& edge) {
+[[gnu::always_inline]] inline void projectSample(const CornerProjector& project, const Vec3& point, const Vec3& edge,
+                                                 SampleProjection& out) {
     Point16 pixels[2];
     const CornerCodes codes = project(point, edge, pixels);
-    return SampleProjection{pixels[0], pixels[1], static_cast<uint8>(codes.rejected),
-                            static_cast<uint8>(~(codes.rejected | codes.offWindow) & 3u)};
+    out.point = pixels[0];
+    out.edge = pixels[1];
+    out.rejected = static_cast<uint8>(codes.rejected);
+    out.onWindow = static_cast<uint8>(~(codes.rejected | codes.offWindow) & 3u);
 }
 
 #if defined(__SSE2__)
@@ -116,10 +119,10 @@ void fillLadder(const Viewer& viewer, const RibbonSample* ribbon, Quadrilateral*
         point.z = _mm_cvtsd_f64(s1.z);
         _mm_storeu_pd(&edge.x, b1XY);
         edge.z = _mm_cvtsd_f64(_mm_unpackhi_pd(s1.z, s1.z));
-        projected[j + 1] = projectSample(project, point, edge);
+        projectSample(project, point, edge, projected[j + 1]);
         s = s1;
     }
-    projected[0] = projectSample(project, ladder[0].corners[0], ladder[0].corners[1]);
+    projectSample(project, ladder[0].corners[0], ladder[0].corners[1], projected[0]);
 }
 
 #else
@@ -146,11 +149,11 @@ void fillLadder(const Viewer& viewer, const RibbonSample* ribbon, Quadrilateral*
         rung.center = center;
         rung.normal = ribbon[j].binormal;
         depth[j] = DepthEntry{depthKey(center.z), j};
-        projected[j + 1] = projectSample(project, a1, b1);
+        projectSample(project, a1, b1, projected[j + 1]);
         a = a1;
         b = b1;
     }
-    projected[0] = projectSample(project, ladder[0].corners[0], ladder[0].corners[1]);
+    projectSample(project, ladder[0].corners[0], ladder[0].corners[1], projected[0]);
 }
 
 #endif
