@@ -158,23 +158,16 @@ void fillLadder(const Viewer& viewer, const RibbonSample* ribbon, Quadrilateral*
 
 #endif
 
-// drawRung, with the viewer's projection values worked out by the caller:
-// renderFrame does that once for the whole frame.
-[[gnu::always_inline]] inline void drawOneRung(WindowBitmap& canvas, DcHandle windowDC, const Viewer& viewer,
-                                               const CornerProjector& project, Quadrilateral& rung) {
-    Point16 corner[4];
-    const CornerCodes codes = project(rung.corners, corner);
-    // No clipping against the eye's plane: one corner that cannot be
-    // projected drops the whole rung; so do four corners off the window.
-    if (codes.rejected != 0 || codes.onWindow() == 0) return;
-
+// The rest of drawRung once a rung's corners are projected and it is to be
+// drawn: its fill colour, and the polygon with its own brush pair.
+[[gnu::always_inline]] inline void fillAndOutline(WindowBitmap& canvas, DcHandle windowDC, const Viewer& viewer,
+                                                  const Quadrilateral& rung, const Point16 (&corner)[4]) {
     ColorRef fill = canvas.greyRamp[rung.shade];
     if (canvas.twoColor != 0) {
         const Vec3 viewNormal = viewer.orientation * rung.normal;
         fill = isFrontFacing(viewer, rung.corners[0], viewNormal) ? canvas.frontRamp[rung.shade]
                                                                   : canvas.backRamp[rung.shade];
     }
-
     canvas.selectBrushPair(windowDC, fill);
     polygon(canvas.memoryDC, corner, 4);
     canvas.releaseBrushPair(windowDC);
@@ -184,23 +177,13 @@ void fillLadder(const Viewer& viewer, const RibbonSample* ribbon, Quadrilateral*
 // samples: `here` is the projection of the sample at the rung's position
 // before the sort, `next` of the one after it.
 [[gnu::always_inline]] inline void drawProjectedRung(WindowBitmap& canvas, DcHandle windowDC, const Viewer& viewer,
-                                                     Quadrilateral& rung, const SampleProjection& here,
+                                                     const Quadrilateral& rung, const SampleProjection& here,
                                                      const SampleProjection& next) {
     // No clipping against the eye's plane: one corner that cannot be
     // projected drops the whole rung; so do four corners off the window.
     if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) return;
     const Point16 corner[4] = {here.point, here.edge, next.edge, next.point};
-
-    ColorRef fill = canvas.greyRamp[rung.shade];
-    if (canvas.twoColor != 0) {
-        const Vec3 viewNormal = viewer.orientation * rung.normal;
-        fill = isFrontFacing(viewer, rung.corners[0], viewNormal) ? canvas.frontRamp[rung.shade]
-                                                                  : canvas.backRamp[rung.shade];
-    }
-
-    canvas.selectBrushPair(windowDC, fill);
-    polygon(canvas.memoryDC, corner, 4);
-    canvas.releaseBrushPair(windowDC);
+    fillAndOutline(canvas, windowDC, viewer, rung, corner);
 }
 
 // Asks for the cache line at p to be fetched ahead of its use.
@@ -231,6 +214,8 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
     // Afterwards depth[j].position is where rung j was filled: its samples.
     sortLadderByDepth(ladder, depth, rungs);
 
+    // Each rung is drawn as drawRung draws it, with its corners' pixels and
+    // codes taken from the projections of its two samples.
     selectPenPair(windowDC, outlineColor, 1, PenStyle::Solid);
     constexpr int ahead = 8;
     for (int j = 0; j < rungs; ++j) {
@@ -247,7 +232,12 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
 }
 
 void WindowBitmap::drawRung(DcHandle windowDC, const Viewer& viewer, Quadrilateral& rung) {
-    drawOneRung(*this, windowDC, viewer, CornerProjector(viewer), rung);
+    Point16 corner[4];
+    const CornerCodes codes = projectCorners(viewer, rung.corners, corner);
+    // No clipping against the eye's plane: one corner that cannot be
+    // projected drops the whole rung; so do four corners off the window.
+    if (codes.rejected != 0 || codes.onWindow() == 0) return;
+    fillAndOutline(*this, windowDC, viewer, rung, corner);
 }
 
 }  // namespace vx
