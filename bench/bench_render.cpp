@@ -8,9 +8,11 @@
 //   frame_vs_floor NAME RATIO            (renderFrame / floor; target <= 2)
 //   rung_speedup_vs_qpainter NAME RATIO  (QPainter / ours per drawn rung; target >= 5)
 // Each pair is timed alternately within one loop, so that both sides see the
-// same machine. Our cost per drawn rung is renderFrame's drawing half (the
-// shade, the culling projections of every rung, the brush pair and the
-// polygon); QPainter's is its drawing of the rungs that ours draws.
+// same machine. Our cost per drawn rung is that of drawRung after the shade,
+// for every rung (its four culling projections, the brush pair and the
+// polygon); renderFrame itself projects each sample once for the two rungs
+// that share it, so its drawing half costs somewhat less. QPainter's cost is
+// its drawing of the rungs that ours draws.
 #include <benchmark/benchmark.h>
 
 #include <QColor>
@@ -172,7 +174,7 @@ void frameVsFloor(benchmark::State& state, Preset preset) {
     state.counters["figure"] = frameSeconds / floorSeconds;
 }
 
-// Our drawing of a frame's rungs, as renderFrame draws them after its sort
+// Our drawing of a frame's rungs after its sort, rung by rung with drawRung
 // (the pen pair, then for every rung its shade, the culling projections,
 // the brush pair and the polygon), against QPainter drawing the rungs that
 // ours draws, alternately.
