@@ -21,18 +21,14 @@ namespace {
 // edge). Every sample is projected once a frame, while it is filled in, and
 // the two rungs it belongs to take its pixels from here.
 struct SampleProjection {
-    Point16 point;
-    Point16 edge;
+    Point16 pixels[2];  // the point's, then the edge's
     uint8 rejected;
     uint8 onWindow;
 };
 
 [[gnu::always_inline]] inline void projectSample(const CornerProjector& project, const Vec3& point, const Vec3& edge,
                                                  SampleProjection& out) {
-    Point16 pixels[2];
-    const CornerCodes codes = project(point, edge, pixels);
-    out.point = pixels[0];
-    out.edge = pixels[1];
+    const CornerCodes codes = project(point, edge, out.pixels);
     out.rejected = static_cast<uint8>(codes.rejected);
     out.onWindow = static_cast<uint8>(~(codes.rejected | codes.offWindow) & 3u);
 }
@@ -182,7 +178,7 @@ void fillLadder(const Viewer& viewer, const RibbonSample* ribbon, Quadrilateral*
     // No clipping against the eye's plane: one corner that cannot be
     // projected drops the whole rung; so do four corners off the window.
     if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) return;
-    const Point16 corner[4] = {here.point, here.edge, next.edge, next.point};
+    const Point16 corner[4] = {here.pixels[0], here.pixels[1], next.pixels[1], next.pixels[0]};
     fillAndOutline(canvas, windowDC, viewer, rung, corner);
 }
 
