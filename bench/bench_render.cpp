@@ -15,6 +15,8 @@
 // its drawing of the rungs that ours draws.
 #include <benchmark/benchmark.h>
 
+#include "bench/figure_reporter.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -224,31 +226,13 @@ void rungsVsQPainter(benchmark::State& state, Preset preset) {
     state.counters["figure"] = qpainterSeconds / oursSeconds;
 }
 
-// The median "figure" of each benchmark, by name.
-class FigureCollector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!single && !median) continue;
-            const auto figure = run.counters.find("figure");
-            if (figure != run.counters.end()) figures.emplace_back(run.run_name.function_name, figure->second.value);
-        }
-    }
-    std::vector<std::pair<std::string, double>> figures;
-};
+
 
 }  // namespace
 }  // namespace vx
 
 int main(int argc, char** argv) {
     using namespace vx;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-
     for (const Preset& p : presets) {
         benchmark::RegisterBenchmark((std::string("frame_vs_floor/") + p.name).c_str(), frameVsFloor, p)
             ->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -257,19 +241,5 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("rung_speedup_vs_qpainter/") + p.name).c_str(), rungsVsQPainter, p)
             ->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
     }
-
-    FigureCollector reporter;
-    reporter.SetOutputStream(&std::cerr);
-    reporter.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    // "frame_vs_floor/helix" becomes the line "frame_vs_floor helix RATIO".
-    for (const auto& [name, value] : reporter.figures) {
-        std::string line = name;
-        const size_t slash = line.find('/');
-        if (slash != std::string::npos) line[slash] = ' ';
-        std::printf("%s %.2f\n", line.c_str(), value);
-    }
-    return 0;
+    return bench::runPrintingFigures(argc, argv);
 }

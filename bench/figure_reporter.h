@@ -9,8 +9,8 @@
 
 // Every benchmark program prints its results as figure lines on standard
 // output, one per line: "name parameter value". A benchmark registered as
-// `name` with one argument sets the counter "figure" to the value; with
-// repetitions the median is printed. Google Benchmark's own table goes to
+// `name` with one argument, or as "name/parameter", sets the counter "figure"
+// to the value; with repetitions the median is printed. Google Benchmark's own table goes to
 // standard error.
 namespace vx::bench {
 
@@ -25,14 +25,23 @@ public:
             if (!single && !median) continue;
             const auto figure = run.counters.find("figure");
             if (figure == run.counters.end()) continue;
-            lines_.push_back(run.run_name.function_name + " " + run.run_name.args + " " +
-                             format(figure->second.value));
+            lines_.push_back(lineName(run.run_name) + " " + format(figure->second.value));
         }
     }
 
     const std::vector<std::string>& lines() const { return lines_; }
 
 private:
+    // "name" with the argument "125" gives "name 125"; a benchmark registered
+    // as "name/parameter" without arguments gives "name parameter".
+    static std::string lineName(const benchmark::BenchmarkName& name) {
+        std::string line = name.function_name;
+        if (!name.args.empty()) return line + " " + name.args;
+        const size_t slash = line.find('/');
+        if (slash != std::string::npos) line[slash] = ' ';
+        return line;
+    }
+
     static std::string format(double value) {
         char text[64];
         std::snprintf(text, sizeof text, "%.2f", value);
