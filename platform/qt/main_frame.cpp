@@ -108,6 +108,10 @@ void QtMainFrame::buildMenuBar(const Menu& menu) {
 
 void QtMainFrame::addItems(QMenu* menu, const std::vector<MenuNode>& nodes) {
     for (const MenuNode& node : nodes) {
+        if (node.isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
         const QString title = QString::fromLatin1(node.text.c_str());
         if (!node.children.empty()) {
             addItems(menu->addMenu(title), node.children);
