@@ -118,6 +118,9 @@ void QtMainFrame::addItems(QMenu* menu, const std::vector<MenuNode>& nodes) {
             continue;
         }
         QAction* action = menu->addAction(title);
+        // "Text\tCtrl+O": what follows the tab is the item's shortcut.
+        const qsizetype tab = title.indexOf(QLatin1Char('\t'));
+        if (tab >= 0) action->setShortcut(QKeySequence(title.mid(tab + 1)));
         applyCheck(action, node.checked);
         actions_[node.id] = action;
         const uint16 id = node.id;
