@@ -1,0 +1,432 @@
+// The one place that talks to the JSON library, which reports faults by
+// throwing: every call into it is caught here and turned into an error value.
+#include "io/curve_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace vx {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// --- writing ---------------------------------------------------------------
+
+bool finiteOrName(double value, const char* field, CurveFileError& error) {
+    if (std::isfinite(value)) return true;
+    error = {field, "is not a finite number"};
+    return false;
+}
+
+Json vectorJson(const CurveFileVec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+bool vectorFinite(const CurveFileVec3& v, const std::string& field, CurveFileError& error) {
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+    error = {field, "is not a finite number"};
+    return false;
+}
+
+bool buildDocument(const CurveFileRecord& record, Json& document, CurveFileError& error) {
+    document["version"] = record.version;
+    if (!record.name.empty()) document["name"] = record.name;
+    if (!record.description.empty()) document["description"] = record.description;
+
+    Json curve;
+    curve["family"] = record.family;
+    if (record.randomSeed) curve["seed"] = *record.randomSeed;
+    if (record.family == customFamilyName) {
+        if (!finiteOrName(record.a, "curve.a", error) || !finiteOrName(record.b, "curve.b", error) ||
+            !finiteOrName(record.c, "curve.c", error)) {
+            return false;
+        }
+        curve["kappa"] = record.kappaExpression;
+        curve["tau"] = record.tauExpression;
+        curve["a"] = record.a;
+        curve["b"] = record.b;
+        curve["c"] = record.c;
+    }
+    document["curve"] = curve;
+
+    Json numbers = Json::object();
+    if (record.numSteps) numbers["steps"] = *record.numSteps;
+    const struct {
+        const char* key;
+        const char* field;
+        const std::optional<double>& value;
+    } doubles[] = {
+        {"width", "numbers.width", record.width},
+        {"stepSize", "numbers.stepSize", record.stepSize},
+        {"kappaMultiplier", "numbers.kappaMultiplier", record.kappaMultiplier},
+        {"tauMultiplier", "numbers.tauMultiplier", record.tauMultiplier},
+    };
+    for (const auto& entry : doubles) {
+        if (!entry.value) continue;
+        if (!finiteOrName(*entry.value, entry.field, error)) return false;
+        numbers[entry.key] = *entry.value;
+    }
+    document["numbers"] = numbers;
+
+    const CurveFileView& view = record.view;
+    Json viewJson = Json::object();
+    if (view.orientation[0] && view.orientation[1] && view.orientation[2]) {
+        Json rows = Json::array();
+        for (int r = 0; r < 3; ++r) {
+            if (!vectorFinite(*view.orientation[r], "view.orientation[" + std::to_string(r) + "]", error)) {
+                return false;
+            }
+            rows.push_back(vectorJson(*view.orientation[r]));
+        }
+        viewJson["orientation"] = rows;
+    }
+    if (view.center) {
+        if (!vectorFinite(*view.center, "view.center", error)) return false;
+        viewJson["center"] = vectorJson(*view.center);
+    }
+    if (view.distance) {
+        if (!finiteOrName(*view.distance, "view.distance", error)) return false;
+        viewJson["distance"] = *view.distance;
+    }
+    if (view.lensAngle) {
+        if (!finiteOrName(*view.lensAngle, "view.lensAngle", error)) return false;
+        viewJson["lensAngle"] = *view.lensAngle;
+    }
+    if (view.twoColor) viewJson["twoColor"] = *view.twoColor;
+    if (view.fastShading) viewJson["shading"] = *view.fastShading ? "fast" : "pretty";
+    if (view.lightOnTop) viewJson["lightOnTop"] = *view.lightOnTop;
+    if (view.tumble) viewJson["tumble"] = *view.tumble;
+    document["view"] = viewJson;
+    return true;
+}
+
+// --- reading ---------------------------------------------------------------
+
+// The deepest nesting of arrays and objects in the text, counted outside
+// strings, stopping as soon as it passes `limit`.
+int nestingDepth(std::string_view text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) deepest = depth;
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// The library's message without its bracketed code.
+std::string plainReason(const char* what) {
+    std::string reason = what;
+    if (!reason.empty() && reason.front() == '[') {
+        const std::size_t close = reason.find("] ");
+        if (close != std::string::npos) reason.erase(0, close + 2);
+    }
+    return reason;
+}
+
+const char* typeName(const Json& value) {
+    if (value.is_null()) return "null";
+    if (value.is_boolean()) return "true or false";
+    if (value.is_number()) return "a number";
+    if (value.is_string()) return "a string";
+    if (value.is_array()) return "an array";
+    return "an object";
+}
+
+// Reads the fields of the document one by one; the first fault found ends it.
+class Reader {
+public:
+    CurveFileError error;
+
+    bool fail(const std::string& field, const std::string& reason) {
+        error = {field, reason};
+        return false;
+    }
+
+    bool wrongType(const std::string& field, const Json& value, const char* expected) {
+        return fail(field, std::string("should be ") + expected + ", not " + typeName(value));
+    }
+
+    // `object[key]` if there is one; nullptr if not (a required one is a fault).
+    const Json* member(const Json& object, const char* key, const std::string& field, bool required) {
+        const auto found = object.find(key);
+        if (found == object.end()) {
+            if (required) fail(field, "is missing");
+            return nullptr;
+        }
+        return &*found;
+    }
+
+    bool object(const Json& value, const std::string& field) {
+        return value.is_object() || wrongType(field, value, "an object");
+    }
+
+    bool number(const Json& value, const std::string& field, double& out) {
+        if (!value.is_number()) return wrongType(field, value, "a number");
+        out = value.get<double>();
+        // A literal beyond the range of a double reads as an infinity.
+        if (!std::isfinite(out)) return fail(field, "is not a finite number");
+        return true;
+    }
+
+    bool optionalNumber(const Json& object, const char* key, const std::string& field,
+                        std::optional<double>& out) {
+        const Json* value = member(object, key, field, false);
+        if (value == nullptr) return true;
+        double number = 0.0;
+        if (!this->number(*value, field, number)) return false;
+        out = number;
+        return true;
+    }
+
+    bool wholeNumber(const Json& value, const std::string& field, long long low, long long high, long long& out) {
+        if (value.is_number_unsigned()) {
+            const auto n = value.get<unsigned long long>();
+            if (n > static_cast<unsigned long long>(high) || static_cast<long long>(n) < low) {
+                return outOfRange(field, low, high);
+            }
+            out = static_cast<long long>(n);
+            return true;
+        }
+        if (!value.is_number_integer()) {
+            return value.is_number() ? fail(field, "should be a whole number")
+                                     : wrongType(field, value, "a whole number");
+        }
+        const auto n = value.get<long long>();
+        if (n < low || n > high) return outOfRange(field, low, high);
+        out = n;
+        return true;
+    }
+
+    bool outOfRange(const std::string& field, long long low, long long high) {
+        return fail(field, "should be between " + std::to_string(low) + " and " + std::to_string(high));
+    }
+
+    bool text(const Json& object, const char* key, const std::string& field, bool required, std::string& out) {
+        const Json* value = member(object, key, field, required);
+        if (value == nullptr) return !required;
+        if (!value->is_string()) return wrongType(field, *value, "a string");
+        out = value->get<std::string>();
+        if (out.size() > curveFileTextLimit) {
+            return fail(field, "is longer than " + std::to_string(curveFileTextLimit) + " characters");
+        }
+        return true;
+    }
+
+    bool flag(const Json& object, const char* key, const std::string& field, std::optional<bool>& out) {
+        const Json* value = member(object, key, field, false);
+        if (value == nullptr) return true;
+        if (!value->is_boolean()) return wrongType(field, *value, "true or false");
+        out = value->get<bool>();
+        return true;
+    }
+
+    bool vector(const Json& value, const std::string& field, CurveFileVec3& out) {
+        if (!value.is_array() || value.size() != 3) return fail(field, "should be an array of three numbers");
+        double* parts[] = {&out.x, &out.y, &out.z};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (!number(value[k], field + "[" + std::to_string(k) + "]", *parts[k])) return false;
+        }
+        return true;
+    }
+
+    bool document(const Json& root, CurveFileRecord& record) {
+        if (!object(root, "")) return fail("", "should be a JSON object");
+        const Json* version = member(root, "version", "version", true);
+        if (version == nullptr) return false;
+        long long v = 0;
+        if (!wholeNumber(*version, "version", 1, 1LL << 31, v)) return false;
+        if (v > curveFileVersion) {
+            return fail("version", "is " + std::to_string(v) + ", from a newer program; this one reads version " +
+                                       std::to_string(curveFileVersion));
+        }
+        record.version = static_cast<int>(v);
+        if (!text(root, "name", "name", false, record.name)) return false;
+        if (!text(root, "description", "description", false, record.description)) return false;
+
+        const Json* curve = member(root, "curve", "curve", true);
+        if (curve == nullptr || !object(*curve, "curve") || !curveFields(*curve, record)) return false;
+
+        if (const Json* numbers = member(root, "numbers", "numbers", false)) {
+            if (!object(*numbers, "numbers") || !numberFields(*numbers, record)) return false;
+        }
+        if (const Json* view = member(root, "view", "view", false)) {
+            if (!object(*view, "view") || !viewFields(*view, record.view)) return false;
+        }
+        return true;
+    }
+
+    bool curveFields(const Json& curve, CurveFileRecord& record) {
+        if (!text(curve, "family", "curve.family", true, record.family)) return false;
+        bool known = record.family == customFamilyName;
+        for (const char* name : curveFamilyNames) known = known || record.family == name;
+        if (!known) {
+            std::string names;
+            for (const char* name : curveFamilyNames) names += std::string(name) + ", ";
+            return fail("curve.family", "\"" + record.family + "\" is none of " + names + "custom");
+        }
+        if (const Json* seed = member(curve, "seed", "curve.seed", false)) {
+            long long n = 0;
+            if (!wholeNumber(*seed, "curve.seed", 0, 65535, n)) return false;
+            record.randomSeed = static_cast<std::uint16_t>(n);
+        }
+        if (record.family != customFamilyName) return true;
+        if (!text(curve, "kappa", "curve.kappa", true, record.kappaExpression)) return false;
+        if (!text(curve, "tau", "curve.tau", true, record.tauExpression)) return false;
+        double* parameters[] = {&record.a, &record.b, &record.c};
+        const char* names[] = {"a", "b", "c"};
+        for (int k = 0; k < 3; ++k) {
+            const std::string field = std::string("curve.") + names[k];
+            std::optional<double> value;
+            if (!optionalNumber(curve, names[k], field, value)) return false;
+            *parameters[k] = value.value_or(0.0);
+        }
+        return true;
+    }
+
+    bool numberFields(const Json& numbers, CurveFileRecord& record) {
+        if (const Json* steps = member(numbers, "steps", "numbers.steps", false)) {
+            long long n = 0;
+            if (!wholeNumber(*steps, "numbers.steps", 10, 32767, n)) return false;
+            record.numSteps = static_cast<int>(n);
+        }
+        return optionalNumber(numbers, "width", "numbers.width", record.width) &&
+               optionalNumber(numbers, "stepSize", "numbers.stepSize", record.stepSize) &&
+               optionalNumber(numbers, "kappaMultiplier", "numbers.kappaMultiplier", record.kappaMultiplier) &&
+               optionalNumber(numbers, "tauMultiplier", "numbers.tauMultiplier", record.tauMultiplier);
+    }
+
+    bool viewFields(const Json& view, CurveFileView& out) {
+        if (const Json* rows = member(view, "orientation", "view.orientation", false)) {
+            if (!rows->is_array() || rows->size() != 3) {
+                return fail("view.orientation", "should be an array of three rows of three numbers");
+            }
+            for (std::size_t r = 0; r < 3; ++r) {
+                CurveFileVec3 row;
+                if (!vector((*rows)[r], "view.orientation[" + std::to_string(r) + "]", row)) return false;
+                out.orientation[r] = row;
+            }
+        }
+        if (const Json* center = member(view, "center", "view.center", false)) {
+            CurveFileVec3 c;
+            if (!vector(*center, "view.center", c)) return false;
+            out.center = c;
+        }
+        if (!optionalNumber(view, "distance", "view.distance", out.distance)) return false;
+        if (!optionalNumber(view, "lensAngle", "view.lensAngle", out.lensAngle)) return false;
+        if (!flag(view, "twoColor", "view.twoColor", out.twoColor)) return false;
+        if (view.contains("shading")) {
+            std::string shading;
+            if (!text(view, "shading", "view.shading", true, shading)) return false;
+            if (shading != "fast" && shading != "pretty") {
+                return fail("view.shading", "should be \"fast\" or \"pretty\", not \"" + shading + "\"");
+            }
+            out.fastShading = shading == "fast";
+        }
+        return flag(view, "lightOnTop", "view.lightOnTop", out.lightOnTop) &&
+               flag(view, "tumble", "view.tumble", out.tumble);
+    }
+};
+
+}  // namespace
+
+bool formatCurveFile(const CurveFileRecord& record, std::string& text, CurveFileError& error) {
+    try {
+        Json document;
+        if (!buildDocument(record, document, error)) return false;
+        // Names and descriptions come from files and dialogs: a byte that is
+        // not UTF-8 becomes U+FFFD rather than a fault.
+        text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+        return true;
+    } catch (const std::exception& e) {
+        error = {"", plainReason(e.what())};
+        return false;
+    }
+}
+
+CurveFileRead parseCurveFile(const std::string& text) {
+    CurveFileRead read;
+    if (text.size() > curveFileSizeLimit) {
+        read.error = {"", "is larger than " + std::to_string(curveFileSizeLimit / 1024) + " KB"};
+        return read;
+    }
+    if (nestingDepth(text, curveFileNestingLimit) > curveFileNestingLimit) {
+        read.error = {"", "nests arrays and objects deeper than " + std::to_string(curveFileNestingLimit) + " levels"};
+        return read;
+    }
+    try {
+        const Json root = Json::parse(text);
+        Reader reader;
+        read.ok = reader.document(root, read.record);
+        if (!read.ok) read.error = reader.error;
+    } catch (const std::exception& e) {
+        read.ok = false;
+        read.error = {"", "is not a JSON document: " + plainReason(e.what())};
+    }
+    return read;
+}
+
+CurveFileRead readCurveFile(const std::string& path) {
+    CurveFileRead read;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        read.error = {"", std::string("cannot be opened: ") + std::strerror(errno)};
+        return read;
+    }
+    // At most one byte over the limit is read: a larger file (or an endless
+    // stream) is refused without reading the rest.
+    std::string text;
+    char chunk[65536];
+    bool failed = false;
+    while (text.size() <= curveFileSizeLimit) {
+        const std::size_t want = std::min(sizeof chunk, curveFileSizeLimit + 1 - text.size());
+        const std::size_t got = std::fread(chunk, 1, want, in);
+        text.append(chunk, got);
+        if (got < want) {
+            failed = std::ferror(in) != 0;
+            break;
+        }
+    }
+    const int readErrno = errno;
+    std::fclose(in);
+    if (failed) {
+        read.error = {"", std::string("cannot be read: ") + std::strerror(readErrno)};
+        return read;
+    }
+    return parseCurveFile(text);
+}
+
+WriteOutcome writeCurveFile(const std::string& path, const CurveFileRecord& record, WriteFault fault) {
+    std::string text;
+    CurveFileError error;
+    if (!formatCurveFile(record, text, error)) {
+        return WriteOutcome{false, error.field + " " + error.reason};
+    }
+    return writeFileWhole(
+        path, [&text](std::FILE* out) { return std::fwrite(text.data(), 1, text.size(), out) == text.size(); },
+        fault);
+}
+
+}  // namespace vx

@@ -1,0 +1,310 @@
+// The curve file as a document: what is written reads back the same, to the
+// bit; what is malformed is refused with the field and the reason.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "io/curve_file.h"
+
+namespace vx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint64_t bitsOf(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+CurveFileRecord fullRecord() {
+    CurveFileRecord record;
+    record.name = "Trefoil";
+    record.description = "A knot, \"closed\" \u03ba.";
+    record.family = "random";
+    record.randomSeed = 65535;
+    record.numSteps = 32767;
+    record.width = 0.3 * 1.5 * 1.5;
+    record.stepSize = 0.1 / 1.5;
+    record.kappaMultiplier = 1.0 / 3.0;
+    record.tauMultiplier = -0.0;
+    record.view.orientation[0] = CurveFileVec3{0.5, -0.8660254037844386, 1e-17};
+    record.view.orientation[1] = CurveFileVec3{0.8660254037844387, 0.5, -2.5e-300};
+    record.view.orientation[2] = CurveFileVec3{4.9e-324, 0.0, 1.0};
+    record.view.center = CurveFileVec3{0.1 + 0.2, -1e300, 123456789.123456789};
+    record.view.distance = -7.25;
+    record.view.lensAngle = 1.047197551 * 1.5;
+    record.view.twoColor = true;
+    record.view.fastShading = true;
+    record.view.lightOnTop = false;
+    record.view.tumble = false;
+    return record;
+}
+
+CurveFileRead roundTrip(const CurveFileRecord& record) {
+    std::string text;
+    CurveFileError error;
+    EXPECT_TRUE(formatCurveFile(record, text, error)) << error.field << " " << error.reason;
+    return parseCurveFile(text);
+}
+
+void expectSameBits(const std::optional<double>& actual, const std::optional<double>& expected, const char* what) {
+    ASSERT_EQ(actual.has_value(), expected.has_value()) << what;
+    if (expected) {
+        EXPECT_EQ(bitsOf(*actual), bitsOf(*expected)) << what << ": " << *actual << " vs " << *expected;
+    }
+}
+
+void expectSameBits(const CurveFileVec3& actual, const CurveFileVec3& expected, const char* what) {
+    EXPECT_EQ(bitsOf(actual.x), bitsOf(expected.x)) << what;
+    EXPECT_EQ(bitsOf(actual.y), bitsOf(expected.y)) << what;
+    EXPECT_EQ(bitsOf(actual.z), bitsOf(expected.z)) << what;
+}
+
+TEST(CurveFileTest, EveryFieldReadsBackAsWritten) {
+    const CurveFileRecord record = fullRecord();
+    const CurveFileRead read = roundTrip(record);
+    ASSERT_TRUE(read.ok) << read.error.field << " " << read.error.reason;
+    const CurveFileRecord& back = read.record;
+    EXPECT_EQ(back.version, curveFileVersion);
+    EXPECT_EQ(back.name, record.name);
+    EXPECT_EQ(back.description, record.description);
+    EXPECT_EQ(back.family, "random");
+    EXPECT_EQ(back.randomSeed, record.randomSeed);
+    EXPECT_EQ(back.numSteps, record.numSteps);
+    expectSameBits(back.width, record.width, "width");
+    expectSameBits(back.stepSize, record.stepSize, "stepSize");
+    expectSameBits(back.kappaMultiplier, record.kappaMultiplier, "kappaMultiplier");
+    expectSameBits(back.tauMultiplier, record.tauMultiplier, "tauMultiplier (negative zero)");
+    for (int r = 0; r < 3; ++r) {
+        ASSERT_TRUE(back.view.orientation[r]);
+        expectSameBits(*back.view.orientation[r], *record.view.orientation[r], "orientation");
+    }
+    ASSERT_TRUE(back.view.center);
+    expectSameBits(*back.view.center, *record.view.center, "center");
+    expectSameBits(back.view.distance, record.view.distance, "distance");
+    expectSameBits(back.view.lensAngle, record.view.lensAngle, "lensAngle");
+    EXPECT_EQ(back.view.twoColor, true);
+    EXPECT_EQ(back.view.fastShading, true);
+    EXPECT_EQ(back.view.lightOnTop, false);
+    EXPECT_EQ(back.view.tumble, false);
+}
+
+// The library writes the shortest text that reads back to the same double;
+// random bit patterns (subnormals, extremes, every exponent) hold it to that.
+TEST(CurveFileTest, AnyFiniteDoubleReadsBackToTheSameBits) {
+    std::mt19937_64 bits(20261222);
+    CurveFileRecord record;
+    for (int k = 0; k < 4000; ++k) {
+        double value = 0.0;
+        do {
+            value = std::bit_cast<double>(bits());
+        } while (!std::isfinite(value));
+        record.width = value;
+        record.view.distance = std::nextafter(value, 0.0);
+        const CurveFileRead read = roundTrip(record);
+        ASSERT_TRUE(read.ok);
+        ASSERT_EQ(bitsOf(*read.record.width), bitsOf(value)) << value;
+        ASSERT_EQ(bitsOf(*read.record.view.distance), bitsOf(*record.view.distance));
+    }
+}
+
+TEST(CurveFileTest, TheCustomFamilyKeepsItsExpressionsAndParameters) {
+    CurveFileRecord record;
+    record.family = customFamilyName;
+    record.kappaExpression = "a*sin(s) + b";
+    record.tauExpression = "c/(1+s^2)";
+    record.a = 0.1;
+    record.b = -2.0 / 3.0;
+    record.c = 1e-300;
+    const CurveFileRead read = roundTrip(record);
+    ASSERT_TRUE(read.ok) << read.error.reason;
+    EXPECT_EQ(read.record.kappaExpression, record.kappaExpression);
+    EXPECT_EQ(read.record.tauExpression, record.tauExpression);
+    EXPECT_EQ(bitsOf(read.record.a), bitsOf(record.a));
+    EXPECT_EQ(bitsOf(read.record.b), bitsOf(record.b));
+    EXPECT_EQ(bitsOf(read.record.c), bitsOf(record.c));
+}
+
+TEST(CurveFileTest, ANonFiniteNumberIsNotWrittenAndTheFieldIsNamed) {
+    CurveFileRecord record;
+    record.kappaMultiplier = std::numeric_limits<double>::infinity();
+    std::string text;
+    CurveFileError error;
+    EXPECT_FALSE(formatCurveFile(record, text, error));
+    EXPECT_EQ(error.field, "numbers.kappaMultiplier");
+    record = CurveFileRecord{};
+    record.view.center = CurveFileVec3{0.0, std::nan(""), 0.0};
+    EXPECT_FALSE(formatCurveFile(record, text, error));
+    EXPECT_EQ(error.field, "view.center");
+}
+
+TEST(CurveFileTest, TheSmallestFileTakesEverythingElseFromTheProgram) {
+    const CurveFileRead read = parseCurveFile(R"({"version": 1, "curve": {"family": "helix"}})");
+    ASSERT_TRUE(read.ok) << read.error.reason;
+    EXPECT_EQ(read.record.family, "helix");
+    EXPECT_FALSE(read.record.numSteps);
+    EXPECT_FALSE(read.record.width);
+    EXPECT_FALSE(read.record.randomSeed);
+    EXPECT_FALSE(read.record.view.orientation[0]);
+    EXPECT_FALSE(read.record.view.tumble);
+}
+
+TEST(CurveFileTest, UnknownKeysArePassedOver) {
+    const CurveFileRead read = parseCurveFile(
+        R"({"version": 1, "later": {"x": [1, 2]}, "curve": {"family": "vortex", "colour": "red"},
+            "numbers": {"steps": 200, "glow": true}, "view": {"tumble": false, "fog": 0.5}})");
+    ASSERT_TRUE(read.ok) << read.error.reason;
+    EXPECT_EQ(read.record.family, "vortex");
+    EXPECT_EQ(read.record.numSteps, 200);
+    EXPECT_EQ(read.record.view.tumble, false);
+}
+
+struct BadDocument {
+    const char* name;
+    std::string text;
+    const char* field;
+    const char* reasonPart;
+};
+
+std::string deepNesting(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+std::string withNumbers(const std::string& numbers) {
+    return R"({"version": 1, "curve": {"family": "helix"}, "numbers": )" + numbers + "}";
+}
+std::string withView(const std::string& view) {
+    return R"({"version": 1, "curve": {"family": "helix"}, "view": )" + view + "}";
+}
+std::string withCurve(const std::string& curve) { return R"({"version": 1, "curve": )" + curve + "}"; }
+
+class CurveFileBadDocumentTest : public ::testing::TestWithParam<BadDocument> {};
+
+TEST_P(CurveFileBadDocumentTest, IsRefusedNamingTheFieldAndTheReason) {
+    const BadDocument& bad = GetParam();
+    const CurveFileRead read = parseCurveFile(bad.text);
+    ASSERT_FALSE(read.ok);
+    EXPECT_EQ(read.error.field, bad.field);
+    EXPECT_NE(read.error.reason.find(bad.reasonPart), std::string::npos) << read.error.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CurveFileBadDocumentTest,
+    ::testing::Values(
+        BadDocument{"Empty", "", "", "not a JSON document"},
+        BadDocument{"Truncated", R"({"version": 1, "curve": {"fam)", "", "not a JSON document"},
+        BadDocument{"NotAnObject", "[1, 2, 3]", "", "should be a JSON object"},
+        BadDocument{"NoVersion", R"({"curve": {"family": "helix"}})", "version", "missing"},
+        BadDocument{"VersionAsText", R"({"version": "1", "curve": {}})", "version", "not a string"},
+        BadDocument{"NewerVersion", R"({"version": 2, "curve": {"family": "helix"}})", "version", "newer"},
+        BadDocument{"VersionZero", R"({"version": 0, "curve": {}})", "version", "between 1 and"},
+        BadDocument{"NoCurve", R"({"version": 1})", "curve", "missing"},
+        BadDocument{"CurveNotAnObject", R"({"version": 1, "curve": "helix"})", "curve", "an object"},
+        BadDocument{"UnknownFamily", withCurve(R"({"family": "spiral"})"), "curve.family", "\"spiral\" is none of"},
+        BadDocument{"FamilyNumber", withCurve(R"({"family": 2})"), "curve.family", "should be a string"},
+        BadDocument{"SeedTooLarge", withCurve(R"({"family": "random", "seed": 65536})"), "curve.seed", "between 0 and 65535"},
+        BadDocument{"SeedNegative", withCurve(R"({"family": "random", "seed": -1})"), "curve.seed", "between 0 and 65535"},
+        BadDocument{"SeedFraction", withCurve(R"({"family": "random", "seed": 1.5})"), "curve.seed", "whole number"},
+        BadDocument{"CustomWithoutKappa", withCurve(R"({"family": "custom", "tau": "0"})"), "curve.kappa", "missing"},
+        BadDocument{"CustomParameterAsText", withCurve(R"({"family": "custom", "kappa": "a", "tau": "0", "a": "1"})"),
+                    "curve.a", "should be a number"},
+        BadDocument{"HugeSteps", withNumbers(R"({"steps": 100000000000})"), "numbers.steps", "between 10 and 32767"},
+        BadDocument{"HugerSteps", withNumbers(R"({"steps": 18446744073709551615})"), "numbers.steps", "between 10 and 32767"},
+        BadDocument{"TooFewSteps", withNumbers(R"({"steps": 9})"), "numbers.steps", "between 10 and 32767"},
+        BadDocument{"StepsFraction", withNumbers(R"({"steps": 125.5})"), "numbers.steps", "whole number"},
+        BadDocument{"WidthAsText", withNumbers(R"({"width": "0.3"})"), "numbers.width", "not a string"},
+        BadDocument{"NaNAsText", withNumbers(R"({"stepSize": "NaN"})"), "numbers.stepSize", "should be a number"},
+        BadDocument{"InfinityAsText", withNumbers(R"({"kappaMultiplier": "Infinity"})"), "numbers.kappaMultiplier",
+                    "should be a number"},
+        BadDocument{"NullNumber", withNumbers(R"({"tauMultiplier": null})"), "numbers.tauMultiplier", "not null"},
+        BadDocument{"OverflowingLiteral", withNumbers(R"({"width": 1e999})"), "", "not a JSON document"},
+        BadDocument{"NaNLiteral", withNumbers(R"({"width": NaN})"), "", "not a JSON document"},
+        BadDocument{"ShortOrientation", withView(R"({"orientation": [[1, 0, 0], [0, 1, 0]]})"), "view.orientation",
+                    "three rows"},
+        BadDocument{"OrientationText", withView(R"({"orientation": [[1, 0, 0], [0, "1", 0], [0, 0, 1]]})"),
+                    "view.orientation[1][1]", "should be a number"},
+        BadDocument{"CenterOfTwo", withView(R"({"center": [1, 2]})"), "view.center", "three numbers"},
+        BadDocument{"UnknownShading", withView(R"({"shading": "smooth"})"), "view.shading", "\"fast\" or \"pretty\""},
+        BadDocument{"TumbleAsNumber", withView(R"({"tumble": 1})"), "view.tumble", "true or false"},
+        BadDocument{"DeepNesting", deepNesting(100000), "", "deeper than"},
+        BadDocument{"DeepInsideAKnownKey", withView(R"({"later": )" + deepNesting(9) + "}"), "", "deeper than"},
+        BadDocument{"InvalidUtf8Name", "{\"version\": 1, \"name\": \"\xff\", \"curve\": {\"family\": \"helix\"}}", "",
+                    "not a JSON document"},
+        BadDocument{"TooLarge", std::string(curveFileSizeLimit + 1, ' '), "", "larger than"}),
+    [](const ::testing::TestParamInfo<BadDocument>& param) { return std::string(param.param.name); });
+
+TEST(CurveFileTest, BracketsInsideStringsAreNotNesting) {
+    const std::string brackets(200, '[');
+    const CurveFileRead read =
+        parseCurveFile(R"({"version": 1, "name": ")" + brackets + R"(\"[", "curve": {"family": "ruffle"}})");
+    ASSERT_TRUE(read.ok) << read.error.reason;
+    EXPECT_EQ(read.record.name, brackets + "\"[");
+}
+
+class CurveFileOnDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("volutrix-curve-file-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    std::string pathOf(const char* name) const { return (folder_ / name).string(); }
+    fs::path folder_;
+};
+
+TEST_F(CurveFileOnDiskTest, WrittenFileReadsBack) {
+    const std::string path = pathOf("a.volutrix");
+    ASSERT_TRUE(writeCurveFile(path, fullRecord()).ok);
+    const CurveFileRead read = readCurveFile(path);
+    ASSERT_TRUE(read.ok) << read.error.reason;
+    EXPECT_EQ(read.record.name, "Trefoil");
+}
+
+TEST_F(CurveFileOnDiskTest, AHundredMegabyteFileIsRefusedBySizeWithoutBeingRead) {
+    const std::string path = pathOf("huge.volutrix");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << R"({"version": 1, "curve": {"family": "helix"}, "pad": ")";
+    }
+    fs::resize_file(path, 100u << 20);  // sparse: costs no disk
+    const CurveFileRead read = readCurveFile(path);
+    ASSERT_FALSE(read.ok);
+    EXPECT_NE(read.error.reason.find("larger than 1024 KB"), std::string::npos) << read.error.reason;
+}
+
+TEST_F(CurveFileOnDiskTest, AMissingFileSaysWhy) {
+    const CurveFileRead read = readCurveFile(pathOf("none.volutrix"));
+    ASSERT_FALSE(read.ok);
+    EXPECT_NE(read.error.reason.find("No such file"), std::string::npos) << read.error.reason;
+}
+
+TEST_F(CurveFileOnDiskTest, AFullDiskLeavesTheEarlierFileAsItWas) {
+    const std::string path = pathOf("kept.volutrix");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "earlier";
+    }
+    const WriteOutcome outcome = writeCurveFile(path, fullRecord(), WriteFault{40});
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(outcome.reason.find("No space left"), std::string::npos) << outcome.reason;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier");
+}
+
+TEST_F(CurveFileOnDiskTest, ANonFiniteNumberWritesNoFile) {
+    CurveFileRecord record;
+    record.width = -std::numeric_limits<double>::infinity();
+    const WriteOutcome outcome = writeCurveFile(pathOf("inf.volutrix"), record);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.reason, "numbers.width is not a finite number");
+    EXPECT_FALSE(fs::exists(pathOf("inf.volutrix")));
+}
+
+}  // namespace
+}  // namespace vx::test
