@@ -350,6 +350,45 @@ public:
     }
 };
 
+// The library writes one number a line; an array of numbers alone (a row,
+// a centre) reads better on one line. Only such arrays are touched: their
+// text holds no string, so every space in them is layout.
+std::string joinNumberArrays(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (c == '"') {  // a string, copied as it is
+            const std::size_t start = at++;
+            while (at < text.size() && text[at] != '"') at += text[at] == '\\' ? 2 : 1;
+            out.append(text, start, ++at - start);
+            continue;
+        }
+        const std::size_t close = c == '[' ? text.find_first_of("[]{}\"", at + 1) : std::string::npos;
+        if (close == std::string::npos || text[close] != ']') {
+            out += c;
+            ++at;
+            continue;
+        }
+        out += '[';
+        bool space = false;
+        for (std::size_t k = at + 1; k < close; ++k) {
+            const char d = text[k];
+            if (d == ' ' || d == '\n') {
+                space = true;
+                continue;
+            }
+            if (space && out.back() != '[') out += ' ';
+            space = false;
+            out += d;
+        }
+        out += ']';
+        at = close + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool formatCurveFile(const CurveFileRecord& record, std::string& text, CurveFileError& error) {
@@ -358,7 +397,7 @@ bool formatCurveFile(const CurveFileRecord& record, std::string& text, CurveFile
         if (!buildDocument(record, document, error)) return false;
         // Names and descriptions come from files and dialogs: a byte that is
         // not UTF-8 becomes U+FFFD rather than a fault.
-        text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+        text = joinNumberArrays(document.dump(2, ' ', false, Json::error_handler_t::replace)) + "\n";
         return true;
     } catch (const std::exception& e) {
         error = {"", plainReason(e.what())};

@@ -71,6 +71,8 @@ const char* renderUsage() {
            "  --client WxH      client area of the window in pixels (default 640x480)\n"
            "  --screen WxH      screen size, which is also the canvas size (default 1920x1080)\n"
            "  --dpi X,Y         logical pixels per inch along x and y (default 96,96)\n"
+           "  --curve FILE      opens the curve file FILE once the window is shown, before\n"
+           "                    the --keys and --command inputs, which then change it\n"
            "  --keys STRING     types each character of STRING into the window\n"
            "  --command ID      chooses the menu command with identifier ID\n"
            "                    (--keys and --command may be repeated; they are\n"
@@ -81,11 +83,13 @@ const char* renderUsage() {
            "  --png FILE        the client area as the last frame left it, as a PNG\n"
            "  --csv FILE        the ribbon: a header line i,px,py,pz,ex,ey,ez,bx,by,bz,\n"
            "                    one line per sample, then the lines mean,x,y,z and\n"
-           "                    radius,r of the last build (with --cycles 0 nothing is\n"
-           "                    built: no samples, and mean and radius 0)\n"
+           "                    radius,r of the last build (with --cycles 0 and no --curve\n"
+           "                    nothing is built: no samples, and mean and radius 0)\n"
            "  --obj FILE        the ribbon as a Wavefront OBJ mesh: each sample's point\n"
            "                    and edge as vertices, the binormals as normals, a quad per rung\n"
            "  --params          prints the text of File > Show Current Params\n"
+           "  --save-curve FILE writes the curve and the view after the cycles as a curve\n"
+           "                    file (.volutrix)\n"
            "  --fail-allocation SITE\n"
            "                    testing aid: every allocation at SITE fails (window-bitmap,\n"
            "                    canvas-bitmap, window-surface, ribbon, ladder)\n"
@@ -97,7 +101,7 @@ const char* renderUsage() {
            "\n"
            "Exit status: 0 on success; 1 when the program reported a failure (a\n"
            "\"Memory Problems!\" box) or an output could not be written; 2 for a bad\n"
-           "option or value.\n";
+           "option or value, or a curve file that cannot be read or shown.\n";
 }
 
 namespace {
@@ -186,6 +190,23 @@ bool applyObj(std::string_view value, RenderOptions& options, std::string& error
     return applyFile(value, options.objFile, error);
 }
 
+// A curve file: a name (standard output cannot be opened as one).
+bool applyCurveFile(std::string_view value, std::string& file, std::string& error) {
+    if (value.empty() || value == "-") {
+        error = "want a file name";
+        return false;
+    }
+    file = value;
+    return true;
+}
+
+bool applyCurve(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyCurveFile(value, options.curveFile, error);
+}
+bool applySaveCurve(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyCurveFile(value, options.saveCurveFile, error);
+}
+
 bool applyParams(std::string_view, RenderOptions& options, std::string&) {
     options.params = true;
     return true;
@@ -214,6 +235,8 @@ constexpr OptionRow optionRows[] = {
     {"--obj", true, false, applyObj},
     {"--params", false, true, applyParams},
     {"--fail-allocation", true, false, applyFailingSite},
+    {"--curve", true, false, applyCurve},
+    {"--save-curve", true, false, applySaveCurve},
 };
 constexpr int optionCount = static_cast<int>(std::size(optionRows));
 

@@ -31,6 +31,8 @@ struct RenderOptions {
     std::string pngFile;  // empty: not asked for; "-": standard output
     std::string csvFile;
     std::string objFile;
+    std::string curveFile;      // opened after the window is shown, before the inputs
+    std::string saveCurveFile;  // written after the cycles
     bool params = false;
     std::optional<AllocationSite> failingSite;  // a testing aid
 };

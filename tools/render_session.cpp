@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/curve_file_actions.h"
 #include "app/entry_point.h"
 #include "app/idle_cycle.h"
 #include "app/message_boxes.h"
@@ -100,6 +101,25 @@ bool writeOutputs(WindowHandle window, const RenderOptions& options, bool built)
     return ok;
 }
 
+bool openCurve(WindowHandle window, const RenderOptions& options) {
+    if (options.curveFile.empty()) return true;
+    const CurveFileOutcome outcome = openCurveFile(window, options.curveFile);
+    if (!outcome.ok) std::fprintf(stderr, "volutrix-render: %s\n", outcome.message.c_str());
+    return outcome.ok;
+}
+
+bool saveCurve(WindowHandle window, const RenderOptions& options) {
+    if (options.saveCurveFile.empty()) return true;
+    if (!isWindow(window)) {
+        std::fprintf(stderr, "volutrix-render: the window is gone: no curve to save to %s\n",
+                     options.saveCurveFile.c_str());
+        return false;
+    }
+    const CurveFileOutcome outcome = saveCurveFile(window, options.saveCurveFile);
+    if (!outcome.ok) std::fprintf(stderr, "volutrix-render: %s\n", outcome.message.c_str());
+    return outcome.ok;
+}
+
 }  // namespace
 
 int runRenderSession(const RenderOptions& options) {
@@ -124,13 +144,19 @@ int runRenderSession(const RenderOptions& options) {
     int status = 1;
     if (window == nullptr) {
         std::fprintf(stderr, "volutrix-render: the main window could not be created\n");
+    } else if (!openCurve(window, options)) {
+        status = 2;
+        if (isWindow(window)) destroyWindow(window);
     } else {
         deliverInputs(window, options);
-        const bool built = runCycles(window, options.cycles) > 0 && ribbonArrays.ribbon != nullptr;
+        runCycles(window, options.cycles);
+        // Only a build makes a ribbon: the first cycle's, or the curve file's.
+        const bool built = ribbonArrays.ribbon != nullptr;
         if (failureReported) {
             status = 1;
         } else {
             status = writeOutputs(window, options, built) ? 0 : 1;
+            if (!saveCurve(window, options)) status = 1;
         }
         if (isWindow(window)) destroyWindow(window);
     }

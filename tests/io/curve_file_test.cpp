@@ -26,7 +26,7 @@ std::uint64_t bitsOf(double value) { return std::bit_cast<std::uint64_t>(value);
 CurveFileRecord fullRecord() {
     CurveFileRecord record;
     record.name = "Trefoil";
-    record.description = "A knot, \"closed\" \u03ba.";
+    record.description = "A knot, \"closed\" [1,\n  2] \\\" [ \u03ba.";
     record.family = "random";
     record.randomSeed = 65535;
     record.numSteps = 32767;

@@ -1,0 +1,214 @@
+#include "app/curve_file_actions.h"
+
+#include <cmath>
+
+#include "app/app_state.h"
+#include "app/shell_actions.h"
+#include "curve/curve_params.h"
+#include "curve/ribbon_builder.h"
+#include "render/window_bitmap.h"
+#include "resources/command_ids.h"
+#include "viewer/viewer.h"
+
+namespace vx {
+
+namespace {
+
+// How far an orientation read from a file may be from a rotation: the
+// program's own stay within rounding of one, as every turn repairs them.
+constexpr double rotationTolerance = 1e-9;
+
+CurveFileVec3 fileVector(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 programVector(const CurveFileVec3& v) { return {v.x, v.y, v.z}; }
+
+int familyIndex(const std::string& name) {
+    for (int k = 0; k < curveFamilyNameCount; ++k) {
+        if (name == curveFamilyNames[k]) return k;
+    }
+    return -1;
+}
+
+// The viewer as the program starts, for what a file leaves out.
+Viewer startViewer() {
+    Viewer viewer;
+    initViewer(viewer, 4.0);
+    return viewer;
+}
+
+bool fail(CurveFileError& error, const char* field, std::string reason) {
+    error = {field, std::move(reason)};
+    return false;
+}
+
+bool checkOrientation(const CurveFileView& view, CurveFileError& error) {
+    const int given = (view.orientation[0] ? 1 : 0) + (view.orientation[1] ? 1 : 0) + (view.orientation[2] ? 1 : 0);
+    if (given == 0) return true;
+    if (given != 3) return fail(error, "view.orientation", "should have three rows");
+    Mat3 m;
+    for (int r = 0; r < 3; ++r) m.row[r] = programVector(*view.orientation[r]);
+    for (int r = 0; r < 3; ++r) {
+        for (int k = r; k < 3; ++k) {
+            const double expected = r == k ? 1.0 : 0.0;
+            if (!(std::fabs(dot(m.row[r], m.row[k]) - expected) <= rotationTolerance)) {
+                return fail(error, "view.orientation", "should be a rotation: its rows of length 1 and at right angles");
+            }
+        }
+    }
+    if (!(dot(cross(m.row[0], m.row[1]), m.row[2]) > 0.0)) {
+        return fail(error, "view.orientation", "should be a rotation, not a mirror image");
+    }
+    return true;
+}
+
+// The display settings are the commands' own: each is sent only when the
+// file's differs from the window's, so the marks and the light follow the
+// classic paths exactly.
+void applyDisplay(WindowHandle window, const CurveFileView& view) {
+    const bool twoColor = view.twoColor.value_or(false);
+    if (appState.canvas != nullptr && (appState.canvas->twoColor != 0) != twoColor) {
+        sendMessage(window, Msg::Command, cmd::twoColor, 0);
+    }
+    const bool fast = view.fastShading.value_or(false);
+    if (isMenuItemChecked(getMenu(window), cmd::fastShading) != fast) {
+        sendMessage(window, Msg::Command, fast ? cmd::fastShading : cmd::prettyShading, 0);
+    }
+    if ((appState.lightOnTop != 0) != view.lightOnTop.value_or(true)) {
+        sendMessage(window, Msg::Command, cmd::lightOnTop, 0);
+    }
+    if ((appState.tumbleOn != 0) != view.tumble.value_or(true)) sendMessage(window, Msg::Command, cmd::tumble, 0);
+}
+
+}  // namespace
+
+CurveFileRecord curveRecordOfProgram(WindowHandle window) {
+    CurveFileRecord record;
+    const int16 family = curveParams.family;
+    record.family = family >= 0 && family < curveFamilyNameCount ? curveFamilyNames[family] : curveFamilyNames[0];
+    // A seed still to be drawn from the clock is no seed yet: the file asks
+    // for a fresh one, as choosing the family does.
+    if (family == Random && !randomFamilyState.seedPending) record.randomSeed = randomFamilyState.randomSeed;
+
+    record.numSteps = curveParams.numSteps;
+    record.width = curveParams.width;
+    record.stepSize = curveParams.stepSize;
+    record.kappaMultiplier = curveParams.kappaMultiplier;
+    record.tauMultiplier = curveParams.tauMultiplier;
+
+    CurveFileView& view = record.view;
+    for (int r = 0; r < 3; ++r) view.orientation[r] = fileVector(theViewer.orientation.row[r]);
+    view.center = fileVector(theViewer.center);
+    view.distance = theViewer.distance;
+    view.lensAngle = theViewer.lensAngle;
+    view.twoColor = appState.canvas != nullptr && appState.canvas->twoColor != 0;
+    view.fastShading = isMenuItemChecked(getMenu(window), cmd::fastShading);
+    view.lightOnTop = appState.lightOnTop != 0;
+    view.tumble = appState.tumbleOn != 0;
+    return record;
+}
+
+bool checkCurveRecord(const CurveFileRecord& record, CurveFileError& error) {
+    if (record.version < 1 || record.version > curveFileVersion) {
+        return fail(error, "version", "is not one this program reads");
+    }
+    if (familyIndex(record.family) < 0) {
+        return fail(error, "curve.family", "\"" + record.family + "\" is not a family of this program");
+    }
+    if (record.numSteps && (*record.numSteps < 10 || *record.numSteps > 32767)) {
+        return fail(error, "numbers.steps", "should be between 10 and 32767");
+    }
+    const struct {
+        const char* field;
+        const std::optional<double>& value;
+    } numbers[] = {
+        {"numbers.width", record.width},
+        {"numbers.stepSize", record.stepSize},
+        {"numbers.kappaMultiplier", record.kappaMultiplier},
+        {"numbers.tauMultiplier", record.tauMultiplier},
+        {"view.distance", record.view.distance},
+    };
+    for (const auto& number : numbers) {
+        if (number.value && !std::isfinite(*number.value)) return fail(error, number.field, "is not a finite number");
+    }
+    if (record.view.center) {
+        const CurveFileVec3& c = *record.view.center;
+        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) {
+            return fail(error, "view.center", "is not a finite number");
+        }
+    }
+    if (record.view.lensAngle) {
+        // The lens keeps to the angles the Lens commands can reach.
+        Viewer lens = startViewer();
+        setLensAngle(lens, *record.view.lensAngle);
+        if (lens.lensAngle != *record.view.lensAngle) {
+            return fail(error, "view.lensAngle", "should be an angle between the narrowest and the widest lens");
+        }
+    }
+    return checkOrientation(record.view, error);
+}
+
+bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveFileError& error) {
+    if (!checkCurveRecord(record, error)) return false;
+
+    // Choosing the family puts its presets in place and moves the mark;
+    // the file's numbers then replace them.
+    const auto family = static_cast<int16>(familyIndex(record.family));
+    chooseFamily(window, family);
+    if (family == Random && record.randomSeed) {
+        randomFamilyState.seedPending = false;
+        randomFamilyState.randomSeed = *record.randomSeed;
+    }
+    if (record.numSteps) curveParams.numSteps = static_cast<int16>(*record.numSteps);
+    if (record.width) curveParams.width = *record.width;
+    if (record.stepSize) curveParams.stepSize = *record.stepSize;
+    curveParams.kappaMultiplier = record.kappaMultiplier.value_or(1.0);
+    curveParams.tauMultiplier = record.tauMultiplier.value_or(1.0);
+
+    // The build fits the view to the curve; the file's view goes on top.
+    buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
+                curveParams.tauFn);
+    appState.rebuildFlag = 0;
+    if (!isWindow(window)) return true;  // the build reported its failure and ended the program
+
+    const CurveFileView& view = record.view;
+    const Viewer start = startViewer();
+    if (view.orientation[0]) {
+        for (int r = 0; r < 3; ++r) theViewer.orientation.row[r] = programVector(*view.orientation[r]);
+    } else {
+        theViewer.orientation = start.orientation;
+    }
+    if (view.center) theViewer.center = programVector(*view.center);
+    setLensAngle(theViewer, view.lensAngle.value_or(start.lensAngle));
+    // Also places the eye for the orientation and centre.
+    setViewerDistance(theViewer, view.distance.value_or(theViewer.distance));
+    applyDisplay(window, view);
+
+    // Drawn now, before the next turn of the tumble, so the first picture is
+    // the one that was saved.
+    if (appState.canvas != nullptr) {
+        appState.canvas->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder,
+                                     curveParams.numSteps);
+    }
+    appState.rebuildFlag = 0;
+    appState.redrawFlag = 0;
+    return true;
+}
+
+std::string curveFileMessage(const std::string& path, const CurveFileError& error) {
+    if (error.field.empty()) return "The curve file " + path + " " + error.reason + ".";
+    return "The curve file " + path + ": the field " + error.field + " " + error.reason + ".";
+}
+
+CurveFileOutcome openCurveFile(WindowHandle window, const std::string& path) {
+    const CurveFileRead read = readCurveFile(path);
+    CurveFileError error = read.error;
+    if (!read.ok || !applyCurveRecord(window, read.record, error)) return {false, curveFileMessage(path, error)};
+    return {true, {}};
+}
+
+CurveFileOutcome saveCurveFile(WindowHandle window, const std::string& path, WriteFault fault) {
+    const WriteOutcome outcome = writeCurveFile(path, curveRecordOfProgram(window), fault);
+    if (outcome.ok) return {true, {}};
+    return {false, "The curve could not be saved to " + path + ": " + outcome.reason + "."};
+}
+
+}  // namespace vx

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "io/curve_file.h"
+#include "platform/window/window_services.h"
+
+// Open and save: the program's curve and view to and from a curve file's
+// record. Shared by the window, the headless tool and the tests.
+namespace vx {
+
+// The curve and the view the window shows now.
+CurveFileRecord curveRecordOfProgram(WindowHandle window);
+
+// Whether the program can show the record: the numbers in range, the view a
+// rotation and a lens the program has, the Custom family's expressions
+// compiling and giving finite values.
+bool checkCurveRecord(const CurveFileRecord& record, CurveFileError& error);
+
+// Checks the record, then makes it the program's curve and view and draws
+// it: the picture is the one that was saved. On refusal nothing changes.
+bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveFileError& error);
+
+struct CurveFileOutcome {
+    bool ok = false;
+    std::string message;  // when !ok: the file, the field and the reason
+};
+
+// Reads the file and applies it.
+CurveFileOutcome openCurveFile(WindowHandle window, const std::string& path);
+// Writes the program's curve and view to the file, whole or not at all.
+CurveFileOutcome saveCurveFile(WindowHandle window, const std::string& path, WriteFault fault = {});
+
+// "The curve file PATH: the field F should be ..." in one line.
+std::string curveFileMessage(const std::string& path, const CurveFileError& error);
+
+}  // namespace vx
