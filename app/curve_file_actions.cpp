@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "app/custom_curve.h"
 #include "app/shell_actions.h"
 #include "curve/curve_params.h"
+#include "curve/custom_family.h"
 #include "curve/ribbon_builder.h"
 #include "render/window_bitmap.h"
 #include "resources/command_ids.h"
@@ -25,7 +27,56 @@ int familyIndex(const std::string& name) {
     for (int k = 0; k < curveFamilyNameCount; ++k) {
         if (name == curveFamilyNames[k]) return k;
     }
-    return -1;
+    return name == customFamilyName ? Custom : -1;
+}
+
+CustomCurve customCurveOf(const CurveFileRecord& record) {
+    CustomCurve curve;
+    curve.kappa = record.kappaExpression;
+    curve.tau = record.tauExpression;
+    const ExpressionParameters start;
+    curve.parameters = ExpressionParameters{record.a.value_or(start.a), record.b.value_or(start.b),
+                                            record.c.value_or(start.c)};
+    return curve;
+}
+
+// The Custom family has no presets of its own: a number the file leaves out
+// is the one the program starts with, so the file means the same curve
+// whatever was shown before.
+int16 customSteps(const CurveFileRecord& record) {
+    return static_cast<int16>(record.numSteps.value_or(CurveParams{}.numSteps));
+}
+double customStepSize(const CurveFileRecord& record) { return record.stepSize.value_or(CurveParams{}.stepSize); }
+
+// Both expressions compile and give a finite value at every sample the
+// build will take.
+bool checkCustomCurve(const CurveFileRecord& record, CurveFileError& error) {
+    const CustomCurve curve = customCurveOf(record);
+    CompiledFunction kappa;
+    CompiledFunction tau;
+    kappa.setParameters(curve.parameters);
+    tau.setParameters(curve.parameters);
+    CustomCurveRefusal refusal;
+    ExpressionError expression;
+    if (!kappa.compile(curve.kappa, expression)) {
+        refusal.kind = CustomCurveRefusal::Kind::Expression;
+        refusal.expression = expression;
+        error = {"curve.kappa", "does not compile: " + describeRefusal(refusal, curve)};
+        return false;
+    }
+    if (!tau.compile(curve.tau, expression)) {
+        refusal.kind = CustomCurveRefusal::Kind::Expression;
+        refusal.function = CurveFunction::Tau;
+        refusal.expression = expression;
+        error = {"curve.tau", "does not compile: " + describeRefusal(refusal, curve)};
+        return false;
+    }
+    if (findNonFiniteSample(kappa, tau, customSteps(record), customStepSize(record), refusal)) {
+        const bool onKappa = refusal.function == CurveFunction::Kappa;
+        error = {onKappa ? "curve.kappa" : "curve.tau", "gives no finite value: " + describeRefusal(refusal, curve)};
+        return false;
+    }
+    return true;
 }
 
 // The viewer as the program starts, for what a file leaves out.
@@ -84,6 +135,14 @@ CurveFileRecord curveRecordOfProgram(WindowHandle window) {
     CurveFileRecord record;
     const int16 family = curveParams.family;
     record.family = family >= 0 && family < curveFamilyNameCount ? curveFamilyNames[family] : curveFamilyNames[0];
+    if (family == Custom) {
+        record.family = customFamilyName;
+        record.kappaExpression = customFamilyState.kappa.text();
+        record.tauExpression = customFamilyState.tau.text();
+        record.a = customFamilyState.parameters.a;
+        record.b = customFamilyState.parameters.b;
+        record.c = customFamilyState.parameters.c;
+    }
     // A seed still to be drawn from the clock is no seed yet: the file asks
     // for a fresh one, as choosing the family does.
     if (family == Random && !randomFamilyState.seedPending) record.randomSeed = randomFamilyState.randomSeed;
@@ -116,6 +175,11 @@ bool checkCurveRecord(const CurveFileRecord& record, CurveFileError& error) {
     if (record.numSteps && (*record.numSteps < 10 || *record.numSteps > 32767)) {
         return fail(error, "numbers.steps", "should be between 10 and 32767");
     }
+    if (familyIndex(record.family) == Custom) {
+        if (record.a && !std::isfinite(*record.a)) return fail(error, "curve.a", "is not a finite number");
+        if (record.b && !std::isfinite(*record.b)) return fail(error, "curve.b", "is not a finite number");
+        if (record.c && !std::isfinite(*record.c)) return fail(error, "curve.c", "is not a finite number");
+    }
     const struct {
         const char* field;
         const std::optional<double>& value;
@@ -143,7 +207,8 @@ bool checkCurveRecord(const CurveFileRecord& record, CurveFileError& error) {
             return fail(error, "view.lensAngle", "should be an angle between the narrowest and the widest lens");
         }
     }
-    return checkOrientation(record.view, error);
+    if (!checkOrientation(record.view, error)) return false;
+    return familyIndex(record.family) != Custom || checkCustomCurve(record, error);
 }
 
 bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveFileError& error) {
@@ -152,7 +217,16 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     // Choosing the family puts its presets in place and moves the mark;
     // the file's numbers then replace them.
     const auto family = static_cast<int16>(familyIndex(record.family));
-    chooseFamily(window, family);
+    if (family == Custom) {
+        // Checked above with these numbers, so it is taken.
+        curveParams.numSteps = customSteps(record);
+        curveParams.stepSize = customStepSize(record);
+        curveParams.width = record.width.value_or(CurveParams{}.width);
+        CustomCurveRefusal refusal;
+        applyCustomCurve(window, customCurveOf(record), refusal);
+    } else {
+        chooseFamily(window, family);
+    }
     if (family == Random && record.randomSeed) {
         randomFamilyState.seedPending = false;
         randomFamilyState.randomSeed = *record.randomSeed;

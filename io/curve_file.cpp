@@ -41,15 +41,18 @@ bool buildDocument(const CurveFileRecord& record, Json& document, CurveFileError
     curve["family"] = record.family;
     if (record.randomSeed) curve["seed"] = *record.randomSeed;
     if (record.family == customFamilyName) {
-        if (!finiteOrName(record.a, "curve.a", error) || !finiteOrName(record.b, "curve.b", error) ||
-            !finiteOrName(record.c, "curve.c", error)) {
-            return false;
-        }
         curve["kappa"] = record.kappaExpression;
         curve["tau"] = record.tauExpression;
-        curve["a"] = record.a;
-        curve["b"] = record.b;
-        curve["c"] = record.c;
+        const struct {
+            const char* key;
+            const char* field;
+            const std::optional<double>& value;
+        } parameters[] = {{"a", "curve.a", record.a}, {"b", "curve.b", record.b}, {"c", "curve.c", record.c}};
+        for (const auto& parameter : parameters) {
+            if (!parameter.value) continue;
+            if (!finiteOrName(*parameter.value, parameter.field, error)) return false;
+            curve[parameter.key] = *parameter.value;
+        }
     }
     document["curve"] = curve;
 
@@ -295,15 +298,8 @@ public:
         if (record.family != customFamilyName) return true;
         if (!text(curve, "kappa", "curve.kappa", true, record.kappaExpression)) return false;
         if (!text(curve, "tau", "curve.tau", true, record.tauExpression)) return false;
-        double* parameters[] = {&record.a, &record.b, &record.c};
-        const char* names[] = {"a", "b", "c"};
-        for (int k = 0; k < 3; ++k) {
-            const std::string field = std::string("curve.") + names[k];
-            std::optional<double> value;
-            if (!optionalNumber(curve, names[k], field, value)) return false;
-            *parameters[k] = value.value_or(0.0);
-        }
-        return true;
+        return optionalNumber(curve, "a", "curve.a", record.a) && optionalNumber(curve, "b", "curve.b", record.b) &&
+               optionalNumber(curve, "c", "curve.c", record.c);
     }
 
     bool numberFields(const Json& numbers, CurveFileRecord& record) {

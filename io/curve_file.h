@@ -58,9 +58,9 @@ struct CurveFileRecord {
     std::optional<std::uint16_t> randomSeed;  // the Random family's; none: a fresh one
     std::string kappaExpression;              // the Custom family's
     std::string tauExpression;
-    double a = 0.0;
-    double b = 0.0;
-    double c = 0.0;
+    std::optional<double> a;  // one left out is the family's own
+    std::optional<double> b;
+    std::optional<double> c;
 
     // The five numbers; one left out is the family's own.
     std::optional<int> numSteps;

@@ -127,9 +127,9 @@ TEST(CurveFileTest, TheCustomFamilyKeepsItsExpressionsAndParameters) {
     ASSERT_TRUE(read.ok) << read.error.reason;
     EXPECT_EQ(read.record.kappaExpression, record.kappaExpression);
     EXPECT_EQ(read.record.tauExpression, record.tauExpression);
-    EXPECT_EQ(bitsOf(read.record.a), bitsOf(record.a));
-    EXPECT_EQ(bitsOf(read.record.b), bitsOf(record.b));
-    EXPECT_EQ(bitsOf(read.record.c), bitsOf(record.c));
+    expectSameBits(read.record.a, record.a, "a");
+    expectSameBits(read.record.b, record.b, "b");
+    expectSameBits(read.record.c, record.c, "c");
 }
 
 TEST(CurveFileTest, ANonFiniteNumberIsNotWrittenAndTheFieldIsNamed) {
