@@ -111,21 +111,19 @@ bool checkOrientation(const CurveFileView& view, CurveFileError& error) {
     return true;
 }
 
-// The display settings are the commands' own: each is sent only when the
-// file's differs from the window's, so the marks and the light follow the
-// classic paths exactly.
+// The display settings, with their marks. The 'o' and 'u' keys change the
+// shading and the light without the marks: the file holds what the picture
+// shows, and the marks are made to agree with it.
 void applyDisplay(WindowHandle window, const CurveFileView& view) {
     const bool twoColor = view.twoColor.value_or(false);
     if (appState.canvas != nullptr && (appState.canvas->twoColor != 0) != twoColor) {
         sendMessage(window, Msg::Command, cmd::twoColor, 0);
     }
-    const bool fast = view.fastShading.value_or(false);
-    if (isMenuItemChecked(getMenu(window), cmd::fastShading) != fast) {
-        sendMessage(window, Msg::Command, fast ? cmd::fastShading : cmd::prettyShading, 0);
-    }
-    if ((appState.lightOnTop != 0) != view.lightOnTop.value_or(true)) {
-        sendMessage(window, Msg::Command, cmd::lightOnTop, 0);
-    }
+    sendMessage(window, Msg::Command, view.fastShading.value_or(false) ? cmd::fastShading : cmd::prettyShading, 0);
+    const bool above = view.lightOnTop.value_or(true);
+    if ((appState.lightDirection.y > 0.0) != above) flipLight();
+    appState.lightOnTop = above ? 1 : 0;
+    setCheckMark(window, cmd::lightOnTop, above);
     if ((appState.tumbleOn != 0) != view.tumble.value_or(true)) sendMessage(window, Msg::Command, cmd::tumble, 0);
 }
 
@@ -160,7 +158,7 @@ CurveFileRecord curveRecordOfProgram(WindowHandle window) {
     view.lensAngle = theViewer.lensAngle;
     view.twoColor = appState.canvas != nullptr && appState.canvas->twoColor != 0;
     view.fastShading = isMenuItemChecked(getMenu(window), cmd::fastShading);
-    view.lightOnTop = appState.lightOnTop != 0;
+    view.lightOnTop = appState.lightDirection.y > 0.0;
     view.tumble = appState.tumbleOn != 0;
     return record;
 }
