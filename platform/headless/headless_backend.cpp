@@ -59,6 +59,7 @@ void HeadlessBackend::clearRecords() {
     helpRequests_.clear();
     checkChanges_.clear();
     surfaceUpdates_ = 0;
+    menuChanges_ = 0;
     lastSurfaceChange_ = Rect{};
     scrollBarUpdates_ = 0;
     windowsCreated_ = 0;

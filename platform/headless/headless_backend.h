@@ -73,6 +73,7 @@ public:
     const std::vector<HelpRecord>& helpRequests() const { return helpRequests_; }
     const std::vector<CheckRecord>& checkChanges() const { return checkChanges_; }
     int surfaceUpdates() const { return surfaceUpdates_; }
+    int menuChanges() const { return menuChanges_; }  // items added, removed or retitled
     Rect lastSurfaceChange() const { return lastSurfaceChange_; }
     int scrollBarUpdates() const { return scrollBarUpdates_; }
     int windowsCreated() const { return windowsCreated_; }
@@ -91,6 +92,7 @@ public:
     void windowDestroyed(Window& window) override;
     void surfaceChanged(Window& window, const Rect& changed) override;
     void menuCheckChanged(Window& window, uint16 itemId, bool checked) override;
+    void menuChanged(Window&) override { ++menuChanges_; }
     void scrollBarChanged(Window& window, ScrollBar bar) override;
     void pumpEvents(int waitMs) override;
     int messageBox(WindowHandle owner, const char* text, const char* caption,
@@ -117,6 +119,7 @@ private:
     std::vector<HelpRecord> helpRequests_;
     std::vector<CheckRecord> checkChanges_;
     int surfaceUpdates_ = 0;
+    int menuChanges_ = 0;
     Rect lastSurfaceChange_;
     int scrollBarUpdates_ = 0;
     int windowsCreated_ = 0;

@@ -84,6 +84,11 @@ void QtMainFrame::buildMenuBar(const Menu& menu) {
     QMenuBar* bar = menuBar();
     menuBarStyle_ = std::make_unique<RightEndMenuBarStyle>();
     bar->setStyle(menuBarStyle_.get());
+    addEntries(menu);
+}
+
+void QtMainFrame::addEntries(const Menu& menu) {
+    QMenuBar* bar = menuBar();
     bool pushedRight = false;
     for (const MenuNode& entry : menu.bar) {
         std::string text = entry.text;
@@ -122,6 +127,13 @@ void QtMainFrame::addItems(QMenu* menu, const std::vector<MenuNode>& nodes) {
         const qsizetype tab = title.indexOf(QLatin1Char('\t'));
         if (tab >= 0) action->setShortcut(QKeySequence(title.mid(tab + 1)));
         applyCheck(action, node.checked);
+        if (!node.statusTip.empty()) {
+            // Also as a tool tip: the frame has no status bar to show it in.
+            const QString tip = QString::fromStdString(node.statusTip);
+            action->setStatusTip(tip);
+            action->setToolTip(tip);
+            menu->setToolTipsVisible(true);
+        }
         actions_[node.id] = action;
         const uint16 id = node.id;
         connect(action, &QAction::triggered, this, [this, action, id] {
@@ -179,6 +191,18 @@ void QtMainFrame::showSurface(const Rect& changed) {
 
 void QtMainFrame::showCheck(uint16 itemId, bool checked) {
     if (QAction* action = menuAction(itemId)) applyCheck(action, checked);
+}
+
+void QtMainFrame::showMenuChange() {
+    if (window_.menu == nullptr) return;
+    // The old drop-downs (their sub-menus and actions are their children)
+    // go once control is back in the event loop; the style stays on the bar.
+    QMenuBar* bar = menuBar();
+    const QList<QMenu*> old = bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    bar->clear();
+    for (QMenu* dropDown : old) dropDown->deleteLater();
+    actions_.clear();
+    addEntries(*window_.menu);
 }
 
 void QtMainFrame::showScrollBar(ScrollBar bar) { scrollBar(bar)->showProgramState(); }

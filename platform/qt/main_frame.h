@@ -41,6 +41,8 @@ public:
 
     void showSurface(const Rect& changed);
     void showCheck(uint16 itemId, bool checked);
+    // The window's menu changed its items: the bar is built again from it.
+    void showMenuChange();
     void showScrollBar(ScrollBar bar);
 
     ClientView* client() const { return client_; }
@@ -55,6 +57,7 @@ protected:
 
 private:
     void buildMenuBar(const Menu& menu);
+    void addEntries(const Menu& menu);
     void addItems(QMenu* menu, const std::vector<MenuNode>& nodes);
     QSize defaultSize() const;
 

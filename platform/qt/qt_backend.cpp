@@ -135,6 +135,10 @@ void QtWindowBackend::menuCheckChanged(Window& window, uint16 itemId, bool check
     if (QtMainFrame* f = frame(window)) f->showCheck(itemId, checked);
 }
 
+void QtWindowBackend::menuChanged(Window& window) {
+    if (QtMainFrame* f = frame(window)) f->showMenuChange();
+}
+
 void QtWindowBackend::scrollBarChanged(Window& window, ScrollBar bar) {
     if (QtMainFrame* f = frame(window)) f->showScrollBar(bar);
 }

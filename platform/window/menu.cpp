@@ -61,6 +61,35 @@ const MenuNode* findIn(const std::vector<MenuNode>& nodes, uint16 itemId) {
     return nullptr;
 }
 
+// The list holding the command `itemId`, and its place there.
+struct MenuSlot {
+    std::vector<MenuNode>* list = nullptr;
+    std::size_t index = 0;
+};
+
+MenuSlot findSlot(std::vector<MenuNode>& nodes, uint16 itemId) {
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        MenuNode& node = nodes[k];
+        if (node.isSeparator()) continue;
+        if (node.children.empty()) {
+            if (node.id == itemId) return {&nodes, k};
+        } else if (const MenuSlot inner = findSlot(node.children, itemId); inner.list != nullptr) {
+            return inner;
+        }
+    }
+    return {};
+}
+
+// Whether `item` or one of its items is a command the menu already has.
+bool sharesCommand(const Menu& menu, const MenuNode& item) {
+    if (item.isSeparator()) return false;
+    if (item.children.empty()) return findIn(menu.bar, item.id) != nullptr;
+    for (const MenuNode& child : item.children) {
+        if (sharesCommand(menu, child)) return true;
+    }
+    return false;
+}
+
 Menu* knownMenu(MenuHandle handle) {
     if (handle == nullptr) return nullptr;
     for (const auto& menu : loadedMenus()) {
@@ -121,6 +150,44 @@ int checkMenuItem(MenuHandle handle, uint16 itemId, MenuCheck check) {
         detail::backend().menuCheckChanged(*window, itemId, item->checked);
     }
     return previous;
+}
+
+namespace {
+
+void tellBackend(Menu* menu) {
+    if (Window* window = detail::windowOfMenu(menu)) detail::backend().menuChanged(*window);
+}
+
+}  // namespace
+
+bool insertMenuItem(MenuHandle handle, uint16 anchorId, MenuPlace place, const MenuNode& item) {
+    Menu* menu = knownMenu(handle);
+    if (menu == nullptr || sharesCommand(*menu, item)) return false;
+    const MenuSlot slot = findSlot(menu->bar, anchorId);
+    if (slot.list == nullptr) return false;
+    const std::size_t at = place == MenuPlace::Before ? slot.index : slot.index + 1;
+    slot.list->insert(slot.list->begin() + static_cast<std::ptrdiff_t>(at), item);
+    tellBackend(menu);
+    return true;
+}
+
+bool removeMenuItem(MenuHandle handle, uint16 itemId) {
+    Menu* menu = knownMenu(handle);
+    const MenuSlot slot = menu != nullptr ? findSlot(menu->bar, itemId) : MenuSlot{};
+    if (slot.list == nullptr) return false;
+    slot.list->erase(slot.list->begin() + static_cast<std::ptrdiff_t>(slot.index));
+    tellBackend(menu);
+    return true;
+}
+
+bool setMenuItemText(MenuHandle handle, uint16 itemId, const std::string& text, const std::string& statusTip) {
+    Menu* menu = knownMenu(handle);
+    MenuNode* item = menu != nullptr ? findMenuItem(*menu, itemId) : nullptr;
+    if (item == nullptr) return false;
+    item->text = text;
+    item->statusTip = statusTip;
+    tellBackend(menu);
+    return true;
 }
 
 bool isMenuItemChecked(MenuHandle handle, uint16 itemId) {

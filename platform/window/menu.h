@@ -32,6 +32,7 @@ struct MenuNode {
     uint16 id = 0;
     bool checked = false;
     std::vector<MenuNode> children;  // empty for a command item
+    std::string statusTip;           // what the item does, shown while it is highlighted
 
     bool isSeparator() const { return id == 0 && text.empty() && children.empty(); }
 };

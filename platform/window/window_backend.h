@@ -22,6 +22,8 @@ public:
     // Pixels of the client area within `changed` are new.
     virtual void surfaceChanged(Window& window, const Rect& changed) = 0;
     virtual void menuCheckChanged(Window& window, uint16 itemId, bool checked) = 0;
+    // Items of the window's menu were added, removed or retitled.
+    virtual void menuChanged(Window& /*window*/) {}
     virtual void scrollBarChanged(Window& window, ScrollBar bar) = 0;
 
     // Turns pending input into posted messages. With waitMs > 0 (or < 0 for

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/gdi/gdi.h"
 #include "platform/types.h"
 
@@ -13,6 +15,7 @@ namespace vx {
 
 struct Window;
 struct Menu;
+struct MenuNode;
 using WindowHandle = Window*;
 using MenuHandle = Menu*;
 using InstanceHandle = const void*;
@@ -124,6 +127,18 @@ MenuHandle getMenu(WindowHandle window);
 // Returns the previous state, or -1 if the menu has no such item.
 int checkMenuItem(MenuHandle menu, uint16 itemId, MenuCheck check);
 bool isMenuItemChecked(MenuHandle menu, uint16 itemId);
+// Changes of a loaded menu while the program runs (the recent files, the
+// gallery); the items are platform/window/menu.h's. The window showing the
+// menu follows each change.
+enum class MenuPlace : uint8 { Before, After };
+// Puts `item` (a command, a separator, or a drop-down with its items) just
+// before or after the command `anchorId`, in the same list. False when the
+// menu has no such command, or already has a command of the item's.
+bool insertMenuItem(MenuHandle menu, uint16 anchorId, MenuPlace place, const MenuNode& item);
+// Removes the command. False when the menu has no such command.
+bool removeMenuItem(MenuHandle menu, uint16 itemId);
+// A command's text and status tip. False when the menu has no such command.
+bool setMenuItemText(MenuHandle menu, uint16 itemId, const std::string& text, const std::string& statusTip = {});
 
 // --- the message queue --------------------------------------------------
 // Takes the next message if there is one; never waits. Posted messages come
