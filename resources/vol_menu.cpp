@@ -14,6 +14,12 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {0, "File", 0, false},
     {1, "&Show Current Params", cmd::showCurrentParams, false},
     {1, "&Reset Params", cmd::resetParams, false},
+    {1, "", 0, false},
+    {1, "&Open Curve...\tCtrl+O", cmd::openCurve, false},
+    {1, "&Save Curve As...\tCtrl+S", cmd::saveCurveAs, false},
+    // The recent curve files go in below this separator while the program
+    // runs, with a separator of their own above Exit.
+    {1, "", 0, false},
     {1, "E&xit", cmd::exitProgram, false},
 
     {0, "Types", 0, false},

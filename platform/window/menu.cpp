@@ -175,7 +175,13 @@ bool removeMenuItem(MenuHandle handle, uint16 itemId) {
     Menu* menu = knownMenu(handle);
     const MenuSlot slot = menu != nullptr ? findSlot(menu->bar, itemId) : MenuSlot{};
     if (slot.list == nullptr) return false;
-    slot.list->erase(slot.list->begin() + static_cast<std::ptrdiff_t>(slot.index));
+    std::vector<MenuNode>& list = *slot.list;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(slot.index));
+    // Two separators the item kept apart become one.
+    const std::size_t at = slot.index;
+    if (at > 0 && at < list.size() && list[at - 1].isSeparator() && list[at].isSeparator()) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     tellBackend(menu);
     return true;
 }

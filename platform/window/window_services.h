@@ -135,7 +135,8 @@ enum class MenuPlace : uint8 { Before, After };
 // before or after the command `anchorId`, in the same list. False when the
 // menu has no such command, or already has a command of the item's.
 bool insertMenuItem(MenuHandle menu, uint16 anchorId, MenuPlace place, const MenuNode& item);
-// Removes the command. False when the menu has no such command.
+// Removes the command; of two separators it kept apart, one goes with it.
+// False when the menu has no such command.
 bool removeMenuItem(MenuHandle menu, uint16 itemId);
 // A command's text and status tip. False when the menu has no such command.
 bool setMenuItemText(MenuHandle menu, uint16 itemId, const std::string& text, const std::string& statusTip = {});

@@ -97,6 +97,15 @@ TEST_F(MenuChanges, RemovingAndRetitlingAddressCommandsOnly) {
     EXPECT_EQ(display.menuChanges(), 3);
 }
 
+TEST_F(MenuChanges, RemovingTheOnlyItemBetweenTwoSeparatorsLeavesOne) {
+    ASSERT_TRUE(insertMenuItem(menu, 11, MenuPlace::Before, command("&1 a", 160)));
+    ASSERT_TRUE(insertMenuItem(menu, 11, MenuPlace::Before, MenuNode{}));
+    EXPECT_EQ(idsOf(file()), (std::vector<uint16>{10, 0, 160, 0, 11}));
+    ASSERT_TRUE(removeMenuItem(menu, 160));
+    EXPECT_EQ(idsOf(file()), (std::vector<uint16>{10, 0, 11}));
+    EXPECT_TRUE(file()[1].isSeparator());
+}
+
 TEST_F(MenuChanges, AMenuOfNoWindowChangesQuietly) {
     MenuHandle loose = loadMenu(nullptr, "Changing");
     ASSERT_TRUE(insertMenuItem(loose, 10, MenuPlace::After, command("x", 40)));
