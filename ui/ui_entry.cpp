@@ -1,6 +1,7 @@
 #include "ui/ui_entry.h"
 
 #include "app/entry_point.h"
+#include "app/message_loop.h"
 #include "ui/window_commands.h"
 
 namespace vx {
@@ -9,7 +10,13 @@ int uiProgramEntry(InstanceHandle instance, InstanceHandle previousInstance, con
                    int showCommand) {
     WindowCommands commands;
     installCommandExtension(&commands);
-    const int result = programEntry(instance, previousInstance, commandLine, showCommand);
+    // programEntry's start-up and loop, with the commands' start-up between:
+    // the gallery and recent files in the menu, the command line's curve file.
+    int result = 1;
+    if (WindowHandle window = startProgram(instance, previousInstance, showCommand)) {
+        commands.startUp(window, commandLine != nullptr ? commandLine : "");
+        result = runMessageLoop(window);
+    }
     installCommandExtension(nullptr);
     return result;
 }

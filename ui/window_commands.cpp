@@ -12,7 +12,14 @@ QWidget* dialogParent(WindowHandle window) {
     return backend != nullptr ? backend->frameOf(window) : nullptr;
 }
 
-bool WindowCommands::onExtraCommand(WindowHandle /*window*/, uint16 commandId) {
+void WindowCommands::startUp(WindowHandle window, const std::string& fileToOpen) {
+    curveFiles.startUp(window, fileToOpen);
+}
+
+bool WindowCommands::onExtraCommand(WindowHandle window, uint16 commandId) {
+    // The curve files' commands include the ranges of recent files and
+    // gallery curves.
+    if (curveFiles.onCommand(window, commandId)) return true;
     switch (commandId) {
         // One case per command of the dialogs; each calls its dialog's entry.
         default: return false;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "app/command_extension.h"
+#include "ui/curve_files.h"
 
 class QWidget;
 
@@ -12,6 +15,12 @@ namespace vx {
 class WindowCommands final : public CommandExtension {
 public:
     bool onExtraCommand(WindowHandle window, uint16 commandId) override;
+
+    // Once the main window is shown, before the loop: the commands' own
+    // menus and files; `fileToOpen` is the command line's curve file, if any.
+    void startUp(WindowHandle window, const std::string& fileToOpen);
+
+    CurveFiles curveFiles;
 };
 
 // The Qt frame of the program's main window, the parent of every dialog;

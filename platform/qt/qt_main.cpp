@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/qt/qt_backend.h"
 
@@ -51,7 +52,11 @@ int runQtProgram(int argc, char** argv, ProgramEntry entry) {
 
     QtWindowBackend backend;
     installWindowBackend(&backend);
-    const int result = entry(&instanceToken, nullptr, "", showNormal);
+    // The command line is what is left once Qt has taken its own options:
+    // the first argument (a curve file to open), or nothing.
+    const QStringList arguments = QCoreApplication::arguments();
+    const std::string commandLine = arguments.size() > 1 ? arguments.at(1).toStdString() : std::string();
+    const int result = entry(&instanceToken, nullptr, commandLine.c_str(), showNormal);
     installWindowBackend(nullptr);
     return result;
 }

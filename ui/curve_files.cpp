@@ -1,0 +1,190 @@
+#include "ui/curve_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
+#include <QWidget>
+#include <cstdio>
+
+#include "app/curve_file_actions.h"
+#include "app/recent_curve_files.h"
+#include "app/message_boxes.h"
+#include "resources/command_ids.h"
+#include "ui/window_commands.h"
+
+namespace vx {
+
+namespace {
+
+const char* const recentKey = "recentCurveFiles";
+const char* const fileFilter = "Volutrix curves (*.volutrix);;All files (*)";
+
+QSettings userSettings() { return QSettings(QStringLiteral("volutrix"), QStringLiteral("volutrix")); }
+
+std::vector<std::string> loadRecent() {
+    std::vector<std::string> list;
+    for (const QString& path : userSettings().value(QString::fromLatin1(recentKey)).toStringList()) {
+        if (!path.isEmpty()) list.push_back(path.toStdString());
+    }
+    if (list.size() > static_cast<std::size_t>(recentCurveFileCount)) list.resize(recentCurveFileCount);
+    return list;
+}
+
+void storeRecent(const std::vector<std::string>& list) {
+    QStringList paths;
+    for (const std::string& path : list) paths << QString::fromStdString(path);
+    userSettings().setValue(QString::fromLatin1(recentKey), paths);
+}
+
+void warn(WindowHandle window, const std::string& message) {
+    QMessageBox::warning(dialogParent(window), QString::fromLatin1(programCaption), QString::fromStdString(message));
+}
+
+// The first local .volutrix file among the dropped URLs.
+QString droppedCurveFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".volutrix"), Qt::CaseInsensitive)) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
+
+// Watches the frame for drops of curve files.
+class DropFilter final : public QObject {
+public:
+    DropFilter(CurveFiles& files, WindowHandle window) : files_(files), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (droppedCurveFile(drag->mimeData()).isEmpty()) return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString path = droppedCurveFile(drop->mimeData());
+            if (path.isEmpty()) return false;
+            drop->acceptProposedAction();
+            files_.open(window_, path.toStdString());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CurveFiles& files_;
+    WindowHandle window_;
+};
+
+}  // namespace
+
+std::string galleryFolder() {
+    QStringList folders;
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    if (!programFolder.isEmpty()) folders << QDir::cleanPath(programFolder + QStringLiteral("/../share/volutrix/curves"));
+#ifdef VOLUTRIX_INSTALL_GALLERY_DIR
+    folders << QStringLiteral(VOLUTRIX_INSTALL_GALLERY_DIR);
+#endif
+#ifdef VOLUTRIX_SOURCE_GALLERY_DIR
+    folders << QStringLiteral(VOLUTRIX_SOURCE_GALLERY_DIR);
+#endif
+    for (const QString& folder : folders) {
+        if (QFileInfo(folder).isDir()) return folder.toStdString();
+    }
+    return {};
+}
+
+CurveFiles::CurveFiles() = default;
+CurveFiles::~CurveFiles() = default;
+
+void CurveFiles::startUp(WindowHandle window, const std::string& fileToOpen) {
+    const std::string folder = galleryFolder();
+    if (folder.empty()) {
+        std::fprintf(stderr, "volutrix: no gallery of curves was found; Types > Gallery is left out.\n");
+    } else {
+        gallery_ = readGallery(folder);
+        for (const std::string& problem : gallery_.problems) std::fprintf(stderr, "volutrix: %s\n", problem.c_str());
+        installGalleryMenu(window, gallery_);
+    }
+    recent_ = loadRecent();
+    showRecentCurveFiles(window, recent_);
+    if (QWidget* frame = dialogParent(window)) {
+        dropFilter_ = std::make_unique<DropFilter>(*this, window);
+        frame->setAcceptDrops(true);
+        frame->installEventFilter(dropFilter_.get());
+    }
+    if (!fileToOpen.empty()) open(window, fileToOpen);
+}
+
+bool CurveFiles::onCommand(WindowHandle window, uint16 commandId) {
+    if (commandId == cmd::openCurve) {
+        const QString path = QFileDialog::getOpenFileName(dialogParent(window), QStringLiteral("Open Curve"),
+                                                          QString::fromStdString(startFolder()),
+                                                          QString::fromLatin1(fileFilter));
+        if (!path.isEmpty()) open(window, path.toStdString());
+        return true;
+    }
+    if (commandId == cmd::saveCurveAs) {
+        QString path = QFileDialog::getSaveFileName(dialogParent(window), QStringLiteral("Save Curve As"),
+                                                    QString::fromStdString(startFolder()),
+                                                    QString::fromLatin1(fileFilter));
+        if (path.isEmpty()) return true;
+        if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".volutrix");
+        save(window, path.toStdString());
+        return true;
+    }
+    if (commandId >= cmd::firstRecentFile && commandId <= cmd::lastRecentFile) {
+        const std::size_t index = commandId - cmd::firstRecentFile;
+        if (index < recent_.size()) open(window, recent_[index]);
+        return true;
+    }
+    if (const GalleryCurve* curve = galleryCurveOf(gallery_, commandId)) {
+        const CurveFileOutcome outcome = openGalleryCurve(window, *curve);
+        if (!outcome.ok) warn(window, outcome.message);
+        return true;
+    }
+    return false;
+}
+
+bool CurveFiles::open(WindowHandle window, const std::string& path) {
+    const CurveFileOutcome outcome = openCurveFile(window, path);
+    if (!outcome.ok) {
+        warn(window, outcome.message);
+        return false;
+    }
+    remember(window, path);
+    return true;
+}
+
+bool CurveFiles::save(WindowHandle window, const std::string& path) {
+    const CurveFileOutcome outcome = saveCurveFile(window, path);
+    if (!outcome.ok) {
+        warn(window, outcome.message);
+        return false;
+    }
+    remember(window, path);
+    return true;
+}
+
+void CurveFiles::remember(WindowHandle window, const std::string& path) {
+    const std::string absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    recent_ = withRecentCurveFile(recent_, absolute);
+    storeRecent(recent_);
+    if (isWindow(window)) showRecentCurveFiles(window, recent_);
+}
+
+std::string CurveFiles::startFolder() const {
+    if (!recent_.empty()) return QFileInfo(QString::fromStdString(recent_.front())).absolutePath().toStdString();
+    return QDir::homePath().toStdString();
+}
+
+}  // namespace vx
