@@ -127,7 +127,12 @@ int runRenderSession(const RenderOptions& options) {
     } else {
         deliverInputs(window, options);
         const bool built = runCycles(window, options.cycles) > 0 && ribbonArrays.ribbon != nullptr;
-        if (failureReported) {
+        if (!backend.surfaceShortages().empty()) {
+            const HeadlessBackend::SizeRecord& size = backend.surfaceShortages().front();
+            std::fprintf(stderr, "volutrix-render: cannot allocate a %dx%d window surface\n", size.width,
+                         size.height);
+            status = 1;
+        } else if (failureReported) {
             status = 1;
         } else {
             status = writeOutputs(window, options, built) ? 0 : 1;

@@ -200,6 +200,23 @@ TEST(RenderToolTest, FailurePathsExitNonZeroWithTheBoxOnStandardError) {
     }
 }
 
+// Without a window surface there is no picture: the tool says so, fails,
+// and writes nothing (a file already there stays as it was).
+TEST(RenderToolTest, AWindowSurfaceThatCannotBeHadFailsAndWritesNoFile) {
+    const std::string fresh = scratch("nosurface.png");
+    const std::string existing = scratch("kept.png");
+    std::remove(fresh.c_str());
+    { std::ofstream(existing, std::ios::binary) << "before"; }
+    for (const std::string& file : {fresh, existing}) {
+        const ToolRun run = runTool("--client 300x200 --fail-allocation window-surface --png '" + file + "'");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "volutrix-render: cannot allocate a 300x200 window surface\n");
+    }
+    EXPECT_FALSE(std::ifstream(fresh).good());
+    EXPECT_EQ(readFile(existing), "before");
+    std::remove(existing.c_str());
+}
+
 TEST(RenderToolTest, InformationBoxesGoToStandardErrorWithoutFailing) {
     const ToolRun run = runTool("--command 2 --command 134");
     EXPECT_EQ(run.status, 0);
