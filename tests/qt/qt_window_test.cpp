@@ -21,6 +21,7 @@
 #include "app/entry_point.h"
 #include "platform/allocation_gate.h"
 #include "platform/qt/help_file.h"
+#include "platform/surface_limit.h"
 #include "resources/command_ids.h"
 #include "tests/qt/qt_fixture.h"
 #include "viewer/viewer.h"
@@ -188,6 +189,19 @@ TEST_F(QtWindow, ResizeRedrawsAtTheNewSizeWithoutRebuilding) {
     EXPECT_GT(ribbonPixels(), 1000);
     EXPECT_EQ(theViewer.center, centerBefore) << "a resize must not rebuild";
     EXPECT_EQ(client()->grab().toImage().size(), after);
+}
+
+// The frame tells the window manager its largest size, so that neither the
+// program's surface nor the toolkit's backing store is asked for more than
+// the machine can hold. (A real resize to the limit would allocate a
+// gigabyte here; tests/qt/check_largest_window.sh does that under Xvfb.)
+TEST_F(QtWindow, TheClientAreaHasALargestSize) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    const int side = static_cast<int>(largestClientSide() / client()->devicePixelRatioF());
+    ASSERT_LE(side, 16384);
+    EXPECT_EQ(client()->maximumSize(), QSize(side, side));
+    const QSize decorations = frame()->size() - client()->size();
+    EXPECT_EQ(frame()->maximumSize(), QSize(side, side) + decorations);
 }
 
 // A size whose surface cannot be had: the window keeps the surface it had,
