@@ -27,11 +27,15 @@ bool freshPixels(std::vector<ColorRef>& pixels, std::size_t count, ColorRef fill
 
 bool fillPixels(std::vector<ColorRef>& pixels, std::size_t count, ColorRef fill, AllocationSite site) {
     if (count == 0) {
-        pixels.clear();
+        std::vector<ColorRef>().swap(pixels);
         return true;
     }
     if (!allocationAllowed(site)) return false;
     if (count > pixels.capacity()) return freshPixels(pixels, count, fill);
+    // Storage of the new size, and the old one given back, when the surface
+    // shrinks to less than half; without memory even for that, the old
+    // storage serves (filling within the capacity cannot fail).
+    if (count < pixels.capacity() / 2 && freshPixels(pixels, count, fill)) return true;
     pixels.assign(count, fill);
     return true;
 }

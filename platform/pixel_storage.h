@@ -15,7 +15,9 @@ namespace vx {
 
 // Makes `pixels` hold `count` pixels of `fill`. False, with `pixels` left
 // exactly as it was, when the gate refuses `site` or the memory cannot be
-// had. A count of 0 empties `pixels` without asking.
+// had. When `count` is below half of what `pixels` holds, the rest is given
+// back, so a surface that grew large once does not keep its memory for good.
+// A count of 0 empties `pixels` and gives back all of it without asking.
 bool fillPixels(std::vector<ColorRef>& pixels, std::size_t count, ColorRef fill, AllocationSite site);
 
 // Storage of `count` pixels set to 0, or nullptr when the gate refuses

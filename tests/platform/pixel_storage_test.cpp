@@ -49,6 +49,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"PastTheLargestVector", std::numeric_limits<std::size_t>::max(), false}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+TEST_F(PixelStorage, ShrinkingBelowHalfGivesTheRestBack) {
+    std::vector<ColorRef> pixels;
+    ASSERT_TRUE(fillPixels(pixels, 10000, 1u, AllocationSite::WindowSurface));
+    ASSERT_TRUE(fillPixels(pixels, 6000, 2u, AllocationSite::WindowSurface));
+    EXPECT_EQ(pixels.capacity(), 10000u) << "a shrink to more than half keeps the storage";
+    ASSERT_TRUE(fillPixels(pixels, 4999, 3u, AllocationSite::WindowSurface));
+    EXPECT_EQ(pixels.capacity(), 4999u);
+    EXPECT_EQ(pixels, std::vector<ColorRef>(4999, 3u));
+    ASSERT_TRUE(fillPixels(pixels, 0, 4u, AllocationSite::WindowSurface));
+    EXPECT_EQ(pixels.capacity(), 0u);
+}
+
 TEST_F(PixelStorage, NewPixelsAreZeroOrRefused) {
     const std::unique_ptr<ColorRef[]> pixels = newPixels(64, AllocationSite::CanvasBitmap);
     ASSERT_NE(pixels, nullptr);

@@ -84,6 +84,7 @@ TEST_F(WindowLifecycle, ASurfaceThatCannotBeHadKeepsThePreviousOneAndIsReportedO
     display.resizeClient(window, 320, 200);
     EXPECT_EQ(window->surface.width, 320);
     EXPECT_EQ(window->surface.pixels.size(), 320u * 200u);
+    EXPECT_EQ(window->surface.pixels.capacity(), 320u * 200u) << "the larger storage was given back";
     setAllocationGate([](AllocationSite site) { return site != AllocationSite::WindowSurface; });
     display.resizeClient(window, 1000, 1000);
     setAllocationGate(nullptr);
