@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/render_options.h"
+#include "tools/render_outputs.h"
 #include "tools/render_session.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
         case vx::ParseResult::Help: std::fputs(vx::renderUsage(), stdout); return 0;
         case vx::ParseResult::Error: std::fprintf(stderr, "volutrix-render: %s\n", error.c_str()); return 2;
         case vx::ParseResult::Run: break;
+    }
+    if (!vx::checkOutputs(options, error)) {
+        std::fprintf(stderr, "volutrix-render: %s\n", error.c_str());
+        return 2;
     }
     return vx::runRenderSession(options);
 }

@@ -73,6 +73,18 @@ TEST(RenderToolTest, BadOptionsExitWithTwoAndOneLine) {
     }
 }
 
+// A command line that writes nothing is refused before anything runs.
+TEST(RenderToolTest, NoOutputExitsWithTwo) {
+    for (const std::string& arguments : {std::string("--keys 2")}) {
+        const ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(lines(run.err).size(), 1u) << arguments << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << arguments;
+    }
+    EXPECT_NE(runTool("").err.find("nothing to write: give --png, --csv, --obj or --params (see --help)"),
+              std::string::npos);
+}
+
 TEST(RenderToolTest, HelpExplainsTheOptions) {
     const ToolRun run = runTool("--help");
     EXPECT_EQ(run.status, 0);
@@ -218,7 +230,7 @@ TEST(RenderToolTest, AWindowSurfaceThatCannotBeHadFailsAndWritesNoFile) {
 }
 
 TEST(RenderToolTest, InformationBoxesGoToStandardErrorWithoutFailing) {
-    const ToolRun run = runTool("--command 2 --command 134");
+    const ToolRun run = runTool("--command 2 --command 134 --params");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find("Volutrix: Number of Steps = 125"), std::string::npos) << run.err;
     EXPECT_EQ(lines(run.err).size(), 2u);
