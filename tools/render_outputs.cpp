@@ -1,6 +1,8 @@
 #include "tools/render_outputs.h"
 
+#include <filesystem>
 #include <iterator>
+#include <system_error>
 
 namespace vx {
 
@@ -32,6 +34,16 @@ std::string outputList() {
     return list;
 }
 
+// Two names of one file: the same path once made absolute and normal, or
+// the same file on the disk (a link, another spelling).
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    const std::filesystem::path first = std::filesystem::absolute(a, error).lexically_normal();
+    const std::filesystem::path second = std::filesystem::absolute(b, error).lexically_normal();
+    if (!error && first == second) return true;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
 }  // namespace
 
 std::vector<RequestedOutput> requestedOutputs(const RenderOptions& options) {
@@ -48,6 +60,16 @@ bool checkOutputs(const RenderOptions& options, std::string& error) {
     if (outputs.empty()) {
         error = "nothing to write: give " + outputList() + " (see --help)";
         return false;
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            const bool bothOut = outputs[i].path == "-" && outputs[j].path == "-";
+            const bool oneOut = outputs[i].path == "-" || outputs[j].path == "-";
+            if (!bothOut && (oneOut || !sameFile(outputs[i].path, outputs[j].path))) continue;
+            error = std::string(outputs[i].option) + " and " + outputs[j].option + " both write to " +
+                    (bothOut ? std::string("standard output") : "'" + outputs[j].path + "'");
+            return false;
+        }
     }
     return true;
 }

@@ -73,14 +73,18 @@ TEST(RenderToolTest, BadOptionsExitWithTwoAndOneLine) {
     }
 }
 
-// A command line that writes nothing is refused before anything runs.
-TEST(RenderToolTest, NoOutputExitsWithTwo) {
-    for (const std::string& arguments : {std::string("--keys 2")}) {
+// A command line that writes nothing, or writes two outputs into one place,
+// is refused before anything runs.
+TEST(RenderToolTest, NoOutputOrClashingOutputsExitWithTwo) {
+    const std::string file = scratch("clash.out");
+    const std::string clashing = "--png '" + file + "' --csv '" + file + "'";
+    for (const std::string& arguments : {std::string("--keys 2"), std::string("--png - --csv -"), clashing}) {
         const ToolRun run = runTool(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(lines(run.err).size(), 1u) << arguments << ": " << run.err;
         EXPECT_TRUE(run.out.empty()) << arguments;
     }
+    EXPECT_FALSE(std::ifstream(file).good());
     EXPECT_NE(runTool("").err.find("nothing to write: give --png, --csv, --obj or --params (see --help)"),
               std::string::npos);
 }
