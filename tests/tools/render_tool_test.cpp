@@ -233,6 +233,25 @@ TEST(RenderToolTest, AWindowSurfaceThatCannotBeHadFailsAndWritesNoFile) {
     std::remove(existing.c_str());
 }
 
+// File > Exit among the inputs ends the program as asked (status 0), and the
+// tool says which input it was and what was not delivered after it.
+TEST(RenderToolTest, AnInputThatEndsTheProgramIsNamedWithWhatWasNotDelivered) {
+    struct Case {
+        const char* arguments;
+        const char* said;  // "": nothing to say
+    };
+    for (const Case c : {Case{"--command 101 --keys 2 --command 2 --params",
+                              "volutrix-render: --command 101 ended the program; not delivered: 2 later inputs, "
+                              "1 idle cycle\n"},
+                         Case{"--keys 3 --command 101 --cycles 7 --params",
+                              "volutrix-render: --command 101 ended the program; not delivered: 7 idle cycles\n"},
+                         Case{"--keys 3 --command 101 --cycles 0 --params", ""}}) {
+        const ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.status, 0) << c.arguments;
+        EXPECT_EQ(run.err, c.said) << c.arguments;
+    }
+}
+
 TEST(RenderToolTest, InformationBoxesGoToStandardErrorWithoutFailing) {
     const ToolRun run = runTool("--command 2 --command 134 --params");
     EXPECT_EQ(run.status, 0);
