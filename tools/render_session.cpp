@@ -176,6 +176,9 @@ int runRenderSession(const RenderOptions& options) {
     resetWindowServices();
     setAllocationGate(nullptr);
     installWindowBackend(nullptr);
+    // A message box or a report that could not be written is a failure too:
+    // the user never saw it.
+    if (std::fflush(stderr) != 0 || std::ferror(stderr) != 0) status = 1;
     return status;
 }
 

@@ -252,6 +252,20 @@ TEST(RenderToolTest, AnInputThatEndsTheProgramIsNamedWithWhatWasNotDelivered) {
     }
 }
 
+// A message that cannot be written (standard error on a full device) makes
+// the run a failure; a run with nothing to say is not.
+TEST(RenderToolTest, AMessageThatCannotBeWrittenFails) {
+    const auto statusOf = [](const std::string& arguments) {
+        const std::string command =
+            std::string("'") + VOLUTRIX_RENDER_PATH + "' " + arguments + " >/dev/null 2>/dev/full";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(statusOf("--command 2 --params"), 1) << "the Show Current Params box was lost";
+    EXPECT_EQ(statusOf("--command 101 --keys 2 --params"), 1) << "the ended-early report was lost";
+    EXPECT_EQ(statusOf("--params"), 0);
+}
+
 TEST(RenderToolTest, InformationBoxesGoToStandardErrorWithoutFailing) {
     const ToolRun run = runTool("--command 2 --command 134 --params");
     EXPECT_EQ(run.status, 0);
