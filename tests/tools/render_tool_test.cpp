@@ -266,6 +266,23 @@ TEST(RenderToolTest, AMessageThatCannotBeWrittenFails) {
     EXPECT_EQ(statusOf("--params"), 0);
 }
 
+// What the help's "Good to know" says of numbers past the range of doubles:
+// about 1750 Increases show inf and leave no ribbon to draw; Reset Params
+// (for a multiplier) or a family (for the Width) gives back the very picture.
+TEST(RenderToolTest, WhatTheHelpSaysOfNumbersPastTheirRangeHolds) {
+    const std::string plain = runTool("--csv -").out;
+    ASSERT_FALSE(plain.empty());
+    const std::string kappaUp(1751, 'K');
+    EXPECT_NE(runTool("--keys " + kappaUp + " --params").out.find("Kappa Multiplier =    inf"), std::string::npos);
+    EXPECT_EQ(runTool("--keys " + std::string(1749, 'K') + " --params").out.find("inf"), std::string::npos);
+    const std::string lost = runTool("--keys " + kappaUp + " --csv -").out;
+    EXPECT_NE(lost.find("nan"), std::string::npos);
+    EXPECT_EQ(runTool("--keys " + kappaUp + " --command 3 --csv -").out, plain);
+    const std::string widthUp(1760, 'W');
+    EXPECT_NE(runTool("--keys " + widthUp + " --csv -").out.find("inf"), std::string::npos);
+    EXPECT_EQ(runTool("--keys " + widthUp + "1 --csv -").out, plain);
+}
+
 TEST(RenderToolTest, InformationBoxesGoToStandardErrorWithoutFailing) {
     const ToolRun run = runTool("--command 2 --command 134 --params");
     EXPECT_EQ(run.status, 0);
