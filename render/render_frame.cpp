@@ -86,12 +86,12 @@ struct ViewTransform {
     }
 };
 
-// The sample's view-space point and edge as Vec3s.
-[[gnu::always_inline]] inline void unpack(const SampleInView& s, Vec3& point, Vec3& edge) {
-    _mm_storeu_pd(&point.x, _mm_unpacklo_pd(s.x, s.y));
-    point.z = _mm_cvtsd_f64(s.z);
-    _mm_storeu_pd(&edge.x, _mm_unpackhi_pd(s.x, s.y));
-    edge.z = _mm_cvtsd_f64(_mm_unpackhi_pd(s.z, s.z));
+// The sample's point and edge projected straight from their lanes.
+[[gnu::always_inline]] inline void projectSample(const CornerProjector& project, const SampleInView& s,
+                                                 SampleProjection& out) {
+    const CornerCodes codes = project(s.x, s.y, s.z, out.pixels);
+    out.rejected = static_cast<uint8>(codes.rejected);
+    out.onWindow = static_cast<uint8>(~(codes.rejected | codes.offWindow) & 3u);
 }
 
 // Rung j joins samples j and j + 1; its corners (a, b, b1, a1) are their
@@ -101,23 +101,19 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, cons
                const FillRamps& ramps, FrameRecords& records) {
     const ViewTransform transform(viewer);
     SampleInView s = transform(ribbon[0]);
-    Vec3 a;
-    Vec3 b;
-    unpack(s, a, b);
-    projectSample(project, a, b, records.samples[0]);
+    projectSample(project, s, records.samples[0]);
     for (int j = 0; j < rungs; ++j) {
         const SampleInView s1 = transform(ribbon[j + 1]);
-        Vec3 a1;
-        Vec3 b1;
-        unpack(s1, a1, b1);
         const double centerZ = (((_mm_cvtsd_f64(s.z) + _mm_cvtsd_f64(_mm_unpackhi_pd(s.z, s.z))) +
                                  _mm_cvtsd_f64(_mm_unpackhi_pd(s1.z, s1.z))) +
                                 _mm_cvtsd_f64(s1.z)) *
                                0.25;
-        projectSample(project, a1, b1, records.samples[j + 1]);
+        projectSample(project, s1, records.samples[j + 1]);
+        // Corner a, sample j's point, only where two colours ask for its side.
+        Vec3 a;
+        if constexpr (twoColor) a = Vec3{_mm_cvtsd_f64(s.x), _mm_cvtsd_f64(s.y), _mm_cvtsd_f64(s.z)};
         records.rungs[j] = FrameRung{depthKey(centerZ), j, fillOf<twoColor>(ramps, a, ribbon[j].binormal)};
         s = s1;
-        a = a1;
     }
 }
 
