@@ -3,9 +3,7 @@
 #include "render/shade.h"
 #include "render/window_bitmap.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/simd.h"
 
 // One frame of the ribbon: the samples brought into view space once each
 // and projected, every rung given its depth and fill colour by array
@@ -48,7 +46,7 @@ template <bool twoColor>
     }
 }
 
-#if defined(__SSE2__)
+#if VX_SSE2
 
 // One sample in view space with SSE2: the point in the low lane of each
 // register, the edge in the high one.

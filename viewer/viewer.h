@@ -4,9 +4,7 @@
 #include "geometry/vec3.h"
 #include "platform/types.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/simd.h"
 
 namespace vx {
 
@@ -60,7 +58,7 @@ struct CornerCodes {
 class CornerProjector {
 public:
     explicit CornerProjector(const Viewer& viewer)
-#if defined(__SSE2__)
+#if VX_SSE2
         : distance_(_mm_set1_pd(viewer.distance)),
           focal_(_mm_set1_pd(viewer.focalLength)),
           half_(_mm_set_pd(viewer.halfHeight, viewer.halfWidth)),
@@ -81,7 +79,7 @@ public:
     }
 
     CornerCodes operator()(const Vec3 (&points)[4], Point16 (&out)[4]) const {
-#if defined(__SSE2__)
+#if VX_SSE2
         const Pair first = pair(points[0], points[1]);
         const Pair second = pair(points[2], points[3]);
         const __m128i xy = _mm_packs_epi32(first.xy, second.xy);
@@ -96,7 +94,7 @@ public:
 
     // The same for two points, in bits 0 and 1.
     CornerCodes operator()(const Vec3& p, const Vec3& q, Point16 (&out)[2]) const {
-#if defined(__SSE2__)
+#if VX_SSE2
         const Pair both = pair(p, q);
         const __m128i xy = _mm_packs_epi32(both.xy, both.xy);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), xy);
@@ -109,7 +107,7 @@ public:
 #endif
     }
 
-#if defined(__SSE2__)
+#if VX_SSE2
     // The same for two points handed over coordinate by coordinate, as a
     // view transform two points at a time leaves them: the first point's x,
     // y and z in the low lanes, the second's in the high ones. Each lane is
@@ -136,7 +134,7 @@ public:
 #endif
 
 private:
-#if defined(__SSE2__)
+#if VX_SSE2
     // Two points: their pixels as 32-bit x0 y0 x1 y1, (0, 0) for one that is
     // rejected, and in bits 0 and 1 which ones are drawable.
     struct Pair {

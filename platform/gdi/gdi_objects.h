@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/simd.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixel_surface.h"
@@ -185,7 +183,7 @@ inline SurfaceView targetOf(const DeviceContext& dc) {
 // polygon() for all but the polygons within a 2 x 2 block.
 void drawPolygon(const SurfaceView& target, const DeviceContext& dc, const Point16* points, int count);
 
-#if defined(__SSE2__)
+#if VX_SSE2
 // polygon() for four points within a 2 x 2 block, by the rule stated at
 // polygon() below, the four points in one register: false, drawing nothing,
 // when they are not within such a block. The target is at most 32767 wide.
@@ -305,7 +303,7 @@ inline bool deleteObject(BrushHandle brush) {
     if (points == nullptr || count < 2 || count > gdiMaxPolygonPoints) return false;
     const SurfaceView target = gdi::targetOf(*dc);
     if (target.pixels == nullptr) return true;
-#if defined(__SSE2__)
+#if VX_SSE2
     if (count == 4 && target.width <= 32767) {
         if (gdi::drawSmallQuadrilateral(target, *dc, points)) return true;
         gdi::drawPolygon(target, *dc, points, count);

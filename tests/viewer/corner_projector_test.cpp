@@ -43,7 +43,7 @@ protected:
         EXPECT_EQ(pair[1].y, batch[1].y);
         EXPECT_EQ(pairCodes.rejected, codes.rejected & 3u);
         EXPECT_EQ(pairCodes.offWindow, codes.offWindow & 3u);
-#if defined(__SSE2__)
+#if VX_SSE2
         // And so does the form that takes the last two coordinate by coordinate.
         Point16 lanes[2];
         const CornerCodes laneCodes = CornerProjector(viewer)(_mm_set_pd(points[3].x, points[2].x),
