@@ -1,3 +1,5 @@
+#include "platform/gdi/gdi_objects.h"
+#include "render/brush_pair.h"
 #include "render/depth_order.h"
 #include "render/frame_records.h"
 #include "render/shade.h"
@@ -143,9 +145,9 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, cons
 // The polygon of a rung that is to be drawn, with its own brush pair.
 [[gnu::always_inline]] inline void outline(WindowBitmap& canvas, DcHandle windowDC, ColorRef fill,
                                            const Point16 (&corner)[4]) {
-    canvas.selectBrushPair(windowDC, fill);
-    polygon(canvas.memoryDC, corner, 4);
-    canvas.releaseBrushPair(windowDC);
+    selectFrameBrushPair(canvas, windowDC, fill);
+    gdi::fast::polygon(canvas.memoryDC, corner, 4);
+    releaseFrameBrushPair(canvas, windowDC);
 }
 
 // Asks for the cache line at p to be fetched ahead of its use.

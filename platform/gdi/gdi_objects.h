@@ -10,11 +10,13 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixel_surface.h"
 
-// The records behind the handles and the pools that hold them, shared by the
-// files of the drawing layer. The calls a frame makes for every rung (make a
-// brush, select it, put it back, delete it) are defined here, inline, so
-// that they cost a few instructions each: a handle is checked by its place
-// in its pool and its live flag, nothing more.
+// The records behind the handles and the pools that hold them: internal to
+// the drawing layer, and included besides only by the rendering pass, which
+// makes the calls of gdi::fast below for every rung. Those calls (make a
+// brush, select it, draw a polygon, put the brush back, delete it) are
+// defined here, inline, so that they cost a few instructions each: a handle
+// is checked by its place in its pool and its live flag, nothing more. The
+// functions of gdi.h of the same names are these, out of line.
 namespace vx {
 
 // Where a drawing call puts its pixels: a borrowed view of rows, no ownership.
@@ -245,6 +247,8 @@ void drawPolygon(const SurfaceView& target, const DeviceContext& dc, const Point
 
 // --- the calls made for every rung ------------------------------------------
 
+namespace gdi::fast {
+
 inline BrushHandle createSolidBrush(ColorRef color) {
     BrushObject* b = gdi::brushes.take();
     if (b == nullptr) return nullptr;
@@ -350,5 +354,7 @@ inline bool deleteObject(BrushHandle brush) {
     }
     return true;
 }
+
+}  // namespace gdi::fast
 
 }  // namespace vx
