@@ -195,14 +195,15 @@ void copyClient(ColorRef* window, const ColorRef* canvas) {
     }
 }
 
-// The floor, the memset floor and the frame, in turn, so that all three see
-// the same machine.
+// The floor, the frame and the memset floor, in turn, so that all three see
+// the same machine, each on a canvas of its own that the others never touch.
 void frameVsFloor(benchmark::State& state, Preset preset) {
     Scene scene(preset);
     const size_t canvasPixels = static_cast<size_t>(screenWidth) * screenHeight;
     std::vector<ColorRef> floorCanvas(canvasPixels, 0);
+    std::vector<ColorRef> memsetCanvas(canvasPixels, 0);
     std::vector<ColorRef> floorWindow(static_cast<size_t>(clientWidth) * clientHeight, 0);
-    std::vector<double> ratios, floors, memsets, frames;
+    std::vector<double> ratios, floors, frames, memsets;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
         streamFill(floorCanvas.data(), canvasPixels, 0x005A5A5Au);
@@ -213,22 +214,22 @@ void frameVsFloor(benchmark::State& state, Preset preset) {
         const double floorSeconds = secondsSince(t0);
 
         const Clock::time_point t1 = Clock::now();
-        std::memset(floorCanvas.data(), 0x5A, canvasPixels * sizeof(ColorRef));
-        copyClient(floorWindow.data(), floorCanvas.data());
-        benchmark::DoNotOptimize(floorCanvas.data());
-        benchmark::DoNotOptimize(floorWindow.data());
-        benchmark::ClobberMemory();
-        const double memsetSeconds = secondsSince(t1);
-
-        const Clock::time_point t2 = Clock::now();
         scene.frame(scene.numSteps);
         benchmark::ClobberMemory();
-        const double frameSeconds = secondsSince(t2);
+        const double frameSeconds = secondsSince(t1);
+
+        const Clock::time_point t2 = Clock::now();
+        std::memset(memsetCanvas.data(), 0x5A, canvasPixels * sizeof(ColorRef));
+        copyClient(floorWindow.data(), memsetCanvas.data());
+        benchmark::DoNotOptimize(memsetCanvas.data());
+        benchmark::DoNotOptimize(floorWindow.data());
+        benchmark::ClobberMemory();
+        const double memsetSeconds = secondsSince(t2);
 
         ratios.push_back(frameSeconds / floorSeconds);
         floors.push_back(floorSeconds * 1e3);
-        memsets.push_back(memsetSeconds * 1e3);
         frames.push_back(frameSeconds * 1e3);
+        memsets.push_back(memsetSeconds * 1e3);
     }
     state.counters["figure"] = median(ratios);
     state.counters["figure:floor_ms"] = median(floors);
