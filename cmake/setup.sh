@@ -1,8 +1,10 @@
 # Shared by ./run, ./test, bench/run and fuzz/run: installs the Debian
 # packages the build needs when they are missing. Source it; it needs bash.
 
-vx_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-             libpng-dev qt6-base-dev)
+# What building and opening the window needs (./run), and everything the
+# tests, the benchmarks and the package need besides (./test).
+vx_window_packages=(cmake ninja-build g++ pkg-config libpng-dev qt6-base-dev qt6-wayland)
+vx_packages=("${vx_window_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev)
 
 vx_missing_packages() {
     local missing=() p
