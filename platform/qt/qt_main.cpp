@@ -9,6 +9,7 @@
 
 #include "platform/qt/display_hint.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/stock_icons.h"
 
 namespace vx {
 
@@ -49,6 +50,7 @@ int runQtProgram(int argc, char** argv, ProgramEntry entry) {
     QApplication::setApplicationName(QStringLiteral("volutrix"));
     // Ties the windows to the installed desktop entry, and so to its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("volutrix"));
+    QApplication::setWindowIcon(programIcon());
     // The program ends when its loop takes Quit, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 

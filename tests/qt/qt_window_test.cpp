@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -63,6 +64,19 @@ TEST_F(QtWindow, OpensWithTitleMenuBarScrollBarsAndTheRibbon) {
         }
     }
     EXPECT_GT(drawn, 0);
+}
+
+// The window shows the ribbon picture of the desktop entry, not a generic
+// icon of a program.
+TEST_F(QtWindow, TheWindowShowsTheProgramsOwnIcon) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    const QImage shown = frame()->windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = QIcon(QStringLiteral(VOLUTRIX_SOURCE_ICON)).pixmap(QSize(32, 32)).toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(drawn.isNull()) << "Qt's SVG support (libqt6svg6) draws the icon";
+    EXPECT_EQ(shown, drawn);
+    // The green of the canvas behind the ribbon, inside the rounded frame.
+    EXPECT_EQ(shown.pixelColor(16, 5), QColor(0, 255, 0));
 }
 
 // The pixels that reach the display: the window's backing store, where the
