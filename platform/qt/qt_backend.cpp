@@ -16,6 +16,7 @@
 #include "platform/qt/help_file.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/main_frame.h"
+#include "platform/qt/message_box_width.h"
 #include "platform/qt/program_scroll_bar.h"
 #include "platform/window/display_defaults.h"
 
@@ -192,6 +193,7 @@ int QtWindowBackend::messageBox(WindowHandle owner, const char* text, const char
     QMessageBox box(iconOf(style), QString::fromLatin1(caption), QString::fromLatin1(text), QMessageBox::Ok,
                     parent);
     box.setWindowModality(Qt::ApplicationModal);
+    fitOneLineText(box);
     messageBoxes_.push_back(MessageBoxRecord{box.windowTitle(), box.text(), static_cast<int>(box.icon())});
     if (autoAnswer_) {
         QTimer::singleShot(0, &box, [&box] {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -267,6 +268,40 @@ TEST_F(QtWindow, MessageBoxesShowTheIconTheStyleAsksFor) {
         EXPECT_EQ(box.caption, QStringLiteral("Memory Problems!"));
         EXPECT_EQ(box.text, QStringLiteral("Failure in Ribbon Allocation!"));
     }
+}
+
+// The parameters read on one line, in the box's own words, at the default font.
+TEST_F(QtWindow, TheCurrentParamsBoxShowsItsTextOnOneLine) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    backend->setMessageBoxAutoAnswer(false);
+    QString shownText;
+    int lineHeight = 0;
+    int labelHeight = 0;
+    int boxWidth = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label != nullptr) {
+            shownText = label->text();
+            lineHeight = label->fontMetrics().lineSpacing();
+            labelHeight = label->height();
+            boxWidth = box->width();
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    watch.start(0);
+    clickMenuItem(cmd::showCurrentParams);
+    cycle();
+    watch.stop();
+    ASSERT_EQ(backend->messageBoxes().size(), 1u);
+    EXPECT_EQ(shownText, QString::fromLatin1(appState.paramsText));
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("Number of Steps = "))) << shownText.toStdString();
+    EXPECT_TRUE(shownText.contains(QStringLiteral(", Kappa Multiplier = "))) << shownText.toStdString();
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_LT(labelHeight, 2 * lineHeight) << "the text wrapped";
+    EXPECT_LE(boxWidth, frame()->screen()->availableGeometry().width());
 }
 
 TEST_F(QtWindow, AnExposureAsksTheProgramToPaint) {
