@@ -13,14 +13,16 @@ void fitOneLineText(QMessageBox& box) {
     if (label == nullptr || label->text().contains(QLatin1Char('\n'))) return;
     const QScreen* screen = box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
-    // The widest box Qt makes on this screen, less room for the icon and
-    // the margins beside the text.
+    // Qt keeps a line up to this wide whole (its soft limit), and makes no
+    // box wider than the widest, less room for the icon and the margins.
     const int free = screen->availableGeometry().width();
+    const int keptWhole = std::min(free / 2, 500);
     const int widest = free <= 1024 ? free : std::min(free - 480, 1000);
     const int iconRoom = label->fontMetrics().height() * 5;
     // One pixel more than the line's advance: a line exactly as wide as
     // its room may still wrap after rounding.
     const int line = label->fontMetrics().horizontalAdvance(label->text()) + 1;
+    if (line <= keptWhole) return;
     label->setMinimumWidth(std::max(0, std::min(line, widest - iconRoom)));
 }
 
