@@ -166,6 +166,28 @@ TEST_F(RibbonBuilder, RebuildingReplacesBothArraysAndRepeatsExactly) {
     }
 }
 
+// The same Number of Steps again keeps both arrays where they are, and
+// rewrites every sample to the bit: as a fresh build of the new curve.
+TEST_F(RibbonBuilder, ARebuildWithTheSameStepsKeepsTheArraysAndRewritesEverySample) {
+    buildRibbon(nullptr, 160, 0.1, 0.2, phoneCordKappa, phoneCordTau);
+    const std::vector<RibbonSample> phoneCord = currentSamples();
+    const Vec3 center = theViewer.center;
+    const double size = theViewer.size;
+    buildRibbon(nullptr, 160, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
+    const std::vector<RibbonSample> pseudobaseball = currentSamples();
+    const RibbonSample* ribbon = ribbonArrays.ribbon;
+    const Quadrilateral* ladder = ribbonArrays.ladder;
+
+    buildRibbon(nullptr, 160, 0.1, 0.2, phoneCordKappa, phoneCordTau);
+    EXPECT_EQ(ribbonArrays.ribbon, ribbon);
+    EXPECT_EQ(ribbonArrays.ladder, ladder);
+    EXPECT_EQ(ribbonArrays.ladderCount, 159);
+    EXPECT_TRUE(sameSamples(currentSamples(), phoneCord));
+    EXPECT_FALSE(sameSamples(pseudobaseball, phoneCord));
+    EXPECT_EQ(theViewer.center, center);
+    EXPECT_EQ(theViewer.size, size);
+}
+
 TEST_F(RibbonBuilder, BuildsAnyNumberOfStepsUpToTheBound) {
     for (int16 n : {int16{910}, int16{911}, int16{32767}}) {
         SCOPED_TRACE(n);
