@@ -28,6 +28,10 @@ public:
         HelpCommand command = HelpCommand::Index;
         uint32 data = 0;
     };
+    struct SizeRecord {
+        int16 width = 0;
+        int16 height = 0;
+    };
     struct CheckRecord {
         WindowHandle window = nullptr;
         uint16 itemId = 0;
@@ -75,6 +79,8 @@ public:
     int surfaceUpdates() const { return surfaceUpdates_; }
     int menuChanges() const { return menuChanges_; }  // items added, removed or retitled
     Rect lastSurfaceChange() const { return lastSurfaceChange_; }
+    // The client sizes no surface could be had for (reported, not printed).
+    const std::vector<SizeRecord>& surfaceShortages() const { return surfaceShortages_; }
     int scrollBarUpdates() const { return scrollBarUpdates_; }
     int windowsCreated() const { return windowsCreated_; }
     int windowsDestroyed() const { return windowsDestroyed_; }
@@ -91,6 +97,7 @@ public:
     void windowShown(Window& window, int showCommand) override;
     void windowDestroyed(Window& window) override;
     void surfaceChanged(Window& window, const Rect& changed) override;
+    void surfaceUnavailable(Window& window, int16 width, int16 height) override;
     void menuCheckChanged(Window& window, uint16 itemId, bool checked) override;
     void menuChanged(Window&) override { ++menuChanges_; }
     void scrollBarChanged(Window& window, ScrollBar bar) override;
@@ -118,6 +125,7 @@ private:
     std::vector<MessageBoxRecord> messageBoxes_;
     std::vector<HelpRecord> helpRequests_;
     std::vector<CheckRecord> checkChanges_;
+    std::vector<SizeRecord> surfaceShortages_;
     int surfaceUpdates_ = 0;
     int menuChanges_ = 0;
     Rect lastSurfaceChange_;

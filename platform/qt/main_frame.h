@@ -60,6 +60,7 @@ private:
     void addEntries(const Menu& menu);
     void addItems(QMenu* menu, const std::vector<MenuNode>& nodes);
     QSize defaultSize() const;
+    void limitClientSize();
 
     Window& window_;
     QtWindowBackend& backend_;
