@@ -77,11 +77,13 @@ const SameRibbon kSameRibbons[] = {
 class TypedFamilies : public ::testing::TestWithParam<SameRibbon> {};
 
 TEST_P(TypedFamilies, DrawTheFamilysRibbonByteForByte) {
-    const ToolOutcome classic = runTool(std::string(GetParam().family) + " --csv - --params");
-    const ToolOutcome typed = runTool(std::string(GetParam().typed) + " --csv - --params");
-    EXPECT_EQ(classic.status, 0);
-    EXPECT_EQ(typed.status, 0) << typed.err;
-    EXPECT_EQ(typed.out, classic.out);
+    for (const char* output : {" --csv -", " --params"}) {
+        const ToolOutcome classic = runTool(std::string(GetParam().family) + output);
+        const ToolOutcome typed = runTool(std::string(GetParam().typed) + output);
+        EXPECT_EQ(classic.status, 0);
+        EXPECT_EQ(typed.status, 0) << typed.err;
+        EXPECT_EQ(typed.out, classic.out) << output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, TypedFamilies, ::testing::ValuesIn(kSameRibbons),
@@ -92,7 +94,7 @@ TEST(CurveOptions, ABadExpressionExitsWithTwoAndItsPosition) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "volutrix-render: bad --kappa 'sin(s': missing closing parenthesis at position 6\n");
     EXPECT_TRUE(run.out.empty());
-    const ToolOutcome tau = runTool("--tau 's+q'");
+    const ToolOutcome tau = runTool("--tau 's+q' --params");
     EXPECT_EQ(tau.status, 2);
     EXPECT_EQ(tau.err.rfind("volutrix-render: bad --tau 's+q': unknown name 'q'", 0), 0u) << tau.err;
     EXPECT_NE(tau.err.find("at position 3"), std::string::npos) << tau.err;
