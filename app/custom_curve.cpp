@@ -123,21 +123,20 @@ void restoreCustomCurveSnapshot(WindowHandle window, const CustomCurveSnapshot& 
     appState.rebuildFlag = 1;
 }
 
-std::string describeRefusal(const CustomCurveRefusal& refusal, const CustomCurve& curve) {
-    const bool kappa = refusal.function == CurveFunction::Kappa;
-    char line[512];
+std::string describeRefusal(const CustomCurveRefusal& refusal) {
+    char line[256];
     switch (refusal.kind) {
         case CustomCurveRefusal::Kind::None: return {};
         case CustomCurveRefusal::Kind::Expression:
-            std::snprintf(line, sizeof line, "%s at position %d", refusal.expression.reason.c_str(),
+            std::snprintf(line, sizeof line, "%.180s at position %d", refusal.expression.reason.c_str(),
                           refusal.expression.position);
             return line;
-        case CustomCurveRefusal::Kind::NotFinite: {
-            const std::string& text = kappa ? curve.kappa : curve.tau;
-            std::snprintf(line, sizeof line, "%s(s) = '%.200s' is not a finite number at s = %.17g (step %d): %g",
-                          kappa ? "kappa" : "tau", text.c_str(), refusal.s, refusal.step, refusal.value);
+        case CustomCurveRefusal::Kind::NotFinite:
+            // NaN's sign means nothing to the reader.
+            std::snprintf(line, sizeof line, "not a finite number (%s) at s = %.17g (step %d)",
+                          std::isnan(refusal.value) ? "nan" : refusal.value > 0.0 ? "inf" : "-inf", refusal.s,
+                          refusal.step);
             return line;
-        }
     }
     return {};
 }

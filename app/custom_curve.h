@@ -63,8 +63,8 @@ struct CustomCurveSnapshot {
 CustomCurveSnapshot takeCustomCurveSnapshot();
 void restoreCustomCurveSnapshot(WindowHandle window, const CustomCurveSnapshot& snapshot);
 
-// One line: "missing closing parenthesis at position 6", or
-// "kappa(s) = 'ln(s-2)' is not a finite number at s = 2 (step 20)".
-std::string describeRefusal(const CustomCurveRefusal& refusal, const CustomCurve& curve);
+// The reason on one line, without the function's name: "missing closing
+// parenthesis at position 6", "not a finite number (nan) at s = 2.1 (step 21)".
+std::string describeRefusal(const CustomCurveRefusal& refusal);
 
 }  // namespace vx

@@ -35,6 +35,17 @@ struct RenderOptions {
     std::string saveCurveFile;  // written after the cycles
     bool params = false;
     std::optional<AllocationSite> failingSite;  // a testing aid
+    // A typed curve and exact values, applied after the window is shown and
+    // before the inputs: --kappa, --tau, --param, then --steps, --width,
+    // --step-size, --kappa-mult, --tau-mult.
+    std::optional<std::string> kappa;
+    std::optional<std::string> tau;
+    std::optional<double> parameters[3];  // a, b, c
+    std::optional<int16> steps;
+    std::optional<double> width;
+    std::optional<double> stepSize;
+    std::optional<double> kappaMultiplier;
+    std::optional<double> tauMultiplier;
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -17,6 +17,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
 #include "tools/calendar_seed.h"
+#include "tools/curve_options.h"
 #include "tools/png_writer.h"
 #include "tools/ribbon_export.h"
 
@@ -177,6 +178,10 @@ int runRenderSession(const RenderOptions& options) {
     if (window == nullptr) {
         std::fprintf(stderr, "volutrix-render: the main window could not be created\n");
     } else if (!openCurve(window, options)) {
+        status = 2;
+        if (isWindow(window)) destroyWindow(window);
+    } else if (std::string refused; !applyCurveOptions(window, options, refused)) {
+        std::fprintf(stderr, "volutrix-render: %s\n", refused.c_str());
         status = 2;
         if (isWindow(window)) destroyWindow(window);
     } else {

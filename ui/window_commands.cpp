@@ -3,6 +3,8 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/window/window_backend.h"
 #include "resources/command_ids.h"
+#include "ui/custom_curve_dialog.h"
+#include "ui/set_values_dialog.h"
 
 namespace vx {
 
@@ -10,6 +12,11 @@ QWidget* dialogParent(WindowHandle window) {
     // The dialogs only exist in the Qt program, whose backend this is.
     auto* backend = static_cast<QtWindowBackend*>(windowBackend());
     return backend != nullptr ? backend->frameOf(window) : nullptr;
+}
+
+void wakeMessageLoop() {
+    auto* backend = static_cast<QtWindowBackend*>(windowBackend());
+    if (backend != nullptr) backend->noteActivity();
 }
 
 void WindowCommands::startUp(WindowHandle window, const std::string& fileToOpen) {
@@ -22,6 +29,8 @@ bool WindowCommands::onExtraCommand(WindowHandle window, uint16 commandId) {
     if (curveFiles.onCommand(window, commandId)) return true;
     switch (commandId) {
         // One case per command of the dialogs; each calls its dialog's entry.
+        case cmd::customCurve: openCustomCurveDialog(window); return true;
+        case cmd::setValues: openSetValuesDialog(window); return true;
         default: return false;
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ TEST_F(CustomCurveTest, ABadExpressionIsRefusedWithItsPositionAndChangesNothing)
         EXPECT_FALSE(applyCustomCurve(window, curve, refusal));
         EXPECT_EQ(refusal.kind, CustomCurveRefusal::Kind::Expression);
         EXPECT_EQ(refusal.function, inKappa ? CurveFunction::Kappa : CurveFunction::Tau);
-        EXPECT_EQ(describeRefusal(refusal, curve),
+        EXPECT_EQ(describeRefusal(refusal),
                   inKappa ? "missing closing parenthesis at position 6" : "the expression ends too early at position 3");
     }
     EXPECT_EQ(curveParams.family, Pseudobaseball);
@@ -105,8 +106,9 @@ TEST_F(CustomCurveTest, AValueThatIsNotFiniteIsRefusedNamingTheFunctionSAndStep)
     EXPECT_EQ(refusal.function, CurveFunction::Tau);
     EXPECT_EQ(refusal.step, step);
     EXPECT_EQ(refusal.s, s);
-    EXPECT_NE(describeRefusal(refusal, curve).find("tau(s) = 'sqrt(2-s)' is not a finite number at s = "),
-              std::string::npos);
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "not a finite number (nan) at s = %.17g (step %d)", s, step);
+    EXPECT_EQ(describeRefusal(refusal), expected);
     // κ is named before τ at the same s; a parameter can be what breaks it.
     EXPECT_FALSE(applyCustomCurve(window, {"1/(a-s)", "1/(a-s)", {0.1, 1.0, 1.0}}, refusal));
     EXPECT_EQ(refusal.function, CurveFunction::Kappa);
