@@ -61,19 +61,19 @@ bool checkCustomCurve(const CurveFileRecord& record, CurveFileError& error) {
     if (!kappa.compile(curve.kappa, expression)) {
         refusal.kind = CustomCurveRefusal::Kind::Expression;
         refusal.expression = expression;
-        error = {"curve.kappa", "does not compile: " + describeRefusal(refusal, curve)};
+        error = {"curve.kappa", "does not compile: " + describeRefusal(refusal)};
         return false;
     }
     if (!tau.compile(curve.tau, expression)) {
         refusal.kind = CustomCurveRefusal::Kind::Expression;
         refusal.function = CurveFunction::Tau;
         refusal.expression = expression;
-        error = {"curve.tau", "does not compile: " + describeRefusal(refusal, curve)};
+        error = {"curve.tau", "does not compile: " + describeRefusal(refusal)};
         return false;
     }
     if (findNonFiniteSample(kappa, tau, customSteps(record), customStepSize(record), refusal)) {
         const bool onKappa = refusal.function == CurveFunction::Kappa;
-        error = {onKappa ? "curve.kappa" : "curve.tau", "gives no finite value: " + describeRefusal(refusal, curve)};
+        error = {onKappa ? "curve.kappa" : "curve.tau", "is " + describeRefusal(refusal)};
         return false;
     }
     return true;

@@ -21,10 +21,11 @@ constexpr OutputRow outputRows[] = {
     {"--csv", [](const RenderOptions& o) { return o.csvFile; }},
     {"--obj", [](const RenderOptions& o) { return o.objFile; }},
     {"--params", [](const RenderOptions& o) { return std::string(o.params ? "-" : ""); }},
+    {"--save-curve", [](const RenderOptions& o) { return o.saveCurveFile; }},
 };
 constexpr int outputCount = static_cast<int>(std::size(outputRows));
 
-// "--png, --csv, --obj or --params"
+// "--png, --csv, --obj, --params or --save-curve"
 std::string outputList() {
     std::string list;
     for (int k = 0; k < outputCount; ++k) {

@@ -198,7 +198,7 @@ TEST_F(CurveMenuTest, ADamagedOrUnshowableGalleryFileIsLeftOutAndReportedOnce) {
     ASSERT_EQ(gallery.problems.size(), 2u);
     EXPECT_NE(gallery.problems[0].find("b-truncated.volutrix is not a JSON document"), std::string::npos)
         << gallery.problems[0];
-    EXPECT_NE(gallery.problems[1].find("c-bad-kappa.volutrix: the field curve.kappa gives no finite value"),
+    EXPECT_NE(gallery.problems[1].find("c-bad-kappa.volutrix: the field curve.kappa is not a finite number"),
               std::string::npos)
         << gallery.problems[1];
 

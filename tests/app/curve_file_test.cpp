@@ -301,10 +301,10 @@ const BadFile badFiles[] = {
     {"KappaDoesNotCompile", customCurve(R"("kappa": "sin(s", "tau": "0")"), "the field curve.kappa does not compile"},
     {"TauUnknownName", customCurve(R"("kappa": "1", "tau": "q*s")"), "the field curve.tau does not compile"},
     {"KappaNotFinite", customCurve(R"x("kappa": "1/(s-a)", "tau": "0", "a": 0.5)x"),
-     "the field curve.kappa gives no finite value"},
+     "the field curve.kappa is not a finite number"},
     {"TauNotFiniteLater", R"x({"version": 1, "curve": {"family": "custom", "kappa": "1", "tau": "sqrt(10-s)"},
         "numbers": {"steps": 200}})x",
-     "the field curve.tau gives no finite value"},
+     "the field curve.tau is not a finite number"},
     {"NewerVersion", R"({"version": 7, "curve": {"family": "helix"}})", "the field version is 7, from a newer program"},
     {"DeepNesting", std::string(50000, '[') + std::string(50000, ']'), "nests arrays and objects deeper than"},
 };

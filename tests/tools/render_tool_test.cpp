@@ -87,7 +87,7 @@ TEST(RenderToolTest, NoOutputOrClashingOutputsExitWithTwo) {
         EXPECT_TRUE(run.out.empty()) << arguments;
     }
     EXPECT_FALSE(std::ifstream(file).good());
-    EXPECT_NE(runTool("").err.find("nothing to write: give --png, --csv, --obj or --params (see --help)"),
+    EXPECT_NE(runTool("").err.find("nothing to write: give --png, --csv, --obj, --params or --save-curve (see --help)"),
               std::string::npos);
 }
 
