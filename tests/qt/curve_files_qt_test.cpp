@@ -1,0 +1,184 @@
+// Curve files in the real window on the offscreen display: File > Open
+// Curve... and Save Curve As... through their dialogs, a file dropped on the
+// window, the recent files and the gallery in the menu bar, and the message
+// box of a file that cannot be shown.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/command_extension.h"
+#include "curve/curve_params.h"
+#include "io/curve_file.h"
+#include "platform/window/window.h"
+#include "resources/command_ids.h"
+#include "tests/qt/qt_fixture.h"
+#include "ui/window_commands.h"
+
+namespace vx::test {
+namespace {
+
+// Runs `answer` on the first modal widget of type T that opens, from inside
+// its own event loop.
+template <typename T>
+void whenModalOpens(std::function<void(T*)> answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(widget);
+        }
+    });
+    poll->start(10);
+}
+
+class CurveFilesWindowTest : public QtWindowTest {
+protected:
+    void SetUp() override {
+        QtWindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        // The recent files go to settings of the test's own, not the user's.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("settings")));
+        QSettings(QStringLiteral("volutrix"), QStringLiteral("volutrix")).clear();
+        installCommandExtension(&commands);
+        startAndSettle();
+        commands.startUp(window, {});
+        cycle();
+    }
+    void TearDown() override {
+        QtWindowTest::TearDown();
+        installCommandExtension(nullptr);
+    }
+
+    std::string pathOf(const char* name) const { return folder.filePath(QString::fromLatin1(name)).toStdString(); }
+
+    std::string writeRuffle(const char* name) const {
+        const std::string path = pathOf(name);
+        std::ofstream(path) << R"({"version": 1, "curve": {"family": "ruffle"},
+                                   "view": {"tumble": false, "twoColor": true}})";
+        return path;
+    }
+
+    void drop(const std::string& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        const QPoint at = frame()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame(), &enter);
+        ASSERT_TRUE(enter.isAccepted()) << "the window takes no drop of " << path;
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame(), &dropped);
+        cycle();
+    }
+
+    QTemporaryDir folder;
+    WindowCommands commands;
+};
+
+TEST_F(CurveFilesWindowTest, OpenCurveOpensTheFileChosenInItsDialogAndRemembersIt) {
+    const std::string path = writeRuffle("ruffle.volutrix");
+    whenModalOpens<QFileDialog>([path](QFileDialog* dialog) {
+        dialog->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(dialog)->accept();  // as its Open or Save button does
+    });
+    clickMenuItem(cmd::openCurve);
+    cycle();
+    EXPECT_EQ(curveParams.family, Ruffle);
+    EXPECT_TRUE(isMenuItemChecked(getMenu(window), cmd::ruffle));
+    EXPECT_EQ(appState.tumbleOn, 0);
+    EXPECT_TRUE(action(cmd::twoColor)->isChecked());
+    // The file heads the recent files, in the menu bar and the settings.
+    QAction* recent = action(cmd::firstRecentFile);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text(), QStringLiteral("&1 ruffle.volutrix"));
+    EXPECT_EQ(recent->statusTip(), QString::fromStdString(path));
+    EXPECT_EQ(QSettings(QStringLiteral("volutrix"), QStringLiteral("volutrix"))
+                  .value(QStringLiteral("recentCurveFiles"))
+                  .toStringList(),
+              QStringList{QString::fromStdString(path)});
+    // Chosen again from there, after another family, it opens again.
+    sendMessage(window, Msg::Char, '3', 0);
+    cycle();
+    clickMenuItem(cmd::firstRecentFile);
+    cycle();
+    EXPECT_EQ(curveParams.family, Ruffle);
+}
+
+TEST_F(CurveFilesWindowTest, ADroppedCurveFileOpens) {
+    drop(writeRuffle("dropped.volutrix"));
+    EXPECT_EQ(curveParams.family, Ruffle);
+    EXPECT_EQ(commands.curveFiles.recentFiles().size(), 1u);
+}
+
+TEST_F(CurveFilesWindowTest, SaveCurveAsWritesTheFileNamedInItsDialog) {
+    sendMessage(window, Msg::Char, '4', 0);
+    sendMessage(window, Msg::Char, 'N', 0);
+    cycle();
+    const std::string chosen = pathOf("saved");  // the extension is added
+    whenModalOpens<QFileDialog>([chosen](QFileDialog* dialog) {
+        dialog->selectFile(QString::fromStdString(chosen));
+        static_cast<QDialog*>(dialog)->accept();  // as its Open or Save button does
+    });
+    clickMenuItem(cmd::saveCurveAs);
+    cycle();
+    const CurveFileRead read = readCurveFile(chosen + ".volutrix");
+    ASSERT_TRUE(read.ok) << read.error.field << " " << read.error.reason;
+    EXPECT_EQ(read.record.family, "phone-cord");
+    EXPECT_EQ(read.record.numSteps, 240);
+    ASSERT_NE(action(cmd::firstRecentFile), nullptr);
+    EXPECT_EQ(action(cmd::firstRecentFile)->text(), QStringLiteral("&1 saved.volutrix"));
+}
+
+TEST_F(CurveFilesWindowTest, AFileThatCannotBeShownIsAMessageBoxAndChangesNothing) {
+    const std::string path = pathOf("bad.volutrix");
+    std::ofstream(path) << R"({"version": 1, "curve": {"family": "helix"}, "view": {"lensAngle": 3.1}})";
+    QString said;
+    whenModalOpens<QMessageBox>([&said](QMessageBox* box) {
+        said = box->text();
+        box->accept();
+    });
+    drop(path);
+    EXPECT_NE(said.indexOf(QString::fromStdString(path)), -1) << said.toStdString();
+    EXPECT_NE(said.indexOf(QStringLiteral("the field view.lensAngle")), -1) << said.toStdString();
+    EXPECT_EQ(curveParams.family, Pseudobaseball);
+    EXPECT_TRUE(commands.curveFiles.recentFiles().empty());
+    EXPECT_EQ(action(cmd::firstRecentFile), nullptr);
+}
+
+TEST_F(CurveFilesWindowTest, TheGalleryIsInTheTypesMenuWithItsDescriptions) {
+    ASSERT_GE(commands.curveFiles.gallery().curves.size(), 13u);
+    QAction* helix = action(cmd::firstGalleryCurve + 1);
+    ASSERT_NE(helix, nullptr);
+    EXPECT_EQ(helix->text(), QStringLiteral("Helix"));
+    EXPECT_EQ(helix->statusTip().toStdString(), commands.curveFiles.gallery().curves[1].record.description);
+    clickMenuItem(cmd::firstGalleryCurve + 1);
+    cycle();
+    EXPECT_EQ(curveParams.family, Custom);
+    EXPECT_TRUE(isMenuItemChecked(getMenu(window), cmd::customCurve));
+}
+
+TEST_F(CurveFilesWindowTest, TheCommandLinesFileOpensAtStart) {
+    // What the entry does with `volutrix FILE` once the window is shown.
+    WindowCommands fresh;
+    installCommandExtension(&fresh);
+    fresh.startUp(window, writeRuffle("argument.volutrix"));
+    cycle();
+    EXPECT_EQ(curveParams.family, Ruffle);
+    installCommandExtension(&commands);
+}
+
+}  // namespace
+}  // namespace vx::test
