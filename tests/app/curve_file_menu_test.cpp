@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,29 @@ TEST_F(CurveMenuTest, TheShippedGalleryIsReadWholeInTheOrderOfItsFiles) {
                           "Closed curve of constant torsion", "Knot of constant torsion", "Family 1: Pseudobaseball",
                           "Family 2: Helix", "Family 3: Vortex", "Family 4: Phone-cord", "Family 5: Ruffle",
                           "Family 6: Random"}));
+}
+
+// As a help page writes text: & < > as entities.
+std::string inHtml(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
+// The help describes each entry as its status tip does.
+TEST_F(CurveMenuTest, TheHelpNamesAndDescribesEveryGalleryCurve) {
+    std::ifstream in(VOLUTRIX_HELP_FILE, std::ios::binary);
+    const std::string help{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(help.empty());
+    for (const GalleryCurve& curve : readGallery(VOLUTRIX_GALLERY_DIR).curves) {
+        EXPECT_NE(help.find("<td>" + inHtml(curve.title()) + "</td>"), std::string::npos) << curve.title();
+        EXPECT_NE(help.find(inHtml(curve.record.description)), std::string::npos) << curve.title();
+    }
 }
 
 TEST_F(CurveMenuTest, EveryGalleryCurveSavedAndOpenedAgainIsTheSameRibbonAndPicture) {
