@@ -29,6 +29,15 @@ void applyCheck(QAction* action, bool checked) {
     action->setChecked(checked);
 }
 
+// An item's text as Latin-1, as the resource's are, unless it is UTF-8 that
+// is not plain ASCII (a recent file's name, a gallery curve's): ASCII reads
+// the same either way.
+QString itemTitle(const std::string& text) {
+    const QString utf8 = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (!utf8.contains(QChar::ReplacementCharacter)) return utf8;
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // Show commands of the program's window system.
 constexpr int swHide = 0;
 constexpr int swShowMinimized = 2;
@@ -118,7 +127,7 @@ void QtMainFrame::addItems(QMenu* menu, const std::vector<MenuNode>& nodes) {
             menu->addSeparator();
             continue;
         }
-        const QString title = QString::fromLatin1(node.text.c_str());
+        const QString title = itemTitle(node.text);
         if (!node.children.empty()) {
             addItems(menu->addMenu(title), node.children);
             continue;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
@@ -30,16 +31,19 @@
 namespace vx::test {
 namespace {
 
-// Runs `answer` on the first modal widget of type T that opens, from inside
-// its own event loop.
+// Runs `answer` on the modal widget of type T that opens, from inside its
+// own event loop, until it closes (a file dialog still loading its folder
+// may pass over the first answer).
 template <typename T>
 void whenModalOpens(std::function<void(T*)> answer) {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, seen = false]() mutable {
         if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            seen = true;
+            answer(widget);
+        } else if (seen) {
             poll->stop();
             poll->deleteLater();
-            answer(widget);
         }
     });
     poll->start(10);
@@ -63,7 +67,7 @@ protected:
         installCommandExtension(nullptr);
     }
 
-    std::string pathOf(const char* name) const { return folder.filePath(QString::fromLatin1(name)).toStdString(); }
+    std::string pathOf(const char* name) const { return folder.filePath(QString::fromUtf8(name)).toStdString(); }
 
     std::string writeRuffle(const char* name) const {
         const std::string path = pathOf(name);
@@ -84,16 +88,22 @@ protected:
         cycle();
     }
 
+    // Chooses a file of the test's folder as a person does: its path typed
+    // into the name field, then Open or Save.
+    void choose(QFileDialog* dialog, const char* name) {
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        field->setText(folder.filePath(QString::fromUtf8(name)));
+        static_cast<QDialog*>(dialog)->accept();
+    }
+
     QTemporaryDir folder;
     WindowCommands commands;
 };
 
 TEST_F(CurveFilesWindowTest, OpenCurveOpensTheFileChosenInItsDialogAndRemembersIt) {
     const std::string path = writeRuffle("ruffle.volutrix");
-    whenModalOpens<QFileDialog>([path](QFileDialog* dialog) {
-        dialog->selectFile(QString::fromStdString(path));
-        static_cast<QDialog*>(dialog)->accept();  // as its Open or Save button does
-    });
+    whenModalOpens<QFileDialog>([this](QFileDialog* dialog) { choose(dialog, "ruffle.volutrix"); });
     clickMenuItem(cmd::openCurve);
     cycle();
     EXPECT_EQ(curveParams.family, Ruffle);
@@ -117,10 +127,12 @@ TEST_F(CurveFilesWindowTest, OpenCurveOpensTheFileChosenInItsDialogAndRemembersI
     EXPECT_EQ(curveParams.family, Ruffle);
 }
 
-TEST_F(CurveFilesWindowTest, ADroppedCurveFileOpens) {
-    drop(writeRuffle("dropped.volutrix"));
+TEST_F(CurveFilesWindowTest, ADroppedCurveFileOpensAndItsNameShowsAsWritten) {
+    drop(writeRuffle("spirale-\xc3\xa9t\xc3\xa9.volutrix"));  // UTF-8, as file names are
     EXPECT_EQ(curveParams.family, Ruffle);
     EXPECT_EQ(commands.curveFiles.recentFiles().size(), 1u);
+    ASSERT_NE(action(cmd::firstRecentFile), nullptr);
+    EXPECT_EQ(action(cmd::firstRecentFile)->text(), QString::fromUtf8("&1 spirale-\u00e9t\u00e9.volutrix"));
 }
 
 TEST_F(CurveFilesWindowTest, SaveCurveAsWritesTheFileNamedInItsDialog) {
@@ -128,10 +140,7 @@ TEST_F(CurveFilesWindowTest, SaveCurveAsWritesTheFileNamedInItsDialog) {
     sendMessage(window, Msg::Char, 'N', 0);
     cycle();
     const std::string chosen = pathOf("saved");  // the extension is added
-    whenModalOpens<QFileDialog>([chosen](QFileDialog* dialog) {
-        dialog->selectFile(QString::fromStdString(chosen));
-        static_cast<QDialog*>(dialog)->accept();  // as its Open or Save button does
-    });
+    whenModalOpens<QFileDialog>([this](QFileDialog* dialog) { choose(dialog, "saved"); });
     clickMenuItem(cmd::saveCurveAs);
     cycle();
     const CurveFileRead read = readCurveFile(chosen + ".volutrix");
@@ -164,7 +173,7 @@ TEST_F(CurveFilesWindowTest, TheGalleryIsInTheTypesMenuWithItsDescriptions) {
     ASSERT_NE(helix, nullptr);
     EXPECT_EQ(helix->text(), QStringLiteral("Helix"));
     EXPECT_EQ(helix->statusTip().toStdString(), commands.curveFiles.gallery().curves[1].record.description);
-    clickMenuItem(cmd::firstGalleryCurve + 1);
+    helix->trigger();  // as a click on it in Types > Gallery does
     cycle();
     EXPECT_EQ(curveParams.family, Custom);
     EXPECT_TRUE(isMenuItemChecked(getMenu(window), cmd::customCurve));
