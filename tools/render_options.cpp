@@ -5,6 +5,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "resources/vol_menu.h"
+#include "tools/command_names.h"
+
 namespace vx {
 
 namespace {
@@ -72,7 +75,8 @@ const char* renderUsage() {
            "  --screen WxH      screen size, which is also the canvas size (default 1920x1080)\n"
            "  --dpi X,Y         logical pixels per inch along x and y (default 96,96)\n"
            "  --keys STRING     types each character of STRING into the window\n"
-           "  --command ID      chooses the menu command with identifier ID\n"
+           "  --command NAME    chooses the menu command called NAME, or with identifier\n"
+           "                    NAME (the list of both is at the end of this text)\n"
            "                    (--keys and --command may be repeated; they are\n"
            "                    delivered in the order given)\n"
            "  --seed N          the calendar time, in seconds, that the Random family's\n"
@@ -136,13 +140,11 @@ bool applyKeys(std::string_view value, RenderOptions& options, std::string&) {
     return true;
 }
 
+// A menu command by name or identifier, from the menu resource itself.
 bool applyCommand(std::string_view value, RenderOptions& options, std::string& error) {
-    long long number = 0;
-    if (!parseNumber(value, 0, 65535, number)) {
-        error = "want a command identifier, 0 to 65535";
-        return false;
-    }
-    options.inputs.push_back(RenderInput{RenderInput::Kind::Command, {}, static_cast<uint16>(number)});
+    uint16 id = 0;
+    if (!findMenuCommand(menuCommands(volMenuResource()), value, id, error)) return false;
+    options.inputs.push_back(RenderInput{RenderInput::Kind::Command, {}, id});
     return true;
 }
 

@@ -15,7 +15,9 @@
 #include "platform/allocation_gate.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
+#include "resources/vol_menu.h"
 #include "tools/calendar_seed.h"
+#include "tools/command_names.h"
 #include "tools/png_writer.h"
 #include "tools/ribbon_export.h"
 
@@ -64,6 +66,15 @@ void reportEndingInput(const std::string& input, long long charactersLeft, long 
     std::fprintf(stderr, "volutrix-render: %s ended the program; not delivered: %s\n", input.c_str(), left.c_str());
 }
 
+// "--command 101 (File > Exit)"
+std::string commandInput(uint16 id) {
+    std::string text = "--command " + std::to_string(id);
+    for (const MenuCommand& command : menuCommands(volMenuResource())) {
+        if (command.id == id) return text + " (" + command.location + ")";
+    }
+    return text;
+}
+
 // Delivers the inputs in order, until one of them ends the program.
 void deliverInputs(WindowHandle window, const RenderOptions& options) {
     const std::vector<RenderInput>& inputs = options.inputs;
@@ -74,7 +85,7 @@ void deliverInputs(WindowHandle window, const RenderOptions& options) {
         if (input.kind == RenderInput::Kind::Command) {
             sendMessage(window, Msg::Command, input.commandId, 0);
             if (!isWindow(window)) {
-                reportEndingInput("--command " + std::to_string(input.commandId), 0, inputsLeft, options.cycles);
+                reportEndingInput(commandInput(input.commandId), 0, inputsLeft, options.cycles);
                 return;
             }
             continue;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "resources/vol_menu.h"
+#include "tools/command_names.h"
 #include "tools/render_options.h"
 #include "tools/render_outputs.h"
 #include "tools/render_session.h"
@@ -12,7 +14,11 @@ int main(int argc, char** argv) {
     std::string error;
     switch (vx::parseRenderOptions(argc, argv, options, error)) {
         case vx::ParseResult::Help:
-            return std::fputs(vx::renderUsage(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+            return std::fputs(vx::renderUsage(), stdout) >= 0 &&
+                           std::printf("\n%s", vx::commandListing(vx::menuCommands(vx::volMenuResource())).c_str()) >= 0 &&
+                           std::fflush(stdout) == 0
+                       ? 0
+                       : 1;
         case vx::ParseResult::Error: std::fprintf(stderr, "volutrix-render: %s\n", error.c_str()); return 2;
         case vx::ParseResult::Run: break;
     }

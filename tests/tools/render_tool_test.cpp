@@ -65,7 +65,7 @@ std::vector<double> numbersOf(const std::string& line) {
 }
 
 TEST(RenderToolTest, BadOptionsExitWithTwoAndOneLine) {
-    for (const char* arguments : {"--bogus", "--client 12", "--cycles", "--command x"}) {
+    for (const char* arguments : {"--bogus", "--client 12", "--cycles", "--command xylophone", "--command 999"}) {
         const ToolRun run = runTool(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(lines(run.err).size(), 1u) << arguments << ": " << run.err;
@@ -94,6 +94,7 @@ TEST(RenderToolTest, HelpExplainsTheOptions) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("--fail-allocation"), std::string::npos);
     EXPECT_NE(run.out.find("--obj"), std::string::npos);
+    EXPECT_NE(run.out.find("  Wide Angle                   113  View > Lens > Wide Angle\n"), std::string::npos);
 }
 
 TEST(RenderToolTest, ParamsPrintsTheShowCurrentParamsText) {
@@ -241,10 +242,14 @@ TEST(RenderToolTest, AnInputThatEndsTheProgramIsNamedWithWhatWasNotDelivered) {
         const char* said;  // "": nothing to say
     };
     for (const Case c : {Case{"--command 101 --keys 2 --command 2 --params",
-                              "volutrix-render: --command 101 ended the program; not delivered: 2 later inputs, "
-                              "1 idle cycle\n"},
+                              "volutrix-render: --command 101 (File > Exit) ended the program; not delivered: "
+                              "2 later inputs, 1 idle cycle\n"},
+                         Case{"--command exit --cycles 2 --params",
+                              "volutrix-render: --command 101 (File > Exit) ended the program; not delivered: "
+                              "2 idle cycles\n"},
                          Case{"--keys 3 --command 101 --cycles 7 --params",
-                              "volutrix-render: --command 101 ended the program; not delivered: 7 idle cycles\n"},
+                              "volutrix-render: --command 101 (File > Exit) ended the program; not delivered: "
+                              "7 idle cycles\n"},
                          Case{"--keys 3 --command 101 --cycles 0 --params", ""}}) {
         const ToolRun run = runTool(c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments;
