@@ -7,6 +7,7 @@
 
 #include "resources/vol_menu.h"
 #include "tools/command_names.h"
+#include "tools/memory_budget.h"
 
 namespace vx {
 
@@ -90,6 +91,9 @@ const char* renderUsage() {
            "  --obj FILE        the ribbon as a Wavefront OBJ mesh: each sample's point\n"
            "                    and edge as vertices, the binormals as normals, a quad per rung\n"
            "  --params          prints the text of File > Show Current Params\n"
+           "  --max-memory SIZE the most the pixels of the client area and the canvas may\n"
+           "                    take, in bytes or with K, M, G or T (default 1G): a larger\n"
+           "                    --client or --screen is refused with what it would need\n"
            "  --fail-allocation SITE\n"
            "                    testing aid: every allocation at SITE fails (window-bitmap,\n"
            "                    canvas-bitmap, window-surface, ribbon, ladder)\n"
@@ -193,6 +197,12 @@ bool applyParams(std::string_view, RenderOptions& options, std::string&) {
     return true;
 }
 
+bool applyMaxMemory(std::string_view value, RenderOptions& options, std::string& error) {
+    if (parseByteSize(value, options.maxMemory)) return true;
+    error = "want a size in bytes, or with K, M, G or T: 512M, 2G";
+    return false;
+}
+
 bool applyFailingSite(std::string_view value, RenderOptions& options, std::string& error) {
     AllocationSite site{};
     if (!parseSite(value, site)) {
@@ -215,6 +225,7 @@ constexpr OptionRow optionRows[] = {
     {"--csv", true, false, applyCsv},
     {"--obj", true, false, applyObj},
     {"--params", false, true, applyParams},
+    {"--max-memory", true, false, applyMaxMemory},
     {"--fail-allocation", true, false, applyFailingSite},
 };
 constexpr int optionCount = static_cast<int>(std::size(optionRows));

@@ -18,6 +18,9 @@ struct RenderInput {
     uint16 commandId = 0;
 };
 
+// The most the surfaces of a run may take unless --max-memory says otherwise.
+inline constexpr std::uint64_t defaultMemoryBudget = std::uint64_t{1} << 30;  // 1 GiB
+
 struct RenderOptions {
     int16 clientWidth = 640;
     int16 clientHeight = 480;
@@ -32,7 +35,8 @@ struct RenderOptions {
     std::string csvFile;
     std::string objFile;
     bool params = false;
-    std::optional<AllocationSite> failingSite;  // a testing aid
+    std::uint64_t maxMemory = defaultMemoryBudget;  // bytes the surfaces may take
+    std::optional<AllocationSite> failingSite;      // a testing aid
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -5,6 +5,7 @@
 
 #include "resources/vol_menu.h"
 #include "tools/command_names.h"
+#include "tools/memory_budget.h"
 #include "tools/render_options.h"
 #include "tools/render_outputs.h"
 #include "tools/render_session.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
         case vx::ParseResult::Error: std::fprintf(stderr, "volutrix-render: %s\n", error.c_str()); return 2;
         case vx::ParseResult::Run: break;
     }
-    if (!vx::checkOutputs(options, error)) {
+    if (!vx::checkOutputs(options, error) || !vx::checkMemoryBudget(options, error)) {
         std::fprintf(stderr, "volutrix-render: %s\n", error.c_str());
         return 2;
     }

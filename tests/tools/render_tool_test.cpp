@@ -288,6 +288,40 @@ TEST(RenderToolTest, WhatTheHelpSaysOfNumbersPastTheirRangeHolds) {
     EXPECT_EQ(runTool("--keys " + widthUp + "1 --csv -").out, plain);
 }
 
+// A size whose surfaces would take more than the budget is refused before
+// anything runs; --max-memory allows more.
+TEST(RenderToolTest, SizesBeyondTheMemoryBudgetAreRefused) {
+    const std::string file = scratch("budget.png");
+    const ToolRun refused = runTool("--client 32767x32767 --png '" + file + "'");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("need 4.0 GiB"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::ifstream(file).good());
+    EXPECT_EQ(runTool("--max-memory 9M --params").status, 2);
+    EXPECT_EQ(runTool("--max-memory 10M --params").status, 0);
+    EXPECT_NE(runTool("--help").out.find("--max-memory SIZE"), std::string::npos);
+}
+
+// Past the budget, on a machine whose address space cannot hold the surface
+// (ulimit -v): a message and status 1, never an abort, and no file.
+TEST(RenderToolTest, ASurfaceBeyondTheAddressSpaceFailsCleanly) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    const std::string file = scratch("huge.png");
+    const std::string command = "ulimit -v 3000000; '" + std::string(VOLUTRIX_RENDER_PATH) +
+                                "' --client 32767x32767 --max-memory 8G --png '" + file + "' 2>&1";
+    std::FILE* run = ::popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string said;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, run) != nullptr) said += buffer;
+    const int raw = ::pclose(run);
+    ASSERT_TRUE(WIFEXITED(raw)) << said;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << said;
+    EXPECT_EQ(said, "volutrix-render: cannot allocate a 32767x32767 window surface\n");
+    EXPECT_FALSE(std::ifstream(file).good());
+}
+
 TEST(RenderToolTest, InformationBoxesGoToStandardErrorWithoutFailing) {
     const ToolRun run = runTool("--command 2 --command 134 --params");
     EXPECT_EQ(run.status, 0);
