@@ -1,5 +1,7 @@
 #include "tools/render_session.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +20,7 @@
 #include "resources/vol_menu.h"
 #include "tools/calendar_seed.h"
 #include "tools/command_names.h"
+#include "tools/cycle_progress.h"
 #include "tools/png_writer.h"
 #include "tools/ribbon_export.h"
 
@@ -103,8 +106,10 @@ void deliverInputs(WindowHandle window, const RenderOptions& options) {
 }
 
 // Handles every queued message and runs `cycles` idle cycles, as the
-// program's loop would; stops early at Quit. Returns the cycles run.
+// program's loop would; stops early at Quit. Returns the cycles run. A long
+// run shows its progress on standard error when that is a terminal.
 long runCycles(WindowHandle window, long cycles) {
+    CycleProgress progress(cycles, ::isatty(::fileno(stderr)) == 1, stderr, steadySeconds);
     long done = 0;
     int exitCode = 0;
     for (;;) {
@@ -114,6 +119,7 @@ long runCycles(WindowHandle window, long cycles) {
         if (done >= cycles) return done;
         idleCycle(window);
         ++done;
+        progress.update(done);
     }
 }
 
