@@ -92,6 +92,12 @@ BitmapHandle createCompatibleBitmap(DcHandle reference, int16 width, int16 heigh
     return b;
 }
 
+BrushHandle createSolidBrush(ColorRef color) { return gdi::fast::createSolidBrush(color); }
+
+BrushHandle selectObject(DcHandle dc, BrushHandle brush) { return gdi::fast::selectObject(dc, brush); }
+
+bool deleteObject(BrushHandle brush) { return gdi::fast::deleteObject(brush); }
+
 PenHandle createPen(PenStyle style, int16 width, ColorRef color) {
     if (style != PenStyle::Solid && style != PenStyle::Null) return nullptr;
     PenObject* p = gdi::pens.take();

@@ -185,7 +185,7 @@ void QtMainFrame::release() {
 }
 
 void QtMainFrame::showSurface(const Rect& changed) {
-    client_->update(QRect(changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top));
+    client_->showPixels(QRect(changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top));
 }
 
 void QtMainFrame::showCheck(uint16 itemId, bool checked) {

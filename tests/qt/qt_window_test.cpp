@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -65,6 +67,19 @@ TEST_F(QtWindow, OpensWithTitleMenuBarScrollBarsAndTheRibbon) {
         }
     }
     EXPECT_GT(drawn, 0);
+}
+
+// The window shows the ribbon picture of the desktop entry, not a generic
+// icon of a program.
+TEST_F(QtWindow, TheWindowShowsTheProgramsOwnIcon) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    const QImage shown = frame()->windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = QIcon(QStringLiteral(VOLUTRIX_SOURCE_ICON)).pixmap(QSize(32, 32)).toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(drawn.isNull()) << "Qt's SVG support (libqt6svg6) draws the icon";
+    EXPECT_EQ(shown, drawn);
+    // The green of the canvas behind the ribbon, inside the rounded frame.
+    EXPECT_EQ(shown.pixelColor(16, 5), QColor(0, 255, 0));
 }
 
 // The pixels that reach the display: the window's backing store, where the
@@ -300,6 +315,40 @@ TEST_F(QtWindow, MessageBoxesShowTheIconTheStyleAsksFor) {
         EXPECT_EQ(box.caption, QStringLiteral("Memory Problems!"));
         EXPECT_EQ(box.text, QStringLiteral("Failure in Ribbon Allocation!"));
     }
+}
+
+// The parameters read on one line, in the box's own words, at the default font.
+TEST_F(QtWindow, TheCurrentParamsBoxShowsItsTextOnOneLine) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    backend->setMessageBoxAutoAnswer(false);
+    QString shownText;
+    int lineHeight = 0;
+    int labelHeight = 0;
+    int boxWidth = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label != nullptr) {
+            shownText = label->text();
+            lineHeight = label->fontMetrics().lineSpacing();
+            labelHeight = label->height();
+            boxWidth = box->width();
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    watch.start(0);
+    clickMenuItem(cmd::showCurrentParams);
+    cycle();
+    watch.stop();
+    ASSERT_EQ(backend->messageBoxes().size(), 1u);
+    EXPECT_EQ(shownText, QString::fromLatin1(appState.paramsText));
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("Number of Steps = "))) << shownText.toStdString();
+    EXPECT_TRUE(shownText.contains(QStringLiteral(", Kappa Multiplier = "))) << shownText.toStdString();
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_LT(labelHeight, 2 * lineHeight) << "the text wrapped";
+    EXPECT_LE(boxWidth, frame()->screen()->availableGeometry().width());
 }
 
 TEST_F(QtWindow, AnExposureAsksTheProgramToPaint) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/helix_first_step.h"
+
 namespace vx::test {
 namespace {
 
@@ -119,12 +121,15 @@ TEST(RenderToolTest, HelixCsvHasTheKnownFirstSamplesMeanAndRadius) {
     const std::vector<double> s1 = numbersOf(rows[2]);
     ASSERT_EQ(s0.size(), 9u);
     ASSERT_EQ(s1.size(), 9u);
-    const double expected0[] = {0, 0, 0, -0.122474, -0.122474, 0.244949, 0.707107, -0.707107, 0};
-    const double expected1[] = {0.0577350, 0.0577350,  0.0577350, -0.0596784, -0.101687,
-                                0.283121,  0.749542,   -0.657722, -0.0747557};
-    for (int k = 0; k < 9; ++k) {
-        EXPECT_NEAR(s0[k], expected0[k], 1e-6) << "sample 0, field " << k;
-        EXPECT_NEAR(s1[k], expected1[k], 1e-6) << "sample 1, field " << k;
+    // The numbers are printed in full, so they agree with the sums worked out by hand.
+    const HelixFirstStep worked = helixFirstStep();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(s0[k], worked.first.point[k], workedTolerance) << "sample 0, point " << k;
+        EXPECT_NEAR(s0[3 + k], worked.first.edge[k], workedTolerance) << "sample 0, edge " << k;
+        EXPECT_NEAR(s0[6 + k], worked.first.binormal[k], workedTolerance) << "sample 0, binormal " << k;
+        EXPECT_NEAR(s1[k], worked.second.point[k], workedTolerance) << "sample 1, point " << k;
+        EXPECT_NEAR(s1[3 + k], worked.second.edge[k], workedTolerance) << "sample 1, edge " << k;
+        EXPECT_NEAR(s1[6 + k], worked.second.binormal[k], workedTolerance) << "sample 1, binormal " << k;
     }
     EXPECT_EQ(rows[1].rfind("0,0,0,0,", 0), 0u);
     EXPECT_EQ(rows[126].rfind("mean,", 0), 0u);
