@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "platform/int16_range.h"
 #include "platform/qt/frame_log.h"
 #include "platform/qt/pixel_rows.h"
 #include "platform/qt/qt_backend.h"
@@ -23,7 +24,7 @@ constexpr WParam keyShift = 0x0004;
 constexpr WParam keyControl = 0x0008;
 constexpr WParam keyMButton = 0x0010;
 
-int16 toInt16(int value) { return static_cast<int16>(std::clamp(value, -32768, 32767)); }
+int16 toInt16(int value) { return saturateToInt16(value); }
 
 QColor qColorOf(ColorRef color) { return QColor(redOf(color), greenOf(color), blueOf(color)); }
 

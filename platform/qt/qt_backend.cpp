@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/int16_range.h"
 #include "platform/qt/client_view.h"
 #include "platform/qt/help_file.h"
 #include "platform/qt/help_viewer.h"
@@ -24,7 +25,8 @@ namespace vx {
 
 namespace {
 
-int16 toInt16(int value) { return static_cast<int16>(std::clamp(value, 0, 32767)); }
+// Sizes, metrics and resolutions: never negative.
+int16 toInt16(int value) { return saturateToNonNegativeInt16(value); }
 
 // A length in Qt's logical pixels as the program sees it, in device pixels.
 int16 toDevice(int logical, qreal ratio) {

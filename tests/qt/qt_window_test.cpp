@@ -21,7 +21,9 @@
 
 #include "app/app_state.h"
 #include "app/entry_point.h"
+#include "platform/allocation_gate.h"
 #include "platform/qt/help_file.h"
+#include "platform/surface_limit.h"
 #include "resources/command_ids.h"
 #include "tests/qt/qt_fixture.h"
 #include "viewer/viewer.h"
@@ -202,6 +204,51 @@ TEST_F(QtWindow, ResizeRedrawsAtTheNewSizeWithoutRebuilding) {
     EXPECT_GT(ribbonPixels(), 1000);
     EXPECT_EQ(theViewer.center, centerBefore) << "a resize must not rebuild";
     EXPECT_EQ(client()->grab().toImage().size(), after);
+}
+
+// The frame tells the window manager its largest size, so that neither the
+// program's surface nor the toolkit's backing store is asked for more than
+// the machine can hold. (A real resize to the limit would allocate a
+// gigabyte here; tests/qt/check_largest_window.sh does that under Xvfb.)
+TEST_F(QtWindow, TheClientAreaHasALargestSize) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    const int side = static_cast<int>(largestClientSide() / client()->devicePixelRatioF());
+    ASSERT_LE(side, 16384);
+    EXPECT_EQ(client()->maximumSize(), QSize(side, side));
+    const QSize decorations = frame()->size() - client()->size();
+    EXPECT_EQ(frame()->maximumSize(), QSize(side, side) + decorations);
+}
+
+// A size whose surface cannot be had: the window keeps the surface it had,
+// shows the class background beyond it, says so once on standard error, and
+// goes on drawing.
+TEST_F(QtWindow, ASurfaceThatCannotBeHadKeepsThePreviousOne) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    const QSize before = client()->size();
+    setAllocationGate([](AllocationSite site) { return site != AllocationSite::WindowSurface; });
+    ::testing::internal::CaptureStderr();
+    frame()->resize(frame()->width() + 120, frame()->height() + 80);
+    QApplication::processEvents();
+    frame()->resize(frame()->width() + 10, frame()->height() + 10);
+    QApplication::processEvents();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    setAllocationGate(nullptr);
+    EXPECT_EQ(window->clientWidth, before.width() + 130);
+    EXPECT_EQ(window->surface.width, before.width());
+    EXPECT_EQ(window->surface.height, before.height());
+    const std::string expected = "cannot allocate a " + std::to_string(before.width() + 120) + "x" +
+                                 std::to_string(before.height() + 80) + " window surface";
+    EXPECT_NE(said.find(expected), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot allocate", said.find(expected) + 1), std::string::npos) << "reported once: " << said;
+
+    cycle();
+    EXPECT_GT(ribbonPixels(), 1000);
+    const QImage shown = client()->grab().toImage();
+    const ColorRef inside = window->surface.at(before.width() / 2, before.height() / 2);
+    EXPECT_EQ(shown.pixelColor(before.width() / 2, before.height() / 2),
+              QColor(redOf(inside), greenOf(inside), blueOf(inside)));
+    EXPECT_EQ(shown.pixelColor(before.width() + 60, before.height() / 2), QColor(0, 255, 0))
+        << "beyond the surface: the class background";
 }
 
 TEST_F(QtWindow, AboutAndShowCurrentParamsShowInformationBoxesCaptionedVolutrix) {
