@@ -108,9 +108,12 @@ const char* renderUsage() {
            "%.17g, so the same inputs give byte-identical files. Message boxes are\n"
            "printed to standard error.\n"
            "\n"
-           "Exit status: 0 on success; 1 when the program reported a failure (a\n"
-           "\"Memory Problems!\" box) or an output could not be written; 2 for a bad\n"
-           "option or value.\n";
+           "Exit status: 0 on success (also when an input ended the program: standard\n"
+           "error then says which, and what it kept from being delivered); 1 when the\n"
+           "program reported a failure (a \"Memory Problems!\" box), the window's\n"
+           "surface could not be allocated, or an output or a message could not be\n"
+           "written; 2 for a bad option or value, nothing to write, two outputs to one\n"
+           "file or to standard output, or sizes past --max-memory.\n";
 }
 
 namespace {
