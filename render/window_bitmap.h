@@ -19,6 +19,9 @@ public:
     // Allocation!" and sends Destroy to the window; the canvas then holds
     // only its memory context (isComplete() is false).
     explicit WindowBitmap(WindowHandle window);
+    // A canvas of width x height for a window that is never shown. A bitmap
+    // failure reports nothing and destroys nothing: isComplete() says it.
+    WindowBitmap(WindowHandle window, int16 width, int16 height);
     // destroyCanvas: releases exactly the objects it holds.
     ~WindowBitmap();
     WindowBitmap(const WindowBitmap&) = delete;
@@ -63,6 +66,9 @@ public:
     ColorRef frontRamp[256] = {};
     ColorRef backRamp[256] = {};
     uint8 twoColor = 0;
+
+private:
+    WindowBitmap(WindowHandle window, int16 width, int16 height, bool reportFailure);
 };
 
 }  // namespace vx

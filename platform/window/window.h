@@ -36,6 +36,7 @@ struct Window {
     bool invalid = false;      // part of the client area waits for a Paint
     Rect invalidRect;          // that part, when `invalid`
     DcHandle liveDCs[maxWindowDCs] = {};  // taken with getDC or beginPaint, not yet released
+    bool offscreen = false;    // never shown: its pixels are not the display's business
 };
 
 // The client area became width x height: the surface follows (filled with

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -159,6 +160,50 @@ void notifyClientResized(Window& window, int16 width, int16 height) {
     if (!window.destroyed && window.windowClass.proc != nullptr) {
         window.windowClass.proc(&window, Msg::Size, 0,
                                 makeLParam(static_cast<uint16>(width), static_cast<uint16>(height)));
+    }
+}
+
+}  // namespace vx
+
+namespace vx {
+
+namespace {
+
+LResult offscreenProc(WindowHandle, Msg, WParam, LParam) { return 0; }
+
+// Whether count pixels can be had, asked without an exception: the surface's
+// vector would throw where the program has no handler.
+bool surfaceMemoryAvailable(std::size_t count) {
+    if (!allocationAllowed(AllocationSite::WindowSurface)) return false;
+    std::unique_ptr<ColorRef[]> probe(new (std::nothrow) ColorRef[count]);
+    return probe != nullptr;
+}
+
+}  // namespace
+
+WindowHandle createOffscreenWindow(int16 width, int16 height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (!surfaceMemoryAvailable(count)) return nullptr;
+    auto window = std::make_unique<Window>();
+    window->windowClass.className = "";
+    window->windowClass.proc = offscreenProc;
+    window->offscreen = true;
+    window->clientWidth = width;
+    window->clientHeight = height;
+    window->surface.width = width;
+    window->surface.height = height;
+    window->surface.pixels.assign(count, 0);
+    return windows().emplace_back(std::move(window)).get();
+}
+
+void destroyOffscreenWindow(WindowHandle handle) {
+    auto& all = windows();
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (it->get() != handle || !(*it)->offscreen) continue;
+        detail::dropWindowDCs(**it);
+        all.erase(it);
+        return;
     }
 }
 
