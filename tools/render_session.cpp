@@ -15,8 +15,8 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
 #include "tools/calendar_seed.h"
-#include "tools/png_writer.h"
-#include "tools/ribbon_export.h"
+#include "io/png_writer.h"
+#include "io/ribbon_export.h"
 
 namespace vx {
 
