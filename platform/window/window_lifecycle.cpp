@@ -1,10 +1,9 @@
 #include <algorithm>
 #include <cstddef>
-#include <new>
 #include <memory>
 #include <vector>
 
-#include "platform/allocation_gate.h"
+#include "platform/pixel_storage.h"
 #include "platform/window/menu.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/window_registry.h"
@@ -141,17 +140,18 @@ void notifyClientResized(Window& window, int16 width, int16 height) {
     window.clientWidth = width;
     window.clientHeight = height;
 
-    // Without the memory for the pixels the window keeps an empty surface:
-    // drawing into it is clipped away, nothing else changes.
+    // Without the memory for the new size the window keeps the surface it
+    // had (none, the first time): drawing beyond it is clipped away, the
+    // backend shows the class background there, and the shortage is
+    // reported once, until a surface can be had again.
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (count > 0 && allocationAllowed(AllocationSite::WindowSurface)) {
-        window.surface.width = width;
-        window.surface.height = height;
-        window.surface.pixels.assign(count, window.windowClass.background);
-    } else {
-        window.surface.width = 0;
-        window.surface.height = 0;
-        window.surface.pixels.clear();
+    if (fillPixels(window.surface.pixels, count, window.windowClass.background, AllocationSite::WindowSurface)) {
+        window.surface.width = count > 0 ? width : 0;
+        window.surface.height = count > 0 ? height : 0;
+        window.surfaceShort = false;
+    } else if (!window.surfaceShort) {
+        window.surfaceShort = true;
+        detail::backend().surfaceUnavailable(window, width, height);
     }
 
     // A new size repaints the whole client area.
@@ -171,21 +171,13 @@ namespace {
 
 LResult offscreenProc(WindowHandle, Msg, WParam, LParam) { return 0; }
 
-// Whether count pixels can be had, asked without an exception: the surface's
-// vector would throw where the program has no handler.
-bool surfaceMemoryAvailable(std::size_t count) {
-    if (!allocationAllowed(AllocationSite::WindowSurface)) return false;
-    std::unique_ptr<ColorRef[]> probe(new (std::nothrow) ColorRef[count]);
-    return probe != nullptr;
-}
-
 }  // namespace
 
 WindowHandle createOffscreenWindow(int16 width, int16 height) {
     if (width <= 0 || height <= 0) return nullptr;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (!surfaceMemoryAvailable(count)) return nullptr;
     auto window = std::make_unique<Window>();
+    if (!fillPixels(window->surface.pixels, count, 0, AllocationSite::WindowSurface)) return nullptr;
     window->windowClass.className = "";
     window->windowClass.proc = offscreenProc;
     window->offscreen = true;
@@ -193,7 +185,6 @@ WindowHandle createOffscreenWindow(int16 width, int16 height) {
     window->clientHeight = height;
     window->surface.width = width;
     window->surface.height = height;
-    window->surface.pixels.assign(count, 0);
     return windows().emplace_back(std::move(window)).get();
 }
 
