@@ -189,5 +189,24 @@ TEST_F(ExportsTest, TheSolidOfTheProgramsRibbonHasTheVolumeItsThicknessPredicts)
     EXPECT_NEAR(volume6 / 6.0, predicted, 0.01 * predicted);
 }
 
+// Both faces' shades of a ribbon of many rungs are more than a GIF frame's
+// 256 colours: they are quantised, and not far from the frame.
+TEST_F(ExportsTest, ManyShadesAreQuantisedCloseToTheFrame) {
+    start();
+    sendMessage(window, Msg::Command, 666, 0);  // both faces' colours
+    curveParams.numSteps = 4000;
+    appState.rebuildFlag = 1;
+    cycle();
+    AnimationSettings settings;
+    settings.width = 640;
+    settings.height = 480;
+    settings.frames = 4;
+    GifColourReport colours;
+    ASSERT_TRUE(saveAnimation(pathOf("shades.gif"), settings, {}, {}, &colours).written());
+    RecordProperty("largestChannelError", colours.largestChannelError);
+    EXPECT_GT(colours.quantisedFrames, 0);
+    EXPECT_LE(colours.largestChannelError, 8) << "giflib's median cut works on 5 bits a channel";
+}
+
 }  // namespace
 }  // namespace vx::test

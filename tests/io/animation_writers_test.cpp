@@ -14,6 +14,10 @@ extern "C" {
 #include "io/whole_file_writer.h"
 #include "tests/io/io_fixture.h"
 
+// libx264 keeps a few bytes of its parsed settings when it refuses to open
+// (the odd size below); that is the library's, not the writer's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx264.so\n"; }
+
 namespace vx::test {
 namespace {
 
