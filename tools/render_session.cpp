@@ -14,14 +14,14 @@
 #include "app/mesh_export.h"
 #include "app/offscreen_view.h"
 #include "curve/ribbon_builder.h"
+#include "io/png_writer.h"
+#include "io/ribbon_export.h"
 #include "io/whole_file_writer.h"
 #include "platform/allocation_gate.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
 #include "tools/calendar_seed.h"
 #include "tools/progress_bar.h"
-#include "io/png_writer.h"
-#include "io/ribbon_export.h"
 
 namespace vx {
 
@@ -89,6 +89,7 @@ bool writeMesh(const std::string& file, MeshFormat format, const RenderOptions& 
     settings.scale = options.scale;
     return reportExport(exportMesh(file, settings));
 }
+
 bool csvOf(std::FILE* out, const void* data) { return writeRibbonCsv(out, *static_cast<const RibbonView*>(data)); }
 bool objOf(std::FILE* out, const void* data) { return writeRibbonObj(out, *static_cast<const RibbonView*>(data)); }
 

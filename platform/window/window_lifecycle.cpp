@@ -163,10 +163,6 @@ void notifyClientResized(Window& window, int16 width, int16 height) {
     }
 }
 
-}  // namespace vx
-
-namespace vx {
-
 namespace {
 
 LResult offscreenProc(WindowHandle, Msg, WParam, LParam) { return 0; }
