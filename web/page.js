@@ -6,21 +6,24 @@
 // module's side is platform/web/ (page.h lists what it calls here).
 //   ?cycles=N   runs N idle cycles, then holds the frame still (for tests);
 //               volutrix.allowCycles(n) lets n more run.
+//   ?steps=N    builds the first ribbon with N steps.
 (function () {
   const canvas = document.getElementById('client');
   const context = canvas.getContext('2d', { alpha: false });
   const params = new URLSearchParams(location.search);
   const cycleLimit = params.has('cycles') ? Math.max(0, parseInt(params.get('cycles'), 10) || 0) : -1;
+  const numSteps = Math.max(0, parseInt(params.get('steps'), 10) || 0);
   const dpr = () => window.devicePixelRatio || 1;
 
-  const stats = { frames: 0, steps: 0, requested: false, ended: false, started: false };
+  const stats = { frames: 0, steps: 0, requested: false, ended: false, started: false, ready: false };
   let vx = null;        // the module's exports, once it runs
   let picture = null;   // ImageData over the module's memory
   let clientSize = null;
+  let laidOut = false;  // the page has its final layout around the program's menu
 
   // --- the loop -------------------------------------------------------------
   function requestStep() {
-    if (!vx || stats.requested || stats.ended || boxes.open) return;
+    if (!vx || !laidOut || stats.requested || stats.ended || boxes.open) return;
     stats.requested = true;
     requestAnimationFrame(step);
   }
@@ -100,10 +103,17 @@
 
   // --- measuring --------------------------------------------------------------
   function measuredClient(entry) {
+    const d = dpr();
+    const css = entry ? [entry.contentBoxSize[0].inlineSize, entry.contentBoxSize[0].blockSize]
+                      : [canvas.clientWidth, canvas.clientHeight];
+    let size = css.map((v) => Math.round(v * d));
+    // The browser's own count of device pixels, where it agrees with the
+    // density (an emulated density may leave it at CSS pixels).
     const box = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-    if (box) return [Math.max(1, Math.round(box.inlineSize)), Math.max(1, Math.round(box.blockSize))];
-    const r = canvas.getBoundingClientRect();
-    return [Math.max(1, Math.round(r.width * dpr())), Math.max(1, Math.round(r.height * dpr()))];
+    if (box && Math.abs(box.inlineSize - css[0] * d) <= 1 && Math.abs(box.blockSize - css[1] * d) <= 1) {
+      size = [box.inlineSize, box.blockSize];
+    }
+    return size.map((v) => Math.max(1, v));
   }
 
   new ResizeObserver((entries) => {
@@ -124,10 +134,17 @@
     const menuHeight = px(document.getElementById('menubar').getBoundingClientRect().height || 19);
     // The page's own density: 96 dots per CSS inch, in device pixels.
     const ok = vx._vx_start(width, height, px(screen.width), px(screen.height), px(screen.availWidth),
-      px(screen.availHeight), extent, menuHeight, Math.round(96 * d), cycleLimit);
+      px(screen.availHeight), extent, menuHeight, Math.round(96 * d), cycleLimit, numSteps);
     stats.started = ok === 1;
     canvas.focus();
-    requestStep();
+    // The menu bar is in the page now and may have taken room from the
+    // client area: the first step waits until the resize it causes has
+    // been reported (resize observations come after a frame's callbacks).
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      laidOut = true;
+      stats.ready = true;
+      requestStep();
+    }));
   }
 
   // --- input ------------------------------------------------------------------

@@ -6,9 +6,12 @@
 
 #include <optional>
 
+#include "app/app_state.h"
 #include "app/entry_point.h"
 #include "app/idle_cycle.h"
 #include "app/message_loop.h"
+#include "app/parameter_steps.h"
+#include "curve/curve_params.h"
 #include "platform/web/page.h"
 #include "platform/web/web_backend.h"
 #include "platform/window/window.h"
@@ -77,11 +80,13 @@ extern "C" {
 
 // Starts the program in a client area of width x height device pixels.
 // A non-negative `cycleLimit` stops the idle cycles after that many, which
-// holds a frame still (the page's ?cycles= parameter). Returns 1 once the
-// window is up, 0 when the program could not start.
+// holds a frame still (the page's ?cycles= parameter); a positive `numSteps`
+// builds the first ribbon with that many steps instead of the family's own
+// (?steps=). Returns 1 once the window is up, 0 when the program could not
+// start.
 EMSCRIPTEN_KEEPALIVE int vx_start(int width, int height, int screenWidth, int screenHeight,
                                   int availableWidth, int availableHeight, int scrollBarExtent,
-                                  int menuHeight, int dpi, int cycleLimit) {
+                                  int menuHeight, int dpi, int cycleLimit, int numSteps) {
     WebSession& s = session();
     if (s.backend) return 0;
     PageMetrics metrics;
@@ -101,6 +106,10 @@ EMSCRIPTEN_KEEPALIVE int vx_start(int width, int height, int screenWidth, int sc
     if (s.window == nullptr) {
         end(1);
         return 0;
+    }
+    if (numSteps > 0) {
+        curveParams.numSteps = toInt16(numSteps < minimumSteps ? minimumSteps : numSteps);
+        appState.rebuildFlag = 1;
     }
     return 1;
 }
