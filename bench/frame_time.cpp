@@ -4,8 +4,11 @@
 // headless backend (640x480 client area, 1920x1080 screen), the preset's
 // family is typed, one idle cycle builds and draws the ribbon after one
 // tumble turn, as at start-up; then the same frame is drawn again and again.
-// Prints "frame_ns NAME NANOSECONDS", the best of several batches.
+// Prints "frame_ns NAME NANOSECONDS", the best of several batches, and
+// "frame_sum NAME HASH" of the client area's pixels, which the two builds
+// must agree on for the times to be of the same frame.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/app_state.h"
@@ -15,6 +18,7 @@
 #include "curve/curve_params.h"
 #include "curve/ribbon_builder.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/window/window.h"
 #include "render/window_bitmap.h"
 
 namespace vx {
@@ -39,8 +43,18 @@ void drawFrame() {
                                  curveParams.numSteps);
 }
 
+// FNV-1a over the client area's pixels.
+std::uint64_t pictureSum(const PixelSurface& surface) {
+    std::uint64_t sum = 14695981039346656037ull;
+    for (const ColorRef pixel : surface.pixels) {
+        sum ^= pixel;
+        sum *= 1099511628211ull;
+    }
+    return sum;
+}
+
 // Nanoseconds of one frame of the preset: the best batch's mean.
-double timeFrame(const Preset& preset) {
+double timeFrame(const Preset& preset, std::uint64_t& sum) {
     HeadlessBackend display;
     installWindowBackend(&display);
     static const char instanceToken = 0;
@@ -52,6 +66,7 @@ double timeFrame(const Preset& preset) {
         idleCycle(window);
         if (appState.canvas != nullptr && ribbonArrays.ribbon != nullptr) {
             drawFrame();  // warm
+            sum = pictureSum(window->surface);
             // Batches of about 50 ms each, the first of which sets the size.
             long perBatch = 1;
             for (;;) {
@@ -86,13 +101,15 @@ double timeFrame(const Preset& preset) {
 int main() {
     int status = 0;
     for (const vx::Preset& preset : vx::presets) {
-        const double ns = vx::timeFrame(preset);
+        std::uint64_t sum = 0;
+        const double ns = vx::timeFrame(preset, sum);
         if (ns < 0.0) {
             std::fprintf(stderr, "frame_time: %s could not be drawn\n", preset.name);
             status = 1;
             continue;
         }
-        std::printf("frame_ns %s %.0f\n", preset.name, ns);
+        std::printf("frame_ns %s %.0f\nframe_sum %s %016llx\n", preset.name, ns, preset.name,
+                    static_cast<unsigned long long>(sum));
         std::fflush(stdout);
     }
     return status;

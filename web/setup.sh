@@ -7,14 +7,17 @@ vx_web_packages=(cmake ninja-build emscripten node-acorn python3)
 # whichever Node runs them.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 
-# vx_web_build SOURCE BUILD: configures (once) and builds the site into BUILD/site.
+# vx_web_build SOURCE BUILD [TARGET...]: configures and builds the targets
+# (the site, in BUILD/site, unless others are named).
 vx_web_build() {
     local source=$1 build=$2 flags=(-DCMAKE_BUILD_TYPE=Release -DVOLUTRIX_WEB=ON)
+    shift 2
+    local targets=("${@:-volutrix_site}")
     [ -n "${CI:-}" ] && flags+=(-DVOLUTRIX_WERROR=ON)
     mkdir -p "$build"
     emcmake cmake -S "$source" -B "$build" -G Ninja "${flags[@]}" >"$build/configure.log" 2>&1 ||
         { cat "$build/configure.log" >&2; return 1; }
     local jobs; jobs=$(vx_jobs); [ "$jobs" -gt 6 ] && jobs=6
-    cmake --build "$build" -j "$jobs" --target volutrix_site >"$build/build.log" 2>&1 ||
+    cmake --build "$build" -j "$jobs" --target "${targets[@]}" >"$build/build.log" 2>&1 ||
         { cat "$build/build.log" >&2; return 1; }
 }
