@@ -15,7 +15,7 @@
   const numSteps = Math.max(0, parseInt(params.get('steps'), 10) || 0);
   const dpr = () => window.devicePixelRatio || 1;
 
-  const stats = { frames: 0, steps: 0, requested: false, ended: false, started: false, ready: false };
+  const stats = { frames: 0, steps: 0, requested: false, ended: false, started: false, ready: false, client: '' };
   let vx = null;        // the module's exports, once it runs
   let picture = null;   // ImageData over the module's memory
   let clientSize = null;
@@ -121,12 +121,14 @@
     if (clientSize && size[0] === clientSize[0] && size[1] === clientSize[1]) return;
     clientSize = size;
     if (vx && !stats.ended) input(() => vx._vx_resize(size[0], size[1]));
+    stats.client = size.join('x');
   }).observe(canvas);
 
   function start() {
     vx = Module;
     const [width, height] = clientSize || measuredClient(null);
     clientSize = [width, height];
+    stats.client = clientSize.join('x');
     const d = dpr();
     const px = (cssPixels) => Math.max(1, Math.round(cssPixels * d));
     const bar = document.getElementById('vscroll');

@@ -72,9 +72,9 @@ after(async () => {
 });
 
 // A page of the site, with every console error and page error it reports.
-async function open(query = '', { width = 800, height = 600, scale = 1 } = {}) {
+async function open(query = '', { width = 800, height = 600, scale = 1, touch = false } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: scale });
+  await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -305,6 +305,119 @@ test('a 910-step ribbon tumbles at the animation-frame rate (printed)', async ()
   console.log(`browser: 910-step ribbon at ${fps.toFixed(1)} frames/s (animation frames ${rafRate.toFixed(1)}/s), ` +
               `main thread ${(100 * cpu).toFixed(1)}% of a core`);
   assert.ok(fps > 0);
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('a new size of the page is a new client area: the picture is the renderer\'s at that size', async () => {
+  const page = await open('?cycles=0');
+  await page.setViewport({ width: 640, height: 420, deviceScaleFactor: 1 });
+  // The program has the new size once the page has reported it.
+  await page.waitForFunction(() => {
+    const c = document.getElementById('client');
+    return c.clientWidth < 640 && window.volutrix.stats().client === `${c.clientWidth}x${c.clientHeight}`;
+  });
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const canvas = await canvasPixels(page);
+  assert.equal(canvas.width, await page.evaluate(() => document.getElementById('client').clientWidth));
+  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), []), 'resized');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('the scroll bars speak the scroll codes: arrow a line, trough a page, the thumb where it is let go', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  const bar = async () => page.evaluate(() => {
+    const b = document.getElementById('hscroll');
+    return { min: +b.getAttribute('aria-valuemin'), max: +b.getAttribute('aria-valuemax'),
+             now: +b.getAttribute('aria-valuenow') };
+  });
+  const start = await bar();
+  const span = start.max - start.min;
+  assert.equal(start.now, 0);
+  await (await page.$('#hscroll .arrow:last-child')).click();
+  await page.waitForFunction(() => !window.volutrix.stats().requested);
+  assert.equal((await bar()).now, Math.floor(span / 32), 'a line');
+  const trough = await (await page.$('#hscroll .trough')).boundingBox();
+  await page.mouse.click(trough.x + trough.width - 2, trough.y + trough.height / 2);
+  await page.waitForFunction(() => !window.volutrix.stats().requested);
+  assert.equal((await bar()).now, Math.floor(span / 32) + Math.floor(span / 8), 'and a page');
+  const thumb = await (await page.$('#hscroll .thumb')).boundingBox();
+  await page.mouse.move(thumb.x + thumb.width / 2, thumb.y + thumb.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(trough.x - 50, thumb.y + thumb.height / 2, { steps: 4 });
+  await page.waitForFunction(() => !window.volutrix.stats().requested);
+  assert.equal((await bar()).now, Math.floor(span / 32) + Math.floor(span / 8), 'tracking moves nothing');
+  await page.mouse.up();
+  await page.waitForFunction(() => !window.volutrix.stats().requested);
+  assert.equal((await bar()).now, start.min, 'let go at the left end');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+// The picture after `act` and one more idle cycle.
+async function pictureAfter(act) {
+  const page = await open('?cycles=1', { touch: true });
+  await settle(page, 1);
+  await act(page);
+  await page.waitForFunction(() => !window.volutrix.stats().requested);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 2);
+  const picture = await canvasPixels(page);
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+  return picture.data;
+}
+
+async function touches(page, type, points) {
+  page.vxCdp ??= await page.createCDPSession();
+  await page.vxCdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+}
+
+test('a tap is a left press, two fingers spreading bring the eye nearer, closing take it farther', async () => {
+  const at = [300, 250];
+  const clicks = (button, count) => async (page) => {
+    for (let i = 0; i < count; ++i) await page.mouse.click(at[0], at[1], { button });
+  };
+  const pinch = (from, to) => async (page) => {
+    const fingers = (d) => [[at[0] - d / 2, at[1]], [at[0] + d / 2, at[1]]];
+    await touches(page, 'touchStart', fingers(from));
+    for (let k = 1; k <= 8; ++k) await touches(page, 'touchMove', fingers(from + (to - from) * k / 8));
+    await touches(page, 'touchEnd', []);
+  };
+  const still = await pictureAfter(async () => {});
+  const oneLeft = await pictureAfter(clicks('left', 1));
+  assert.notDeepEqual(oneLeft, still);
+  assert.deepEqual(await pictureAfter(async (page) => {
+    await touches(page, 'touchStart', [at]);
+    await touches(page, 'touchEnd', []);
+  }), oneLeft, 'a tap');
+  // 1.15 a step: 100 to 140 pixels apart is two steps, 140 to 100 two back.
+  assert.deepEqual(await pictureAfter(pinch(100, 140)), await pictureAfter(clicks('left', 2)), 'spreading');
+  assert.deepEqual(await pictureAfter(pinch(140, 100)), await pictureAfter(clicks('right', 2)), 'closing');
+});
+
+test('Help > Contents opens the help document in a new tab', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  const opened = browser.waitForTarget((t) => t.url().endsWith('/help/volutrix.html#index'), { timeout: 10000 });
+  await chooseMenu(page, 'Help', 'Contents');
+  const help = await (await opened).page();
+  await help.waitForFunction(() => document.readyState === 'complete');
+  assert.equal(await help.title(), 'Volutrix Help');
+  await help.close();
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('File > Exit ends the program: the page says so and asks for no frame', async () => {
+  const page = await open();
+  await chooseMenu(page, 'File', 'Exit');
+  await page.waitForSelector('#ended:not([hidden])');
+  const s = await stats(page);
+  assert.ok(s.ended && !s.requested);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
