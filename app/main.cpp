@@ -1,4 +1,4 @@
-#include "app/entry_point.h"
 #include "platform/qt/qt_main.h"
+#include "ui/ui_entry.h"
 
-int main(int argc, char** argv) { return vx::runQtProgram(argc, argv, vx::programEntry); }
+int main(int argc, char** argv) { return vx::runQtProgram(argc, argv, vx::uiProgramEntry); }

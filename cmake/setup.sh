@@ -2,7 +2,8 @@
 # packages the build needs when they are missing. Source it; it needs bash.
 
 vx_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-             libpng-dev qt6-base-dev)
+             libpng-dev qt6-base-dev libmuparser-dev nlohmann-json3-dev libgif-dev
+             libavcodec-dev libavformat-dev libswscale-dev libtinygltf-dev)
 
 vx_missing_packages() {
     local missing=() p

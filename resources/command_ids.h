@@ -46,4 +46,22 @@ constexpr uint16 tauDecrease = 139;
 constexpr uint16 about = 134;
 constexpr uint16 helpContents = 135;
 
+// The commands added after the classic ones. They are handled by the
+// program's command extension (the dialogs of the window); without one
+// installed they do nothing, like any identifier the menu does not have.
+constexpr uint16 customCurve = 140;  // Types
+constexpr uint16 setValues = 141;    // Parameters
+
+constexpr uint16 openCurve = 150;  // File
+constexpr uint16 saveCurveAs = 151;
+constexpr uint16 savePicture = 152;
+constexpr uint16 copyPicture = 153;
+constexpr uint16 saveAnimation = 154;
+constexpr uint16 exportMesh = 155;
+
+constexpr uint16 firstRecentFile = 160;  // File: the four most recent curve files
+constexpr uint16 lastRecentFile = 163;
+constexpr uint16 firstGalleryCurve = 170;  // Types > Gallery: one per shipped curve file
+constexpr uint16 lastGalleryCurve = 229;
+
 }  // namespace vx::cmd

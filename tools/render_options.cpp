@@ -100,115 +100,178 @@ const char* renderUsage() {
            "option or value.\n";
 }
 
+namespace {
+
+// One option of the command line: its name, whether a value follows it,
+// whether it may be given more than once, and what it does with the value.
+// A handler that refuses its value says why in `error`; the parser puts the
+// option and the value in front.
+struct OptionRow {
+    const char* name;
+    bool takesValue;
+    bool repeatable;
+    bool (*apply)(std::string_view value, RenderOptions& options, std::string& error);
+};
+
+bool applyClient(std::string_view value, RenderOptions& options, std::string& error) {
+    if (parsePair(value, 'x', 1, 32767, options.clientWidth, options.clientHeight)) return true;
+    error = "want WxH, each 1 to 32767";
+    return false;
+}
+
+bool applyScreen(std::string_view value, RenderOptions& options, std::string& error) {
+    if (parsePair(value, 'x', 1, 32767, options.screenWidth, options.screenHeight)) return true;
+    error = "want WxH, each 1 to 32767";
+    return false;
+}
+
+bool applyDpi(std::string_view value, RenderOptions& options, std::string& error) {
+    if (parsePair(value, ',', 1, 32767, options.dpiX, options.dpiY)) return true;
+    error = "want X,Y, each 1 to 32767";
+    return false;
+}
+
+bool applyKeys(std::string_view value, RenderOptions& options, std::string&) {
+    options.inputs.push_back(RenderInput{RenderInput::Kind::Keys, std::string(value), 0});
+    return true;
+}
+
+bool applyCommand(std::string_view value, RenderOptions& options, std::string& error) {
+    long long number = 0;
+    if (!parseNumber(value, 0, 65535, number)) {
+        error = "want a command identifier, 0 to 65535";
+        return false;
+    }
+    options.inputs.push_back(RenderInput{RenderInput::Kind::Command, {}, static_cast<uint16>(number)});
+    return true;
+}
+
+bool applySeed(std::string_view value, RenderOptions& options, std::string& error) {
+    long long number = 0;
+    if (!parseNumber(value, 0, 4294967295LL, number)) {
+        error = "want seconds, 0 to 4294967295";
+        return false;
+    }
+    options.seed = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+bool applyCycles(std::string_view value, RenderOptions& options, std::string& error) {
+    long long number = 0;
+    if (!parseNumber(value, 0, 100000000, number)) {
+        error = "want 0 to 100000000";
+        return false;
+    }
+    options.cycles = static_cast<long>(number);
+    return true;
+}
+
+// An output file: a name, or "-" for standard output.
+bool applyFile(std::string_view value, std::string& file, std::string& error) {
+    if (value.empty()) {
+        error = "want a file name, or - for standard output";
+        return false;
+    }
+    file = value;
+    return true;
+}
+
+bool applyPng(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyFile(value, options.pngFile, error);
+}
+bool applyCsv(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyFile(value, options.csvFile, error);
+}
+bool applyObj(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyFile(value, options.objFile, error);
+}
+
+bool applyParams(std::string_view, RenderOptions& options, std::string&) {
+    options.params = true;
+    return true;
+}
+
+bool applyFailingSite(std::string_view value, RenderOptions& options, std::string& error) {
+    AllocationSite site{};
+    if (!parseSite(value, site)) {
+        error = "want window-bitmap, canvas-bitmap, window-surface, ribbon or ladder";
+        return false;
+    }
+    options.failingSite = site;
+    return true;
+}
+
+constexpr OptionRow optionRows[] = {
+    {"--client", true, false, applyClient},
+    {"--screen", true, false, applyScreen},
+    {"--dpi", true, false, applyDpi},
+    {"--keys", true, true, applyKeys},
+    {"--command", true, true, applyCommand},
+    {"--seed", true, false, applySeed},
+    {"--cycles", true, false, applyCycles},
+    {"--png", true, false, applyPng},
+    {"--csv", true, false, applyCsv},
+    {"--obj", true, false, applyObj},
+    {"--params", false, true, applyParams},
+    {"--fail-allocation", true, false, applyFailingSite},
+};
+constexpr int optionCount = static_cast<int>(std::size(optionRows));
+
+int findOption(std::string_view name) {
+    for (int k = 0; k < optionCount; ++k) {
+        if (name == optionRows[k].name) return k;
+    }
+    return -1;
+}
+
+}  // namespace
+
 ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions& options,
                                std::string& error) {
     options = RenderOptions{};
-    bool seen[16] = {};
-    auto once = [&](int slot, const char* name) {
-        if (seen[slot]) {
-            error = std::string(name) + " given more than once";
-            return false;
-        }
-        seen[slot] = true;
-        return true;
-    };
-
+    // Help wins over everything else, even an option that would be an error.
     for (int i = 1; i < argc; ++i) {
-        const std::string_view option = argv[i];
-        if (option == "--help" || option == "-h") return ParseResult::Help;
-        if (option == "--params") {
-            options.params = true;
-            continue;
-        }
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") return ParseResult::Help;
+    }
 
-        static constexpr const char* withValue[] = {"--client", "--screen", "--dpi",  "--keys",
-                                                    "--command", "--seed",  "--cycles", "--png",
-                                                    "--csv",    "--obj",    "--fail-allocation"};
-        int slot = -1;
-        for (int k = 0; k < static_cast<int>(std::size(withValue)); ++k) {
-            if (option == withValue[k]) slot = k;
-        }
-        if (slot < 0) {
-            error = "unknown option " + std::string(option) + " (see --help)";
+    bool seen[optionCount] = {};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        // --option=value is the same as --option value.
+        const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, equals);
+        const int row = findOption(name);
+        if (row < 0) {
+            error = "unknown option '" + std::string(name) + "' (see --help)";
             return ParseResult::Error;
         }
-        if (i + 1 >= argc) {
-            error = std::string(option) + " needs a value";
-            return ParseResult::Error;
+        const OptionRow& option = optionRows[row];
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            if (!option.takesValue) {
+                error = std::string(option.name) + " takes no value";
+                return ParseResult::Error;
+            }
+            value = arg.substr(equals + 1);
+        } else if (option.takesValue) {
+            if (i + 1 >= argc) {
+                error = std::string(option.name) + " needs a value";
+                return ParseResult::Error;
+            }
+            value = argv[++i];
         }
-        const std::string_view value = argv[++i];
-        const std::string bad = "bad value for " + std::string(option) + ": '" + std::string(value) + "'";
-        long long number = 0;
-
-        switch (slot) {
-            case 0:
-                if (!once(slot, "--client")) return ParseResult::Error;
-                if (!parsePair(value, 'x', 1, 32767, options.clientWidth, options.clientHeight)) {
-                    error = bad + " (want WxH, each 1 to 32767)";
-                    return ParseResult::Error;
-                }
-                break;
-            case 1:
-                if (!once(slot, "--screen")) return ParseResult::Error;
-                if (!parsePair(value, 'x', 1, 32767, options.screenWidth, options.screenHeight)) {
-                    error = bad + " (want WxH, each 1 to 32767)";
-                    return ParseResult::Error;
-                }
-                break;
-            case 2:
-                if (!once(slot, "--dpi")) return ParseResult::Error;
-                if (!parsePair(value, ',', 1, 32767, options.dpiX, options.dpiY)) {
-                    error = bad + " (want X,Y, each 1 to 32767)";
-                    return ParseResult::Error;
-                }
-                break;
-            case 3: options.inputs.push_back(RenderInput{RenderInput::Kind::Keys, std::string(value), 0}); break;
-            case 4:
-                if (!parseNumber(value, 0, 65535, number)) {
-                    error = bad + " (want a command identifier, 0 to 65535)";
-                    return ParseResult::Error;
-                }
-                options.inputs.push_back(RenderInput{RenderInput::Kind::Command, {}, static_cast<uint16>(number)});
-                break;
-            case 5:
-                if (!once(slot, "--seed")) return ParseResult::Error;
-                if (!parseNumber(value, 0, 4294967295LL, number)) {
-                    error = bad + " (want seconds, 0 to 4294967295)";
-                    return ParseResult::Error;
-                }
-                options.seed = static_cast<std::uint32_t>(number);
-                break;
-            case 6:
-                if (!once(slot, "--cycles")) return ParseResult::Error;
-                if (!parseNumber(value, 0, 100000000, number)) {
-                    error = bad + " (want 0 to 100000000)";
-                    return ParseResult::Error;
-                }
-                options.cycles = static_cast<long>(number);
-                break;
-            case 7:
-            case 8:
-            case 9: {
-                if (!once(slot, withValue[slot])) return ParseResult::Error;
-                if (value.empty()) {
-                    error = bad + " (want a file name, or - for standard output)";
-                    return ParseResult::Error;
-                }
-                std::string& file = slot == 7 ? options.pngFile : slot == 8 ? options.csvFile : options.objFile;
-                file = value;
-                break;
+        if (!option.repeatable) {
+            if (seen[row]) {
+                error = std::string(option.name) + " given more than once";
+                return ParseResult::Error;
             }
-            case 10: {
-                if (!once(slot, "--fail-allocation")) return ParseResult::Error;
-                AllocationSite site{};
-                if (!parseSite(value, site)) {
-                    error = bad + " (want window-bitmap, canvas-bitmap, window-surface, ribbon or ladder)";
-                    return ParseResult::Error;
-                }
-                options.failingSite = site;
-                break;
-            }
-            default: break;
+            seen[row] = true;
+        }
+        std::string reason;
+        if (!option.apply(value, options, reason)) {
+            error = "bad value for " + std::string(option.name) + ": '" + std::string(value) + "' (" + reason + ")";
+            return ParseResult::Error;
         }
     }
     return ParseResult::Run;

@@ -10,6 +10,7 @@
 #include "app/message_boxes.h"
 #include "app/message_loop.h"
 #include "curve/ribbon_builder.h"
+#include "io/whole_file_writer.h"
 #include "platform/allocation_gate.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
@@ -27,43 +28,19 @@ constexpr int showNormal = 1;
 AllocationSite failingSite = AllocationSite::WindowBitmapObject;
 bool refuseFailingSite(AllocationSite site) { return site != failingSite; }
 
-// An open output: standard output for "-", else the named file.
-class Output {
-public:
-    explicit Output(const std::string& name, bool binary)
-        : file_(name == "-" ? stdout : std::fopen(name.c_str(), binary ? "wb" : "w")),
-          owned_(name != "-") {}
-    ~Output() {
-        if (owned_ && file_ != nullptr) std::fclose(file_);
-    }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-    std::FILE* get() const { return file_; }
-    // Closes a named file, reporting whether everything reached it.
-    bool close() {
-        if (!owned_ || file_ == nullptr) return file_ != nullptr;
-        const bool ok = std::fclose(file_) == 0;
-        file_ = nullptr;
-        return ok;
-    }
-
-private:
-    std::FILE* file_;
-    bool owned_;
-};
-
-bool writeOutput(const std::string& name, const char* what, bool binary,
-                 bool (*write)(std::FILE*, const void*), const void* data) {
-    Output out(name, binary);
-    if (out.get() == nullptr) {
-        std::fprintf(stderr, "volutrix-render: cannot open %s for the %s\n", name.c_str(), what);
+bool writeOutput(const std::string& name, const char* what, bool (*write)(std::FILE*, const void*),
+                 const void* data) {
+    if (name == "-") {
+        if (write(stdout, data) && std::fflush(stdout) == 0) return true;
+        std::fprintf(stderr, "volutrix-render: could not write the %s to standard output\n", what);
         return false;
     }
-    if (!write(out.get(), data) || !out.close()) {
-        std::fprintf(stderr, "volutrix-render: could not write the %s to %s\n", what, name.c_str());
-        return false;
+    const WriteOutcome outcome = writeFileWhole(name, [&](std::FILE* out) { return write(out, data); });
+    if (!outcome.ok) {
+        std::fprintf(stderr, "volutrix-render: could not write the %s to %s: %s\n", what, name.c_str(),
+                     outcome.reason.c_str());
     }
-    return true;
+    return outcome.ok;
 }
 
 bool pngOf(std::FILE* out, const void* data) { return writePng(out, *static_cast<const PixelSurface*>(data)); }
@@ -100,7 +77,7 @@ long runCycles(WindowHandle window, long cycles) {
 bool writeOutputs(WindowHandle window, const RenderOptions& options, bool built) {
     bool ok = true;
     if (!options.pngFile.empty()) {
-        ok = writeOutput(options.pngFile, "picture", true, pngOf, &window->surface) && ok;
+        ok = writeOutput(options.pngFile, "picture", pngOf, &window->surface) && ok;
     }
     // The builder fitted the viewer to the ribbon: its centre is the mean of
     // the points and its size the radius, and nothing moved them since, as
@@ -112,8 +89,8 @@ bool writeOutputs(WindowHandle window, const RenderOptions& options, bool built)
         ribbon.mean = theViewer.center;
         ribbon.radius = theViewer.size;
     }
-    if (!options.csvFile.empty()) ok = writeOutput(options.csvFile, "ribbon", false, csvOf, &ribbon) && ok;
-    if (!options.objFile.empty()) ok = writeOutput(options.objFile, "mesh", false, objOf, &ribbon) && ok;
+    if (!options.csvFile.empty()) ok = writeOutput(options.csvFile, "ribbon", csvOf, &ribbon) && ok;
+    if (!options.objFile.empty()) ok = writeOutput(options.objFile, "mesh", objOf, &ribbon) && ok;
     if (options.params) {
         char text[sizeof appState.paramsText];
         formatCurrentParams(text, sizeof text);

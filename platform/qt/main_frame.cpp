@@ -108,12 +108,19 @@ void QtMainFrame::buildMenuBar(const Menu& menu) {
 
 void QtMainFrame::addItems(QMenu* menu, const std::vector<MenuNode>& nodes) {
     for (const MenuNode& node : nodes) {
+        if (node.isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
         const QString title = QString::fromLatin1(node.text.c_str());
         if (!node.children.empty()) {
             addItems(menu->addMenu(title), node.children);
             continue;
         }
         QAction* action = menu->addAction(title);
+        // "Text\tCtrl+O": what follows the tab is the item's shortcut.
+        const qsizetype tab = title.indexOf(QLatin1Char('\t'));
+        if (tab >= 0) action->setShortcut(QKeySequence(title.mid(tab + 1)));
         applyCheck(action, node.checked);
         actions_[node.id] = action;
         const uint16 id = node.id;

@@ -51,6 +51,7 @@ bool readLevel(const MenuResource& resource, int& next, uint8 depth, std::vector
 // Depth first, in menu order; drop-downs are passed over as items.
 const MenuNode* findIn(const std::vector<MenuNode>& nodes, uint16 itemId) {
     for (const MenuNode& node : nodes) {
+        if (node.isSeparator()) continue;
         if (node.children.empty()) {
             if (node.id == itemId) return &node;
         } else if (const MenuNode* found = findIn(node.children, itemId)) {

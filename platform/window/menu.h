@@ -9,7 +9,8 @@ namespace vx {
 
 // One line of a menu resource, in order: `depth` 0 is an entry of the menu
 // bar, 1 an item of its drop-down, 2 an item of a sub-menu of that drop-down.
-// An entry that has deeper lines after it is a drop-down (its id unused).
+// An entry that has deeper lines after it is a drop-down (its id unused); a
+// line with no text, no id and no deeper lines is a separator.
 struct MenuTemplateItem {
     uint8 depth = 0;
     const char* text = "";  // '&' marks the mnemonic; a leading '\b' pushes the entry right
@@ -31,6 +32,8 @@ struct MenuNode {
     uint16 id = 0;
     bool checked = false;
     std::vector<MenuNode> children;  // empty for a command item
+
+    bool isSeparator() const { return id == 0 && text.empty() && children.empty(); }
 };
 
 struct Menu {

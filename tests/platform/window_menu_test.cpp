@@ -102,3 +102,28 @@ TEST_F(Menus, AWindowWithoutAMenuOfItsOwnGetsItsClassMenu) {
 
 }  // namespace
 }  // namespace vx::testing
+
+namespace vx::testing {
+namespace {
+
+const MenuTemplateItem separatedItems[] = {
+    {0, "&File", 0, false},
+    {1, "&Open", 10, false},
+    {1, "", 0, false},
+    {1, "E&xit", 11, false},
+};
+const MenuResource separatedMenu{"Separated", separatedItems, 4};
+
+TEST_F(WindowServicesTest, ALineWithoutTextOrIdIsASeparatorThatNoIdentifierFinds) {
+    registerMenuResource(separatedMenu);
+    MenuHandle menu = loadMenu(nullptr, "Separated");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->bar[0].children.size(), 3u);
+    EXPECT_TRUE(menu->bar[0].children[1].isSeparator());
+    EXPECT_FALSE(menu->bar[0].children[0].isSeparator());
+    EXPECT_EQ(findMenuItem(*menu, 0), nullptr);
+    EXPECT_EQ(findMenuItem(*menu, 11), &menu->bar[0].children[2]);
+}
+
+}  // namespace
+}  // namespace vx::testing

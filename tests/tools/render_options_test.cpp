@@ -106,7 +106,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--seed", "4294967296"}, "--seed"},
                       BadLine{{"--fail-allocation", "heap"}, "--fail-allocation"},
                       BadLine{{"--csv", ""}, "--csv"}, BadLine{{"--png", "a", "--png", "b"}, "--png"},
-                      BadLine{{"--cycles", "1", "--cycles", "2"}, "--cycles"}));
+                      BadLine{{"--cycles", "1", "--cycles", "2"}, "--cycles"},
+                      BadLine{{""}, "unknown option ''"}, BadLine{{"--=3"}, "unknown option '--'"},
+                      BadLine{{"--params=yes"}, "--params takes no value"},
+                      BadLine{{"--cycles=x"}, "bad value for --cycles: 'x'"},
+                      BadLine{{"--png=a", "--png", "b"}, "--png given more than once"}));
+
+TEST(RenderOptionsTest, AnEqualsSignJoinsAnOptionToItsValue) {
+    RenderOptions options;
+    std::string error;
+    ASSERT_EQ(parse({"--client=800x600", "--keys=a=b", "--csv=", "--cycles", "3"}, options, error),
+              ParseResult::Error);
+    EXPECT_NE(error.find("--csv"), std::string::npos) << error;
+    ASSERT_EQ(parse({"--client=800x600", "--keys=a=b", "--png=-", "--cycles", "3"}, options, error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(options.clientWidth, 800);
+    EXPECT_EQ(options.clientHeight, 600);
+    ASSERT_EQ(options.inputs.size(), 1u);
+    EXPECT_EQ(options.inputs[0].keys, "a=b");
+    EXPECT_EQ(options.pngFile, "-");
+    EXPECT_EQ(options.cycles, 3);
+}
 
 }  // namespace
 }  // namespace vx::test

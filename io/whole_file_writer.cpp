@@ -1,0 +1,119 @@
+#include "io/whole_file_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace vx {
+
+namespace {
+
+// The stream the content is written through: the temporary's descriptor,
+// with a byte budget that the testing aid can set.
+struct Budgeted {
+    int fd = -1;
+    long long left = -1;  // -1: no limit
+};
+
+ssize_t budgetedWrite(void* cookie, const char* data, size_t size) {
+    auto* sink = static_cast<Budgeted*>(cookie);
+    const bool overBudget = sink->left >= 0 && static_cast<unsigned long long>(sink->left) < size;
+    const size_t allowed = overBudget ? static_cast<size_t>(sink->left) : size;
+    size_t done = 0;
+    while (done < allowed) {
+        const ssize_t n = ::write(sink->fd, data + done, allowed - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;  // errno says why
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (sink->left >= 0) sink->left -= static_cast<long long>(done);
+    // A short count marks the stream as failed; errno keeps the reason.
+    if (overBudget && done == allowed) errno = ENOSPC;
+    if (done == 0 && size > 0) return -1;
+    return static_cast<ssize_t>(done);
+}
+
+// The permissions a new file gets from this process, or those of the file
+// being replaced.
+mode_t modeFor(const std::string& path) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+std::string temporaryTemplate(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + "." + name + ".XXXXXX";
+}
+
+WriteOutcome failure(int error) { return WriteOutcome{false, std::strerror(error)}; }
+
+}  // namespace
+
+WriteOutcome writeFileWhole(const std::string& path, const ContentWriter& write, const WriteFault& fault) {
+    if (path.empty()) return WriteOutcome{false, "no file name"};
+    std::string name = temporaryTemplate(path);
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    const int fd = ::mkstemp(buffer.data());
+    if (fd < 0) return failure(errno);
+    name.assign(buffer.data());
+
+    Budgeted sink{fd, fault.failAfterBytes};
+    cookie_io_functions_t functions{};
+    functions.write = budgetedWrite;
+    std::FILE* out = ::fopencookie(&sink, "w", functions);
+    if (out == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(name.c_str());
+        return failure(error);
+    }
+
+    errno = 0;
+    bool ok = write(out);
+    int error = errno;
+    if (ok && std::fflush(out) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::ferror(out) != 0) {
+        ok = false;
+        error = errno != 0 ? errno : EIO;
+    }
+    std::fclose(out);  // the descriptor is ours to close
+    if (ok && ::fchmod(fd, modeFor(path)) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(name.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(name.c_str());
+        return failure(error != 0 ? error : EIO);
+    }
+    return WriteOutcome{true, {}};
+}
+
+}  // namespace vx

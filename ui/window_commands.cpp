@@ -1,0 +1,22 @@
+#include "ui/window_commands.h"
+
+#include "platform/qt/qt_backend.h"
+#include "platform/window/window_backend.h"
+#include "resources/command_ids.h"
+
+namespace vx {
+
+QWidget* dialogParent(WindowHandle window) {
+    // The dialogs only exist in the Qt program, whose backend this is.
+    auto* backend = static_cast<QtWindowBackend*>(windowBackend());
+    return backend != nullptr ? backend->frameOf(window) : nullptr;
+}
+
+bool WindowCommands::onExtraCommand(WindowHandle /*window*/, uint16 commandId) {
+    switch (commandId) {
+        // One case per command of the dialogs; each calls its dialog's entry.
+        default: return false;
+    }
+}
+
+}  // namespace vx
