@@ -4,14 +4,29 @@
 // and '&' mnemonics, an entry whose text starts with a backspace (and all
 // after it) at the right end. Keyboard: F10 or Alt alone enters the bar,
 // Alt+letter opens an entry, arrows move, Enter or Space chooses, a letter
-// chooses by its mnemonic, Escape backs out.
+// chooses by its mnemonic, Escape backs out. An item's text after a tab is
+// its shortcut ("Save\tCtrl+S"), shown beside it and taken from the page.
 function VolutrixMenuBar(bar, onCommand, onLeave) {
   const roots = [];
   const stack = [];          // the open lines' parents while building
   const items = new Map();   // identifier -> button of a command item
+  const shortcuts = new Map();  // normalised key combination -> identifier
   let altAlone = false;
 
+  // "Ctrl+Shift+S" -> "ctrl+shift+s", the same as comboOf gives for the key.
+  function normalised(shortcut) {
+    const parts = shortcut.split('+').map((p) => p.trim().toLowerCase()).filter((p) => p !== '');
+    const key = parts.pop() || '';
+    const has = (m) => parts.includes(m);
+    return `${has('ctrl') ? 'ctrl+' : ''}${has('alt') ? 'alt+' : ''}${has('shift') ? 'shift+' : ''}${key}`;
+  }
+  const comboOf = (e) => `${e.ctrlKey ? 'ctrl+' : ''}${e.altKey ? 'alt+' : ''}${e.shiftKey ? 'shift+' : ''}` +
+    e.key.toLowerCase();
+
   function parse(text) {
+    let shortcut = '';
+    const tab = text.indexOf('\t');
+    if (tab >= 0) { shortcut = text.slice(tab + 1); text = text.slice(0, tab); }
     let right = false;
     if (text.startsWith('\b')) { right = true; text = text.slice(1); }
     let label = '', mnemonic = '', underlineAt = -1;
@@ -22,7 +37,7 @@ function VolutrixMenuBar(bar, onCommand, onLeave) {
       }
       label += text[i];
     }
-    return { label, mnemonic, underlineAt, right };
+    return { label, mnemonic, underlineAt, right, shortcut };
   }
 
   function labelNode(node) {
@@ -60,7 +75,7 @@ function VolutrixMenuBar(bar, onCommand, onLeave) {
     for (const node of nodes) {
       const item = document.createElement('div');
       item.className = 'item';
-      if (node.label === '' && !node.popup) {
+      if (node.label === '' && node.id === 0 && !node.popup) {
         const hr = document.createElement('hr');
         hr.setAttribute('role', 'separator');
         menu.append(hr);
@@ -73,6 +88,14 @@ function VolutrixMenuBar(bar, onCommand, onLeave) {
       mark.className = 'mark';
       mark.setAttribute('aria-hidden', 'true');
       button.append(mark, labelNode(node));
+      if (node.shortcut) {
+        const keys = document.createElement('span');
+        keys.className = 'shortcut';
+        keys.textContent = node.shortcut;
+        button.append(keys);
+        button.setAttribute('aria-keyshortcuts', node.shortcut);
+        shortcuts.set(normalised(node.shortcut), node.id);
+      }
       button.vxNode = node;
       item.append(button);
       if (node.popup) {
@@ -99,9 +122,7 @@ function VolutrixMenuBar(bar, onCommand, onLeave) {
 
   function done() {
     bar.textContent = '';
-    let right = false;
     for (const node of roots) {
-      right = right || node.right;
       const entry = document.createElement('div');
       entry.className = 'entry' + (node.right && !bar.querySelector('.right') ? ' right' : '');
       const button = document.createElement('button');
@@ -274,6 +295,12 @@ function VolutrixMenuBar(bar, onCommand, onLeave) {
       return false;
     }
     altAlone = e.key === 'Alt';
+    const shortcut = shortcuts.get(comboOf(e));
+    if (shortcut !== undefined && (e.ctrlKey || e.altKey || e.key.length > 1)) {
+      closeAll();
+      onCommand(shortcut);
+      return true;
+    }
     if (e.key === 'F10' && !e.altKey && !e.ctrlKey && !e.metaKey) {
       const first = entries()[0];
       if (first) first.focus();

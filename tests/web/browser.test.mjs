@@ -421,3 +421,32 @@ test('File > Exit ends the program: the page says so and asks for no frame', asy
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
+
+test('menu lines after the classic ones appear by themselves: separators, shortcuts, deeper items', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  const seen = await page.evaluate(() => {
+    const host = document.createElement('div');
+    document.body.append(host);
+    const chosen = [];
+    const m = VolutrixMenuBar(host, (id) => chosen.push(id), () => {});
+    m.addLine(0, '&File', 0, false, true);
+    m.addLine(1, '&Open...\tCtrl+O', 201, false, false);
+    m.addLine(1, '', 0, false, false);
+    m.addLine(1, 'E&xit', 3, true, false);
+    m.done();
+    const key = (init) => m.pageKey(new KeyboardEvent('keydown', init));
+    const taken = key({ key: 'o', ctrlKey: true });
+    const plain = key({ key: 'o' });
+    return {
+      labels: Array.from(host.querySelectorAll('.label')).map((l) => l.textContent),
+      separators: host.querySelectorAll('hr[role="separator"]').length,
+      shortcut: host.querySelector('[data-id="201"] .shortcut').textContent,
+      mark: host.querySelector('[data-id="3"]').getAttribute('aria-checked'),
+      taken, plain, chosen,
+    };
+  });
+  assert.deepEqual(seen, { labels: ['File', 'Open...', 'Exit'], separators: 1, shortcut: 'Ctrl+O', mark: 'true',
+                           taken: true, plain: false, chosen: [201] });
+  await page.close();
+});
