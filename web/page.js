@@ -15,7 +15,8 @@
   const numSteps = Math.max(0, parseInt(params.get('steps'), 10) || 0);
   const dpr = () => window.devicePixelRatio || 1;
 
-  const stats = { frames: 0, steps: 0, requested: false, ended: false, started: false, ready: false, client: '' };
+  const stats = { frames: 0, steps: 0, requested: false, ended: false, started: false, ready: false, client: '',
+                  firstFrameMs: 0 };
   let vx = null;        // the module's exports, once it runs
   let picture = null;   // ImageData over the module's memory
   let clientSize = null;
@@ -82,7 +83,7 @@
         left = 0; top = 0; right = width; bottom = height;
       }
       context.putImageData(picture, 0, 0, left, top, right - left, bottom - top);
-      ++stats.frames;
+      if (++stats.frames === 1) stats.firstFrameMs = performance.now();
     },
     check: (id, checked) => menu.check(id, checked),
     scroll(vertical, minimum, maximum, position) {

@@ -156,6 +156,18 @@ async function chooseMenu(page, entry, ...path) {
 const marks = (page) => page.evaluate(() => Array.from(document.querySelectorAll('#menubar [aria-checked="true"]'))
   .map((b) => b.querySelector('.label').textContent));
 
+test('the program is under 1 MB and shows its first frame soon after loading (printed)', async () => {
+  const bytes = ['volutrix.wasm', 'volutrix.js'].map((f) => statSync(join(site, f)).size);
+  const page = await open();
+  await page.waitForFunction(() => window.volutrix.stats().frames >= 2);
+  const s = await stats(page);
+  console.log(`browser: volutrix.wasm ${bytes[0]} bytes + volutrix.js ${bytes[1]} bytes; ` +
+              `first frame ${s.firstFrameMs.toFixed(0)} ms after the page began loading`);
+  assert.ok(bytes[0] + bytes[1] < 1 << 20);
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
 test('the first frame is the headless renderer\'s, pixel for pixel', async () => {
   const page = await open('?cycles=1');
   await settle(page, 1);
