@@ -94,6 +94,7 @@ int WebWindowBackend::messageBox(WindowHandle, const char* text, const char* cap
     // The page shows the box as a modal dialog and runs no step of the
     // loop until it is closed; the one button is OK.
     vx_page_message_box(text != nullptr ? text : "", caption != nullptr ? caption : "", style);
+    ++messageBoxesShown_;
     return idOk;
 }
 

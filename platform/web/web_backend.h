@@ -34,6 +34,8 @@ public:
     // The page area given to the client changed: the surface follows and
     // Size is sent.
     void resizeClient(WindowHandle window, int16 width, int16 height);
+    // Message boxes shown so far; the page runs no step while one is open.
+    int messageBoxesShown() const { return messageBoxesShown_; }
 
     // --- WindowBackend ----------------------------------------------------
     int16 systemMetric(SystemMetric metric) override;
@@ -53,6 +55,7 @@ public:
 
 private:
     PageMetrics metrics_;
+    int messageBoxesShown_ = 0;
     // The client area in the page's byte order, sized with the client (never
     // for a frame); the canvas reads it straight from the module's memory.
     std::vector<std::uint32_t> shown_;

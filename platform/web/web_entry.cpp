@@ -120,8 +120,13 @@ EMSCRIPTEN_KEEPALIVE int vx_step() {
     WebSession& s = session();
     if (!running()) return stepEnded;
     int exitCode = 0;
+    // A message box stops the loop until it is answered, as on the desktop:
+    // no idle cycle runs behind a box that a message just opened.
+    const int boxes = s.backend->messageBoxesShown();
+    if (handlePendingMessages(exitCode) == LoopStep::Quit) return end(exitCode);
+    if (s.backend->messageBoxesShown() != boxes) return stepWait;
     const bool holding = s.cycleLimit >= 0 && s.cyclesRun >= s.cycleLimit;
-    const LoopStep step = holding ? handlePendingMessages(exitCode) : stepMessageLoop(s.window, exitCode);
+    const LoopStep step = holding ? LoopStep::Empty : stepMessageLoop(s.window, exitCode);
     if (step == LoopStep::Quit) return end(exitCode);
     if (step == LoopStep::Idle) ++s.cyclesRun;
     if (!idleCycleWouldDraw()) return stepWait;

@@ -17,10 +17,12 @@ const site = process.env.VOLUTRIX_SITE;
 const render = process.env.VOLUTRIX_RENDER;
 assert.ok(site && render, 'VOLUTRIX_SITE and VOLUTRIX_RENDER name the site and the renderer');
 
-// Should the browser's math library round a sine or cosine differently in
-// its last bit, a corner may land one pixel over: at most this share of the
-// pixels may differ, and every difference is printed.
-const allowedShare = 0.001;
+// The module carries its own math library (compiled in, not the browser's
+// Math.sin), so its sines and cosines round as the native build's do and the
+// pictures agree pixel for pixel. Were that ever not so, a last-bit rounding
+// could move a corner by one pixel: at most 0.1% of the pixels could then be
+// allowed to differ (allowedShare), and every difference is printed.
+const allowedShare = 0;
 
 let server, browser, origin, profile;
 
@@ -227,9 +229,9 @@ test('Types > 3: Vortex moves the check mark and draws the Vortex', async () => 
   await page.close();
 });
 
-test('Help > About opens a modal dialog with the caption and text, and OK closes it', async () => {
-  const page = await open('?cycles=1');
-  await settle(page, 1);
+test('Help > About opens a modal dialog with the caption and text; the tumble waits until OK', async () => {
+  const page = await open();
+  await page.waitForFunction(() => window.volutrix.stats().frames >= 3);
   await chooseMenu(page, 'Help', 'About');
   await page.waitForSelector('#box[open]');
   const box = await page.evaluate(() => ({
@@ -240,9 +242,13 @@ test('Help > About opens a modal dialog with the caption and text, and OK closes
   assert.equal(box.caption, 'Volutrix');
   assert.match(box.text, /curvature and torsion/);
   assert.ok(box.modal);
+  const opened = await stats(page);
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal((await stats(page)).frames, opened.frames, 'no frame behind the box');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => !document.getElementById('box').open);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'client');
+  await page.waitForFunction((n) => window.volutrix.stats().frames > n + 2, {}, opened.frames);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
