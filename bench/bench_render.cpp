@@ -1,19 +1,28 @@
 // The rendering pass against two yardsticks, each timed in the same run:
-// - the memory floor of a frame: clearing the screen-sized canvas (memset)
-//   and copying the client rectangle to the window (memcpy row by row);
+// - the memory floor of a frame: the fastest way to write the screen-sized
+//   canvas (streaming stores, as the frame's own clear) and copy the client
+//   rectangle to the window; the plain memset and row copies beside it;
 // - QPainter filling and outlining the same projected quadrilaterals, with
 //   the same colours and a 1-pixel pen, into a 1920x1080 RGB32 QImage.
 // On a 1920x1080 screen with a 640x480 client area, for the start-up frame
 // (one tumble turn) of five presets and of a Helix of 32767 steps, it prints
-//   frame_vs_floor NAME RATIO            (renderFrame / floor; target <= 2)
-//   rung_speedup_vs_qpainter NAME RATIO  (QPainter / ours per drawn rung; target >= 5)
+//   frame_vs_floor NAME RATIO            (renderFrame / floor; target <= 1.3)
+//   floor_ms NAME MS, memset_floor_ms NAME MS, frame_ms NAME MS
+//   rung_speedup_vs_qpainter NAME RATIO  (QPainter / ours per drawn rung; target >= 6)
+//   rebuild_frame_ms helix-32767 MS      (a rebuild of the same Number of Steps, then a frame)
 // Each pair is timed alternately within one loop, so that both sides see the
-// same machine. Our cost per drawn rung is that of drawRung after the shade,
-// for every rung (its four culling projections, the brush pair and the
-// polygon); renderFrame itself projects each sample once for the two rungs
-// that share it, so its drawing half costs somewhat less. QPainter's cost is
-// its drawing of the rungs that ours draws.
+// same machine, and each figure is the median of the pairs' own ratios, so
+// that a pair the machine interrupted weighs no more than any other. Our
+// cost per drawn rung is that of drawRung after the shade, for every rung
+// (its four culling projections, the brush pair and the polygon);
+// renderFrame itself projects each sample once for the two rungs that share
+// it, so its drawing half costs somewhat less. QPainter's cost is its
+// drawing of the rungs that ours draws.
 #include <benchmark/benchmark.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "bench/figure_reporter.h"
 
@@ -23,7 +32,9 @@
 #include <QPen>
 #include <QPoint>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -37,6 +48,7 @@
 #include "curve/ribbon_builder.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
+#include "render/depth_order.h"
 #include "render/shade.h"
 #include "render/window_bitmap.h"
 #include "viewer/viewer_motion.h"
@@ -115,8 +127,9 @@ struct DrawnRung {
     ColorRef fill;
 };
 
+// The ladder is left as a frame draws it (arrangeLadder), for drawRung.
 std::vector<DrawnRung> drawnRungs(Scene& scene) {
-    scene.frame(scene.numSteps);
+    arrangeLadder(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder, scene.numSteps);
     std::vector<DrawnRung> out;
     for (int j = 0; j + 1 < scene.numSteps; ++j) {
         const Quadrilateral& q = ribbonArrays.ladder[j];
@@ -146,34 +159,98 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The floor and the frame, alternately, so that both see the same machine.
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Writes every pixel of the canvas as the frame's own clear does, in
+// streaming stores that neither read a line first nor keep it in the cache.
+void streamFill(ColorRef* pixels, size_t count, ColorRef color) {
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(color));
+    size_t i = 0;
+    for (; i < count && reinterpret_cast<std::uintptr_t>(pixels + i) % 16 != 0; ++i) pixels[i] = color;
+    for (; i + 16 <= count; i += 16) {
+        __m128i* at = reinterpret_cast<__m128i*>(pixels + i);
+        _mm_stream_si128(at, four);
+        _mm_stream_si128(at + 1, four);
+        _mm_stream_si128(at + 2, four);
+        _mm_stream_si128(at + 3, four);
+    }
+    _mm_sfence();
+    for (; i < count; ++i) pixels[i] = color;
+#else
+    std::fill(pixels, pixels + count, color);
+#endif
+}
+
+// The client rectangle of the canvas into the window, row by row.
+void copyClient(ColorRef* window, const ColorRef* canvas) {
+    for (int y = 0; y < clientHeight; ++y) {
+        std::memcpy(window + static_cast<size_t>(y) * clientWidth, canvas + static_cast<size_t>(y) * screenWidth,
+                    clientWidth * sizeof(ColorRef));
+    }
+}
+
+// The floor, the frame and the memset floor, in turn, so that all three see
+// the same machine, each on a canvas of its own that the others never touch.
 void frameVsFloor(benchmark::State& state, Preset preset) {
     Scene scene(preset);
     const size_t canvasPixels = static_cast<size_t>(screenWidth) * screenHeight;
     std::vector<ColorRef> floorCanvas(canvasPixels, 0);
+    std::vector<ColorRef> memsetCanvas(canvasPixels, 0);
     std::vector<ColorRef> floorWindow(static_cast<size_t>(clientWidth) * clientHeight, 0);
-    double floorSeconds = 0.0, frameSeconds = 0.0;
+    std::vector<double> ratios, floors, frames, memsets;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
-        std::memset(floorCanvas.data(), 0x5A, canvasPixels * sizeof(ColorRef));
-        for (int y = 0; y < clientHeight; ++y) {
-            std::memcpy(floorWindow.data() + static_cast<size_t>(y) * clientWidth,
-                        floorCanvas.data() + static_cast<size_t>(y) * screenWidth, clientWidth * sizeof(ColorRef));
-        }
+        streamFill(floorCanvas.data(), canvasPixels, 0x005A5A5Au);
+        copyClient(floorWindow.data(), floorCanvas.data());
         benchmark::DoNotOptimize(floorCanvas.data());
         benchmark::DoNotOptimize(floorWindow.data());
         benchmark::ClobberMemory();
-        floorSeconds += secondsSince(t0);
+        const double floorSeconds = secondsSince(t0);
 
         const Clock::time_point t1 = Clock::now();
         scene.frame(scene.numSteps);
         benchmark::ClobberMemory();
-        frameSeconds += secondsSince(t1);
+        const double frameSeconds = secondsSince(t1);
+
+        const Clock::time_point t2 = Clock::now();
+        std::memset(memsetCanvas.data(), 0x5A, canvasPixels * sizeof(ColorRef));
+        copyClient(floorWindow.data(), memsetCanvas.data());
+        benchmark::DoNotOptimize(memsetCanvas.data());
+        benchmark::DoNotOptimize(floorWindow.data());
+        benchmark::ClobberMemory();
+        const double memsetSeconds = secondsSince(t2);
+
+        ratios.push_back(frameSeconds / floorSeconds);
+        floors.push_back(floorSeconds * 1e3);
+        frames.push_back(frameSeconds * 1e3);
+        memsets.push_back(memsetSeconds * 1e3);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["floor_us"] = floorSeconds / n * 1e6;
-    state.counters["frame_us"] = frameSeconds / n * 1e6;
-    state.counters["figure"] = frameSeconds / floorSeconds;
+    state.counters["figure"] = median(ratios);
+    state.counters["figure:floor_ms"] = median(floors);
+    state.counters["figure:memset_floor_ms"] = median(memsets);
+    state.counters["figure:frame_ms"] = median(frames);
+}
+
+// A rebuild of the ribbon with the Number of Steps it has, as a change of
+// Width or Step Size asks, and the frame that follows it.
+void rebuildFrame(benchmark::State& state, Preset preset) {
+    Scene scene(preset);
+    std::vector<double> times;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        buildRibbon(scene.window, scene.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
+                    curveParams.tauFn);
+        scene.frame(scene.numSteps);
+        benchmark::ClobberMemory();
+        times.push_back(secondsSince(t0) * 1e3);
+    }
+    state.counters["figure"] = median(times);
 }
 
 // Our drawing of a frame's rungs after its sort, rung by rung with drawRung
@@ -191,7 +268,7 @@ void rungsVsQPainter(benchmark::State& state, Preset preset) {
     image.fill(QColor(0, 255, 0));
     const QPen pen(qColorOf(rgb(128, 0, 0)), 1.0, Qt::SolidLine);
 
-    double oursSeconds = 0.0, qpainterSeconds = 0.0;
+    std::vector<double> ratios, ours, theirs;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
         DcHandle windowDC = getDC(scene.window);
@@ -204,7 +281,7 @@ void rungsVsQPainter(benchmark::State& state, Preset preset) {
         canvas.releasePenPair(windowDC);
         releaseDC(scene.window, windowDC);
         benchmark::ClobberMemory();
-        oursSeconds += secondsSince(t0);
+        const double oursSeconds = secondsSince(t0);
 
         const Clock::time_point t1 = Clock::now();
         QPainter painter(&image);
@@ -216,17 +293,18 @@ void rungsVsQPainter(benchmark::State& state, Preset preset) {
         }
         painter.end();
         benchmark::ClobberMemory();
-        qpainterSeconds += secondsSince(t1);
+        const double qpainterSeconds = secondsSince(t1);
+
+        ratios.push_back(qpainterSeconds / oursSeconds);
+        ours.push_back(oursSeconds);
+        theirs.push_back(qpainterSeconds);
     }
-    const double n = static_cast<double>(state.iterations());
     const double drawn = static_cast<double>(rungs.size());
     state.counters["drawn"] = drawn;
-    state.counters["ours_ns"] = oursSeconds / n / drawn * 1e9;
-    state.counters["qpainter_ns"] = qpainterSeconds / n / drawn * 1e9;
-    state.counters["figure"] = qpainterSeconds / oursSeconds;
+    state.counters["ours_ns"] = median(ours) / drawn * 1e9;
+    state.counters["qpainter_ns"] = median(theirs) / drawn * 1e9;
+    state.counters["figure"] = median(ratios);
 }
-
-
 
 }  // namespace
 }  // namespace vx
@@ -241,5 +319,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("rung_speedup_vs_qpainter/") + p.name).c_str(), rungsVsQPainter, p)
             ->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
     }
+    benchmark::RegisterBenchmark("rebuild_frame_ms/helix-32767", rebuildFrame, presets[5])
+        ->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
     return bench::runPrintingFigures(argc, argv);
 }

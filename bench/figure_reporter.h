@@ -10,7 +10,8 @@
 // Every benchmark program prints its results as figure lines on standard
 // output, one per line: "name parameter value". A benchmark registered as
 // `name` with one argument, or as "name/parameter", sets the counter "figure"
-// to the value; with repetitions the median is printed. Google Benchmark's own table goes to
+// to the value, and may set "figure:other" for a line "other parameter
+// value" beside it; with repetitions the median is printed. Google Benchmark's own table goes to
 // standard error.
 namespace vx::bench {
 
@@ -23,9 +24,13 @@ public:
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (!single && !median) continue;
-            const auto figure = run.counters.find("figure");
-            if (figure == run.counters.end()) continue;
-            lines_.push_back(lineName(run.run_name) + " " + format(figure->second.value));
+            for (const auto& [counter, value] : run.counters) {
+                if (counter == "figure") {
+                    lines_.push_back(lineName(run.run_name) + " " + format(value.value));
+                } else if (counter.starts_with("figure:")) {
+                    lines_.push_back(lineName(run.run_name, counter.substr(7)) + " " + format(value.value));
+                }
+            }
         }
     }
 
@@ -34,8 +39,14 @@ public:
 private:
     // "name" with the argument "125" gives "name 125"; a benchmark registered
     // as "name/parameter" without arguments gives "name parameter".
-    static std::string lineName(const benchmark::BenchmarkName& name) {
+    // A counter "figure:other" gives a line of its own named "other" in
+    // place of the benchmark's name.
+    static std::string lineName(const benchmark::BenchmarkName& name, const std::string& other = "") {
         std::string line = name.function_name;
+        if (!other.empty()) {
+            const size_t slash = line.find('/');
+            line = other + (slash != std::string::npos ? line.substr(slash) : std::string());
+        }
         if (!name.args.empty()) return line + " " + name.args;
         const size_t slash = line.find('/');
         if (slash != std::string::npos) line[slash] = ' ';

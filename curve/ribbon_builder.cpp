@@ -1,10 +1,13 @@
 #include "curve/ribbon_builder.h"
 
-#include <new>
+#include <algorithm>
+#include <cstdlib>
+#include <type_traits>
 
 #include "app/app_state.h"
 #include "geometry/vec3.h"
 #include "platform/allocation_gate.h"
+#include "resources/captions.h"
 #include "viewer/viewer.h"
 
 namespace vx {
@@ -13,67 +16,94 @@ RibbonArrays ribbonArrays;
 
 namespace {
 
-constexpr const char* kMemoryCaption = "Memory Problems!";
-
 // The program cannot go on without its arrays: tell the user and end it.
 void failAllocation(WindowHandle window, const char* text) {
-    messageBox(window, text, kMemoryCaption, mbOk | mbIconExclamation);
+    messageBox(window, text, memoryProblemsCaption, mbOk | mbIconExclamation);
     sendMessage(window, Msg::Destroy, 0, 0);
 }
 
+// The arrays are plain storage of records that need no construction: the
+// ribbon is written whole by every build, and a new ladder comes zeroed
+// from calloc, which for a large array maps fresh pages that are zero
+// already and are not touched until a rung is written (a frame writes none).
 void releaseRibbonArray() {
-    delete[] ribbonArrays.ribbon;
+    std::free(ribbonArrays.ribbon);
     ribbonArrays.ribbon = nullptr;
     ribbonArrays.ribbonCount = 0;
 }
 
 void releaseLadderArray() {
-    delete[] ribbonArrays.ladder;
+    std::free(ribbonArrays.ladder);
     ribbonArrays.ladder = nullptr;
     ribbonArrays.ladderCount = 0;
 }
 
+static_assert(std::is_trivially_copyable_v<RibbonSample> && std::is_trivially_destructible_v<RibbonSample> &&
+                  std::is_trivially_copyable_v<Quadrilateral> && std::is_trivially_destructible_v<Quadrilateral>,
+              "the arrays hold records that malloc and calloc may create");
+
+// Storage for count records (count may be 0: a ladder of no rungs is still
+// an array), zeroed when asked.
 template <typename T>
-T* allocateArray(AllocationSite site, int count) {
-    if (!allocationAllowed(site)) return nullptr;
-    return new (std::nothrow) T[static_cast<std::size_t>(count)];
+T* allocateArray(int count, bool zeroed) {
+    const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 1;
+    return static_cast<T*>(zeroed ? std::calloc(n, sizeof(T)) : std::malloc(n * sizeof(T)));
 }
 
-}  // namespace
-
-void releaseRibbon() {
-    releaseRibbonArray();
-    releaseLadderArray();
-}
-
-void buildRibbon(WindowHandle window, int16 numSteps, double stepSize, double width,
-                 CurveFn kappaFn, CurveFn tauFn) {
-    // A ribbon needs at least one sample (and a ladder of numSteps - 1
-    // rungs); without one there is nothing to build or to fit the viewer to.
-    if (numSteps < 1) {
-        releaseRibbon();
-        return;
-    }
-    const int count = numSteps;
-
-    releaseRibbonArray();
-    RibbonSample* ribbon = allocateArray<RibbonSample>(AllocationSite::RibbonArray, count);
-    if (ribbon == nullptr) {
+// Step 1: arrays for `count` samples and count - 1 rungs. The last build's
+// arrays are kept when they have those sizes, since this build overwrites
+// every sample and nothing reads a rung it has not written itself; other
+// sizes get new arrays, each released first. Either way each array is
+// asked of the allocation gate, and a refusal (or a failed allocation)
+// leaves the arrays as the failure paths say: the ribbon refused, it is
+// empty and the old ladder stays; the ladder refused, it is empty and the
+// ribbon holds only zeroed samples.
+bool provideArrays(WindowHandle window, int count) {
+    const bool keepRibbon = ribbonArrays.ribbon != nullptr && ribbonArrays.ribbonCount == count;
+    if (!keepRibbon) releaseRibbonArray();
+    if (!allocationAllowed(AllocationSite::RibbonArray)) {
+        releaseRibbonArray();
         failAllocation(window, "Failure in Ribbon Allocation!");
-        return;
+        return false;
     }
-    ribbonArrays.ribbon = ribbon;
-    ribbonArrays.ribbonCount = count;
+    if (!keepRibbon) {
+        RibbonSample* ribbon = allocateArray<RibbonSample>(count, false);
+        if (ribbon == nullptr) {
+            failAllocation(window, "Failure in Ribbon Allocation!");
+            return false;
+        }
+        ribbonArrays.ribbon = ribbon;
+        ribbonArrays.ribbonCount = count;
+    }
 
-    releaseLadderArray();
-    Quadrilateral* ladder = allocateArray<Quadrilateral>(AllocationSite::LadderArray, count - 1);
+    const bool keepLadder = ribbonArrays.ladder != nullptr && ribbonArrays.ladderCount == count - 1;
+    if (!keepLadder) releaseLadderArray();
+    Quadrilateral* ladder = nullptr;
+    if (allocationAllowed(AllocationSite::LadderArray)) {
+        ladder = keepLadder ? ribbonArrays.ladder : allocateArray<Quadrilateral>(count - 1, true);
+    }
     if (ladder == nullptr) {
+        releaseLadderArray();
+        std::fill_n(ribbonArrays.ribbon, count, RibbonSample{});
         failAllocation(window, "Failure in Ladder Allocation!");
-        return;
+        return false;
     }
     ribbonArrays.ladder = ladder;
     ribbonArrays.ladderCount = count - 1;
+    return true;
+}
 
+// Where the points lie: their sum, and the box from the origin (the first
+// point) that holds them all.
+struct PointSpread {
+    Vec3 sum;
+    Vec3 lo;
+    Vec3 hi;
+};
+
+// Step 2: the frame stepped along the curve, one sample per step.
+PointSpread integrateFrame(RibbonSample* ribbon, int count, double stepSize, double width, CurveFn kappaFn,
+                           CurveFn tauFn) {
     const double h = stepSize;
     const double w = width;
     Vec3 t0{1.0, 1.0, 1.0};
@@ -120,12 +150,18 @@ void buildRibbon(WindowHandle window, int16 numSteps, double stepSize, double wi
         binormal = cross(tangent, normal);
         point = nextPoint;
     }
+    return PointSpread{sum, lo, hi};
+}
 
+// Step 3: the viewer centred on the mean point and sized by the box's
+// farthest corner from it.
+void fitViewer(const PointSpread& spread, int count) {
+    const Vec3& sum = spread.sum;
+    const Vec3& lo = spread.lo;
+    const Vec3& hi = spread.hi;
     const double n = static_cast<double>(count);
     const Vec3 mean{sum.x / n, sum.y / n, sum.z / n};
 
-    // The box starts at the origin, which is the first point, so it is the
-    // points' own bounding box. Its farthest corner from the mean sizes the view.
     const Vec3 box[8] = {
         {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
         {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z},
@@ -138,6 +174,27 @@ void buildRibbon(WindowHandle window, int16 numSteps, double stepSize, double wi
 
     theViewer.center = mean;
     setViewerSize(theViewer, radius);
+}
+
+}  // namespace
+
+void releaseRibbon() {
+    releaseRibbonArray();
+    releaseLadderArray();
+}
+
+void buildRibbon(WindowHandle window, int16 numSteps, double stepSize, double width,
+                 CurveFn kappaFn, CurveFn tauFn) {
+    // A ribbon needs at least one sample (and a ladder of numSteps - 1
+    // rungs); without one there is nothing to build or to fit the viewer to.
+    if (numSteps < 1) {
+        releaseRibbon();
+        return;
+    }
+    const int count = numSteps;
+    if (!provideArrays(window, count)) return;
+    const PointSpread spread = integrateFrame(ribbonArrays.ribbon, count, stepSize, width, kappaFn, tauFn);
+    fitViewer(spread, count);
 }
 
 }  // namespace vx

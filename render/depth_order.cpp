@@ -1,40 +1,17 @@
 #include "render/depth_order.h"
 
-#include <algorithm>
+#include <vector>
+
+#include "geometry/mat3.h"
+#include "render/shade.h"
 
 namespace vx {
-
-namespace {
-
-enum class Run { Ascending, Descending, Neither };
-
-// Whether the keys rise, or fall, strictly all the way. Keys that do have
-// exactly one ascending order, whatever sorts them: as they are, or
-// reversed. A long ribbon seen along its axis, a helix end on, comes so.
-Run strictRun(const DepthEntry* entries, int count) {
-    bool rising = true;
-    bool falling = true;
-    for (int k = 1; k < count && (rising || falling); ++k) {
-        rising = rising && entries[k - 1].key < entries[k].key;
-        falling = falling && entries[k - 1].key > entries[k].key;
-    }
-    return rising ? Run::Ascending : falling ? Run::Descending : Run::Neither;
-}
-
-}  // namespace
 
 void sortLadderByDepth(Quadrilateral* ladder, DepthEntry* entries, int count) {
     if (count < 2) return;
     // The rungs are large, so sort their small entries and then move each
     // rung once, cycle by cycle, to its place.
-    const Run run = strictRun(entries, count);
-    if (run == Run::Ascending) return;
-    if (run == Run::Descending) {
-        std::reverse(entries, entries + count);
-    } else {
-        std::sort(entries, entries + count,
-                  [](const DepthEntry& a, const DepthEntry& b) { return a.key < b.key; });
-    }
+    sortByDepthKey(entries, count);
 
     // A rung is settled once it is in its place; the positions themselves
     // are kept, for the caller.
@@ -56,6 +33,26 @@ void sortLadderByDepth(Quadrilateral* ladder, DepthEntry* entries, int count) {
             place = from;
         }
     }
+}
+
+void arrangeLadder(const Viewer& viewer, Vec3 light, const RibbonSample* ribbon, Quadrilateral* ladder,
+                   int16 numSteps) {
+    const int rungs = numSteps > 1 ? numSteps - 1 : 0;
+    const Mat3& r = viewer.orientation;
+    const Vec3& c = viewer.center;
+    std::vector<DepthEntry> depth(static_cast<size_t>(rungs));
+    for (int j = 0; j < rungs; ++j) {
+        Quadrilateral& q = ladder[j];
+        q.corners[0] = r * (ribbon[j].point - c);
+        q.corners[1] = r * (ribbon[j].edge - c);
+        q.corners[2] = r * (ribbon[j + 1].edge - c);
+        q.corners[3] = r * (ribbon[j + 1].point - c);
+        q.center = 0.25 * (((q.corners[0] + q.corners[1]) + q.corners[2]) + q.corners[3]);
+        q.normal = ribbon[j].binormal;
+        depth[static_cast<size_t>(j)] = DepthEntry{depthKey(q.center.z), j};
+    }
+    sortLadderByDepth(ladder, depth.data(), rungs);
+    for (int k = 0; k < rungs; ++k) ladder[k].shade = shadeIndex(dot(ladder[k].normal, light));
 }
 
 }  // namespace vx

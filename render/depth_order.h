@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "curve/ribbon_builder.h"
+#include "geometry/vec3.h"
+#include "viewer/viewer.h"
 
 namespace vx {
 
@@ -42,10 +45,41 @@ inline std::uint64_t depthKey(double z) {
     return (bits & sign) != 0 ? ~bits : (bits | sign);
 }
 
+// Puts entries (anything with a 64-bit `key`, such as DepthEntry) in
+// ascending order of key: keys that already rise strictly stay, keys that
+// fall strictly are reversed (a long helix seen end on comes either way),
+// and the rest go through the comparison sort. The order of equal keys
+// depends only on the keys, never on what else an entry carries.
+template <typename Entry>
+void sortByDepthKey(Entry* entries, int count) {
+    if (count < 2) return;
+    bool rising = true;
+    bool falling = true;
+    for (int k = 1; k < count && (rising || falling); ++k) {
+        rising = rising && entries[k - 1].key < entries[k].key;
+        falling = falling && entries[k - 1].key > entries[k].key;
+    }
+    if (rising) return;
+    if (falling) {
+        std::reverse(entries, entries + count);
+        return;
+    }
+    std::sort(entries, entries + count, [](const Entry& a, const Entry& b) { return a.key < b.key; });
+}
+
 // Sorts the ladder in place, ascending by depth, farthest rung first.
 // entries[i] must hold depthKey of ladder[i].center.z and position i. On
 // return they are in the ladder's new order: entries[k].position is where
 // the rung now at k was before. count is at most maxRungs.
 void sortLadderByDepth(Quadrilateral* ladder, DepthEntry* entries, int count);
+
+// The ladder as a frame draws it, spelled out rung by rung: rung j filled
+// from samples j and j + 1 with its corners in view space, its centre and
+// its world-space normal, the rungs sorted by the z of their centres
+// farthest first (sortLadderByDepth) and each given its shade from the
+// light. renderFrame keeps none of this; it draws what drawRung draws of
+// these rungs in this order. numSteps - 1 rungs, at most maxRungs.
+void arrangeLadder(const Viewer& viewer, Vec3 light, const RibbonSample* ribbon, Quadrilateral* ladder,
+                   int16 numSteps);
 
 }  // namespace vx

@@ -1,3 +1,4 @@
+#include "render/brush_pair.h"
 #include "render/window_bitmap.h"
 
 // One pen or brush selected into the window's context and the canvas's at
@@ -21,20 +22,8 @@ void WindowBitmap::releasePenPair(DcHandle windowDC) {
     pen = nullptr;
 }
 
-void WindowBitmap::selectBrushPair(DcHandle windowDC, ColorRef color) {
-    if (!isComplete() || windowDC == nullptr) return;
-    brush = createSolidBrush(color);
-    if (brush == nullptr) return;
-    oldMemoryBrush = selectObject(memoryDC, brush);
-    oldWindowBrush = selectObject(windowDC, brush);
-}
+void WindowBitmap::selectBrushPair(DcHandle windowDC, ColorRef color) { selectFrameBrushPair(*this, windowDC, color); }
 
-void WindowBitmap::releaseBrushPair(DcHandle windowDC) {
-    if (brush == nullptr || windowDC == nullptr) return;
-    selectObject(windowDC, oldWindowBrush);
-    selectObject(memoryDC, oldMemoryBrush);
-    deleteObject(brush);
-    brush = nullptr;
-}
+void WindowBitmap::releaseBrushPair(DcHandle windowDC) { releaseFrameBrushPair(*this, windowDC); }
 
 }  // namespace vx

@@ -1,30 +1,21 @@
+#include "platform/gdi/gdi_objects.h"
+#include "render/brush_pair.h"
 #include "render/depth_order.h"
+#include "render/frame_records.h"
 #include "render/shade.h"
 #include "render/window_bitmap.h"
 
-#include <cstddef>
+#include "platform/simd.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-// One frame of the ribbon: the samples brought into view space once each,
-// the rungs filled by array position, sorted farthest first (painter's
-// order, there is no depth buffer), shaded from the light and drawn into the
-// canvas, which then goes to the window in one block.
+// One frame of the ribbon: the samples brought into view space once each
+// and projected, every rung given its depth and fill colour by array
+// position, the rungs sorted farthest first (painter's order, there is no
+// depth buffer) and drawn into the canvas, which then goes to the window in
+// one block. A rung's view-space corners serve only its depth, its side and
+// its pixels, so they are never stored.
 namespace vx {
 
 namespace {
-
-// A sample's point and edge as pixels, as projectPoint gives them, and which
-// of the two it rejected or found on the window (bit 0 the point, bit 1 the
-// edge). Every sample is projected once a frame, while it is filled in, and
-// the two rungs it belongs to take its pixels from here.
-struct SampleProjection {
-    Point16 pixels[2];  // the point's, then the edge's
-    uint8 rejected;
-    uint8 onWindow;
-};
 
 [[gnu::always_inline]] inline void projectSample(const CornerProjector& project, const Vec3& point, const Vec3& edge,
                                                  SampleProjection& out) {
@@ -33,7 +24,31 @@ struct SampleProjection {
     out.onWindow = static_cast<uint8>(~(codes.rejected | codes.offWindow) & 3u);
 }
 
-#if defined(__SSE2__)
+// What a rung's fill colour is made from: the ramps and, for two colours,
+// the viewer that tells its sides apart.
+struct FillRamps {
+    const Viewer& viewer;
+    Vec3 light;
+    const ColorRef* grey;
+    const ColorRef* front;
+    const ColorRef* back;
+};
+
+// The fill of the rung whose first corner is `first` (in view space) and
+// whose normal is `normal` (in world space): its shade from the light, and
+// with two colours the side it turns to the eye.
+template <bool twoColor>
+[[gnu::always_inline]] inline ColorRef fillOf(const FillRamps& ramps, const Vec3& first, const Vec3& normal) {
+    const uint8 shade = shadeIndex(dot(normal, ramps.light));
+    if constexpr (twoColor) {
+        const Vec3 viewNormal = ramps.viewer.orientation * normal;
+        return isFrontFacing(ramps.viewer, first, viewNormal) ? ramps.front[shade] : ramps.back[shade];
+    } else {
+        return ramps.grey[shade];
+    }
+}
+
+#if VX_SSE2
 
 // One sample in view space with SSE2: the point in the low lane of each
 // register, the edge in the high one.
@@ -71,115 +86,68 @@ struct ViewTransform {
     }
 };
 
-// The rungs by array position, as in the scalar loop below, with the
-// corners and the centre stored two doubles at a time.
-static_assert(sizeof(Vec3) == 3 * sizeof(double) && offsetof(Quadrilateral, corners) == 0 &&
-                  offsetof(Quadrilateral, center) == 12 * sizeof(double) &&
-                  offsetof(Quadrilateral, normal) == 15 * sizeof(double),
-              "a rung's corners, centre and normal are 18 doubles in a row");
-void fillLadder(const Viewer& viewer, const RibbonSample* ribbon, Quadrilateral* ladder, DepthEntry* depth,
-                int rungs, const CornerProjector& project, SampleProjection* projected) {
+// The sample's point and edge projected straight from their lanes.
+[[gnu::always_inline]] inline void projectSample(const CornerProjector& project, const SampleInView& s,
+                                                 SampleProjection& out) {
+    const CornerCodes codes = project(s.x, s.y, s.z, out.pixels);
+    out.rejected = static_cast<uint8>(codes.rejected);
+    out.onWindow = static_cast<uint8>(~(codes.rejected | codes.offWindow) & 3u);
+}
+
+// Rung j joins samples j and j + 1; its corners (a, b, b1, a1) are their
+// points and edges, and its depth the z of their mean.
+template <bool twoColor>
+void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, const CornerProjector& project,
+               const FillRamps& ramps, FrameRecords& records) {
     const ViewTransform transform(viewer);
-    const __m128d quarter = _mm_set1_pd(0.25);
     SampleInView s = transform(ribbon[0]);
+    projectSample(project, s, records.samples[0]);
     for (int j = 0; j < rungs; ++j) {
         const SampleInView s1 = transform(ribbon[j + 1]);
-        // a = (x, y, z) of s's low lanes, b of its high lanes; a1 and b1 of s1.
-        const __m128d aXY = _mm_unpacklo_pd(s.x, s.y);
-        const __m128d bXY = _mm_unpackhi_pd(s.x, s.y);
-        const __m128d a1XY = _mm_unpacklo_pd(s1.x, s1.y);
-        const __m128d b1XY = _mm_unpackhi_pd(s1.x, s1.y);
-        const __m128d centerXY = _mm_mul_pd(_mm_add_pd(_mm_add_pd(_mm_add_pd(aXY, bXY), b1XY), a1XY), quarter);
         const double centerZ = (((_mm_cvtsd_f64(s.z) + _mm_cvtsd_f64(_mm_unpackhi_pd(s.z, s.z))) +
                                  _mm_cvtsd_f64(_mm_unpackhi_pd(s1.z, s1.z))) +
                                 _mm_cvtsd_f64(s1.z)) *
                                0.25;
-        // corners = (a, b, b1, a1) and then center and normal: 18 doubles in a row.
-        double* out = &ladder[j].corners[0].x;
-        _mm_storeu_pd(out + 0, aXY);
-        _mm_storeu_pd(out + 2, _mm_shuffle_pd(s.z, s.x, 2));    // a.z, b.x
-        _mm_storeu_pd(out + 4, _mm_unpackhi_pd(s.y, s.z));      // b.y, b.z
-        _mm_storeu_pd(out + 6, b1XY);
-        _mm_storeu_pd(out + 8, _mm_shuffle_pd(s1.z, s1.x, 1));  // b1.z, a1.x
-        _mm_storeu_pd(out + 10, _mm_unpacklo_pd(s1.y, s1.z));   // a1.y, a1.z
-        const Vec3& m = ribbon[j].binormal;
-        _mm_storeu_pd(out + 12, centerXY);
-        _mm_storeu_pd(out + 14, _mm_set_pd(m.x, centerZ));
-        _mm_storeu_pd(out + 16, _mm_loadu_pd(&m.y));
-        depth[j] = DepthEntry{depthKey(centerZ), j};
-        // From the values in hand, not read back from the rung: a load that
-        // straddles two stores just made waits for them to land.
-        Vec3 point;
-        Vec3 edge;
-        _mm_storeu_pd(&point.x, a1XY);
-        point.z = _mm_cvtsd_f64(s1.z);
-        _mm_storeu_pd(&edge.x, b1XY);
-        edge.z = _mm_cvtsd_f64(_mm_unpackhi_pd(s1.z, s1.z));
-        projectSample(project, point, edge, projected[j + 1]);
+        projectSample(project, s1, records.samples[j + 1]);
+        // Corner a, sample j's point, only where two colours ask for its side.
+        Vec3 a;
+        if constexpr (twoColor) a = Vec3{_mm_cvtsd_f64(s.x), _mm_cvtsd_f64(s.y), _mm_cvtsd_f64(s.z)};
+        records.rungs[j] = FrameRung{depthKey(centerZ), j, fillOf<twoColor>(ramps, a, ribbon[j].binormal)};
         s = s1;
     }
-    projectSample(project, ladder[0].corners[0], ladder[0].corners[1], projected[0]);
 }
 
 #else
 
-void fillLadder(const Viewer& viewer, const RibbonSample* ribbon, Quadrilateral* ladder, DepthEntry* depth,
-                int rungs, const CornerProjector& project, SampleProjection* projected) {
+template <bool twoColor>
+void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, const CornerProjector& project,
+               const FillRamps& ramps, FrameRecords& records) {
     const Mat3& r = viewer.orientation;
     const Vec3& c = viewer.center;
     // Each sample's view-space point and edge are carried to the next rung.
     Vec3 a = r * (ribbon[0].point - c);
     Vec3 b = r * (ribbon[0].edge - c);
+    projectSample(project, a, b, records.samples[0]);
     for (int j = 0; j < rungs; ++j) {
         const RibbonSample& next = ribbon[j + 1];
         const Vec3 a1 = r * (next.point - c);
         const Vec3 b1 = r * (next.edge - c);
-        // The centre from the same four values, before they are stored,
-        // so that nothing is read back from the ladder.
         const Vec3 center = 0.25 * (((a + b) + b1) + a1);
-        Quadrilateral& rung = ladder[j];
-        rung.corners[0] = a;
-        rung.corners[1] = b;
-        rung.corners[2] = b1;
-        rung.corners[3] = a1;
-        rung.center = center;
-        rung.normal = ribbon[j].binormal;
-        depth[j] = DepthEntry{depthKey(center.z), j};
-        projectSample(project, a1, b1, projected[j + 1]);
+        projectSample(project, a1, b1, records.samples[j + 1]);
+        records.rungs[j] = FrameRung{depthKey(center.z), j, fillOf<twoColor>(ramps, a, ribbon[j].binormal)};
         a = a1;
         b = b1;
     }
-    projectSample(project, ladder[0].corners[0], ladder[0].corners[1], projected[0]);
 }
 
 #endif
 
-// The rest of drawRung once a rung's corners are projected and it is to be
-// drawn: its fill colour, and the polygon with its own brush pair.
-[[gnu::always_inline]] inline void fillAndOutline(WindowBitmap& canvas, DcHandle windowDC, const Viewer& viewer,
-                                                  const Quadrilateral& rung, const Point16 (&corner)[4]) {
-    ColorRef fill = canvas.greyRamp[rung.shade];
-    if (canvas.twoColor != 0) {
-        const Vec3 viewNormal = viewer.orientation * rung.normal;
-        fill = isFrontFacing(viewer, rung.corners[0], viewNormal) ? canvas.frontRamp[rung.shade]
-                                                                  : canvas.backRamp[rung.shade];
-    }
-    canvas.selectBrushPair(windowDC, fill);
-    polygon(canvas.memoryDC, corner, 4);
-    canvas.releaseBrushPair(windowDC);
-}
-
-// drawRung for a rung of the frame, whose corners were projected with its
-// samples: `here` is the projection of the sample at the rung's position
-// before the sort, `next` of the one after it.
-[[gnu::always_inline]] inline void drawProjectedRung(WindowBitmap& canvas, DcHandle windowDC, const Viewer& viewer,
-                                                     const Quadrilateral& rung, const SampleProjection& here,
-                                                     const SampleProjection& next) {
-    // No clipping against the eye's plane: one corner that cannot be
-    // projected drops the whole rung; so do four corners off the window.
-    if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) return;
-    const Point16 corner[4] = {here.pixels[0], here.pixels[1], next.pixels[1], next.pixels[0]};
-    fillAndOutline(canvas, windowDC, viewer, rung, corner);
+// The polygon of a rung that is to be drawn, with its own brush pair.
+[[gnu::always_inline]] inline void outline(WindowBitmap& canvas, DcHandle windowDC, ColorRef fill,
+                                           const Point16 (&corner)[4]) {
+    selectFrameBrushPair(canvas, windowDC, fill);
+    gdi::fast::polygon(canvas.memoryDC, corner, 4);
+    releaseFrameBrushPair(canvas, windowDC);
 }
 
 // Asks for the cache line at p to be fetched ahead of its use.
@@ -201,25 +169,32 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
     if (windowDC == nullptr) return;
 
     const int rungs = (ribbon != nullptr && ladder != nullptr && numSteps > 1) ? numSteps - 1 : 0;
-    // Working values of the frame, on the stack like everything else it uses.
-    DepthEntry depth[maxRungs];
-    SampleProjection projected[maxRungs + 1];
+    FrameRecords& records = frameRecords;
     const CornerProjector project(viewer);
-    if (rungs > 0) fillLadder(viewer, ribbon, ladder, depth, rungs, project, projected);
-
-    // Afterwards depth[j].position is where rung j was filled: its samples.
-    sortLadderByDepth(ladder, depth, rungs);
+    const FillRamps ramps{viewer, light, greyRamp, frontRamp, backRamp};
+    if (rungs > 0) {
+        if (twoColor != 0) {
+            fillRungs<true>(viewer, ribbon, rungs, project, ramps, records);
+        } else {
+            fillRungs<false>(viewer, ribbon, rungs, project, ramps, records);
+        }
+    }
+    sortByDepthKey(records.rungs, rungs);
 
     // Each rung is drawn as drawRung draws it, with its corners' pixels and
     // codes taken from the projections of its two samples.
     selectPenPair(windowDC, outlineColor, 1, PenStyle::Solid);
     constexpr int ahead = 8;
-    for (int j = 0; j < rungs; ++j) {
-        if (j + ahead < rungs) prefetch(&projected[depth[j + ahead].position]);
-        Quadrilateral& rung = ladder[j];
-        rung.shade = shadeIndex(dot(rung.normal, light));
-        const int position = depth[j].position;
-        drawProjectedRung(*this, windowDC, viewer, rung, projected[position], projected[position + 1]);
+    for (int k = 0; k < rungs; ++k) {
+        if (k + ahead < rungs) prefetch(&records.samples[records.rungs[k + ahead].position]);
+        const FrameRung& rung = records.rungs[k];
+        const SampleProjection& here = records.samples[rung.position];
+        const SampleProjection& next = records.samples[rung.position + 1];
+        // No clipping against the eye's plane: one corner that cannot be
+        // projected drops the whole rung; so do four corners off the window.
+        if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) continue;
+        const Point16 corner[4] = {here.pixels[0], here.pixels[1], next.pixels[1], next.pixels[0]};
+        outline(*this, windowDC, rung.fill, corner);
     }
     releasePenPair(windowDC);
 
@@ -233,7 +208,12 @@ void WindowBitmap::drawRung(DcHandle windowDC, const Viewer& viewer, Quadrilater
     // No clipping against the eye's plane: one corner that cannot be
     // projected drops the whole rung; so do four corners off the window.
     if (codes.rejected != 0 || codes.onWindow() == 0) return;
-    fillAndOutline(*this, windowDC, viewer, rung, corner);
+    ColorRef fill = greyRamp[rung.shade];
+    if (twoColor != 0) {
+        const Vec3 viewNormal = viewer.orientation * rung.normal;
+        fill = isFrontFacing(viewer, rung.corners[0], viewNormal) ? frontRamp[rung.shade] : backRamp[rung.shade];
+    }
+    outline(*this, windowDC, fill, corner);
 }
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 #include "geometry/vec3.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window_services.h"
+#include "render/frame_records.h"
 #include "viewer/viewer.h"
 
 namespace vx {
@@ -40,6 +41,11 @@ public:
     void selectBrushPair(DcHandle windowDC, ColorRef color);
     void releaseBrushPair(DcHandle windowDC);
 
+    // Draws the ribbon as the rungs of `ladder` would be drawn, filled from
+    // consecutive samples, sorted farthest first and shaded, without
+    // writing them: nothing reads a rung after a frame, so the frame keeps
+    // only what it draws from in frameRecords. A ladder must be given (an
+    // empty one draws no rung), as must a canvas.
     void renderFrame(const Viewer& viewer, Vec3 light, const RibbonSample* ribbon,
                      Quadrilateral* ladder, int16 numSteps);
     void drawRung(DcHandle windowDC, const Viewer& viewer, Quadrilateral& rung);
@@ -63,6 +69,8 @@ public:
     ColorRef frontRamp[256] = {};
     ColorRef backRamp[256] = {};
     uint8 twoColor = 0;
+    // renderFrame's working arrays (no frame keeps anything in them).
+    FrameRecords frameRecords;
 };
 
 }  // namespace vx

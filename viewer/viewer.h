@@ -4,9 +4,7 @@
 #include "geometry/vec3.h"
 #include "platform/types.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/simd.h"
 
 namespace vx {
 
@@ -60,12 +58,18 @@ struct CornerCodes {
 class CornerProjector {
 public:
     explicit CornerProjector(const Viewer& viewer)
-#if defined(__SSE2__)
+#if VX_SSE2
         : distance_(_mm_set1_pd(viewer.distance)),
           focal_(_mm_set1_pd(viewer.focalLength)),
           half_(_mm_set_pd(viewer.halfHeight, viewer.halfWidth)),
           pixelHalf_(_mm_set_pd(viewer.pixelHalfHeight, viewer.pixelHalfWidth)),
           pixelCenter_(_mm_set_pd(viewer.pixelCenterY, viewer.pixelCenterX)),
+          halfWidth_(_mm_set1_pd(viewer.halfWidth)),
+          halfHeight_(_mm_set1_pd(viewer.halfHeight)),
+          pixelHalfWidth_(_mm_set1_pd(viewer.pixelHalfWidth)),
+          pixelHalfHeight_(_mm_set1_pd(viewer.pixelHalfHeight)),
+          pixelCenterX_(_mm_set1_pd(viewer.pixelCenterX)),
+          pixelCenterY_(_mm_set1_pd(viewer.pixelCenterY)),
           limit_(_mm_set_epi16(viewer.clientHeight, viewer.clientWidth, viewer.clientHeight, viewer.clientWidth,
                                viewer.clientHeight, viewer.clientWidth, viewer.clientHeight, viewer.clientWidth))
 #else
@@ -75,7 +79,7 @@ public:
     }
 
     CornerCodes operator()(const Vec3 (&points)[4], Point16 (&out)[4]) const {
-#if defined(__SSE2__)
+#if VX_SSE2
         const Pair first = pair(points[0], points[1]);
         const Pair second = pair(points[2], points[3]);
         const __m128i xy = _mm_packs_epi32(first.xy, second.xy);
@@ -90,7 +94,7 @@ public:
 
     // The same for two points, in bits 0 and 1.
     CornerCodes operator()(const Vec3& p, const Vec3& q, Point16 (&out)[2]) const {
-#if defined(__SSE2__)
+#if VX_SSE2
         const Pair both = pair(p, q);
         const __m128i xy = _mm_packs_epi32(both.xy, both.xy);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), xy);
@@ -103,8 +107,34 @@ public:
 #endif
     }
 
+#if VX_SSE2
+    // The same for two points handed over coordinate by coordinate, as a
+    // view transform two points at a time leaves them: the first point's x,
+    // y and z in the low lanes, the second's in the high ones. Each lane is
+    // projectPoint's own sequence of operations, with no shuffling between.
+    CornerCodes operator()(__m128d x, __m128d y, __m128d z, Point16 (&out)[2]) const {
+        const __m128d depth = _mm_sub_pd(distance_, z);
+        const __m128d s = _mm_div_pd(focal_, depth);
+        const __m128d fx =
+            _mm_add_pd(_mm_mul_pd(_mm_div_pd(_mm_mul_pd(x, s), halfWidth_), pixelHalfWidth_), pixelCenterX_);
+        const __m128d fy =
+            _mm_sub_pd(pixelCenterY_, _mm_mul_pd(_mm_div_pd(_mm_mul_pd(y, s), halfHeight_), pixelHalfHeight_));
+        const __m128d lowest = _mm_set1_pd(-32000.0);
+        const __m128d highest = _mm_set1_pd(32000.0);
+        const __m128d within = _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(fx, lowest), _mm_cmple_pd(fx, highest)),
+                                          _mm_and_pd(_mm_cmpge_pd(fy, lowest), _mm_cmple_pd(fy, highest)));
+        const __m128d ok = _mm_and_pd(_mm_cmpge_pd(depth, _mm_set1_pd(0.0001)), within);
+        // x0 y0 x1 y1 as 32-bit integers, (0, 0) for a point that is rejected.
+        const __m128i pixels = _mm_and_si128(_mm_unpacklo_epi32(_mm_cvttpd_epi32(fx), _mm_cvttpd_epi32(fy)),
+                                             _mm_castpd_si128(ok));
+        const __m128i xy = _mm_packs_epi32(pixels, pixels);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), xy);
+        return codes(xy, static_cast<unsigned>(_mm_movemask_pd(ok)), 0x3u);
+    }
+#endif
+
 private:
-#if defined(__SSE2__)
+#if VX_SSE2
     // Two points: their pixels as 32-bit x0 y0 x1 y1, (0, 0) for one that is
     // rejected, and in bits 0 and 1 which ones are drawable.
     struct Pair {
@@ -158,6 +188,7 @@ private:
     }
 
     __m128d distance_, focal_, half_, pixelHalf_, pixelCenter_;
+    __m128d halfWidth_, halfHeight_, pixelHalfWidth_, pixelHalfHeight_, pixelCenterX_, pixelCenterY_;
     __m128i limit_;
 #else
     void add(CornerCodes& codes, int k, const Vec3& p, Point16& out) const {

@@ -2,9 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/simd.h"
 
 #include "platform/gdi/raster.h"
 
@@ -29,7 +27,7 @@ constexpr size_t streamingFillPixels = size_t{1} << 20;
 // writes would first be read: with SSE2 its aligned middle goes out in
 // streaming stores, which skip both.
 void fillRun(ColorRef* p, size_t n, ColorRef color) {
-#if defined(__SSE2__)
+#if VX_SSE2
     if (n >= streamingFillPixels) {
         // Up to the first 64-byte boundary, then whole lines, then the rest.
         const size_t head = ((64 - reinterpret_cast<std::uintptr_t>(p) % 64) % 64) / sizeof(ColorRef);

@@ -34,16 +34,16 @@ bool deleteDC(DcHandle dc);
 // An empty handle when the memory for the pixels cannot be had.
 BitmapHandle createCompatibleBitmap(DcHandle reference, int16 width, int16 height);
 PenHandle createPen(PenStyle style, int16 width, ColorRef color);
-inline BrushHandle createSolidBrush(ColorRef color);
+BrushHandle createSolidBrush(ColorRef color);
 
 // Each returns the object of the same kind that it displaced.
 BitmapHandle selectObject(DcHandle dc, BitmapHandle bitmap);
 PenHandle selectObject(DcHandle dc, PenHandle pen);
-inline BrushHandle selectObject(DcHandle dc, BrushHandle brush);
+BrushHandle selectObject(DcHandle dc, BrushHandle brush);
 
 bool deleteObject(BitmapHandle bitmap);
 bool deleteObject(PenHandle pen);
-inline bool deleteObject(BrushHandle brush);
+bool deleteObject(BrushHandle brush);
 
 // Our surfaces show every 24-bit colour, so the nearest pure colour is the colour.
 ColorRef getNearestColor(DcHandle dc, ColorRef color);
@@ -58,7 +58,7 @@ bool bitBlt(DcHandle target, int16 x, int16 y, int16 width, int16 height, DcHand
 // Fills the polygon (odd-even rule) with the selected brush and outlines it
 // with the selected pen, clipped to the target surface. Takes 2 to
 // gdiMaxPolygonPoints points; polygon.cpp states exactly which pixels.
-inline bool polygon(DcHandle dc, const Point16* points, int count);
+bool polygon(DcHandle dc, const Point16* points, int count);
 
 // The colour of one pixel of the surface selected into dc; 0xFFFFFFFF off it.
 ColorRef getPixel(DcHandle dc, int16 x, int16 y);
@@ -92,6 +92,3 @@ inline constexpr int gdiBitmapPoolSize = 16;
 inline constexpr int gdiMaxPolygonPoints = 16;
 
 }  // namespace vx
-
-// The calls marked inline above, made for every rung of a frame.
-#include "platform/gdi/gdi_objects.h"

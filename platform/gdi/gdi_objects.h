@@ -5,18 +5,18 @@
 #include <cstdint>
 #include <memory>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/simd.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixel_surface.h"
 
-// The records behind the handles and the pools that hold them, shared by the
-// files of the drawing layer. The calls a frame makes for every rung (make a
-// brush, select it, put it back, delete it) are defined here, inline, so
-// that they cost a few instructions each: a handle is checked by its place
-// in its pool and its live flag, nothing more.
+// The records behind the handles and the pools that hold them: internal to
+// the drawing layer, and included besides only by the rendering pass, which
+// makes the calls of gdi::fast below for every rung. Those calls (make a
+// brush, select it, draw a polygon, put the brush back, delete it) are
+// defined here, inline, so that they cost a few instructions each: a handle
+// is checked by its place in its pool and its live flag, nothing more. The
+// functions of gdi.h of the same names are these, out of line.
 namespace vx {
 
 // Where a drawing call puts its pixels: a borrowed view of rows, no ownership.
@@ -185,7 +185,7 @@ inline SurfaceView targetOf(const DeviceContext& dc) {
 // polygon() for all but the polygons within a 2 x 2 block.
 void drawPolygon(const SurfaceView& target, const DeviceContext& dc, const Point16* points, int count);
 
-#if defined(__SSE2__)
+#if VX_SSE2
 // polygon() for four points within a 2 x 2 block, by the rule stated at
 // polygon() below, the four points in one register: false, drawing nothing,
 // when they are not within such a block. The target is at most 32767 wide.
@@ -247,6 +247,8 @@ void drawPolygon(const SurfaceView& target, const DeviceContext& dc, const Point
 
 // --- the calls made for every rung ------------------------------------------
 
+namespace gdi::fast {
+
 inline BrushHandle createSolidBrush(ColorRef color) {
     BrushObject* b = gdi::brushes.take();
     if (b == nullptr) return nullptr;
@@ -305,7 +307,7 @@ inline bool deleteObject(BrushHandle brush) {
     if (points == nullptr || count < 2 || count > gdiMaxPolygonPoints) return false;
     const SurfaceView target = gdi::targetOf(*dc);
     if (target.pixels == nullptr) return true;
-#if defined(__SSE2__)
+#if VX_SSE2
     if (count == 4 && target.width <= 32767) {
         if (gdi::drawSmallQuadrilateral(target, *dc, points)) return true;
         gdi::drawPolygon(target, *dc, points, count);
@@ -352,5 +354,7 @@ inline bool deleteObject(BrushHandle brush) {
     }
     return true;
 }
+
+}  // namespace gdi::fast
 
 }  // namespace vx

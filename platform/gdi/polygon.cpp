@@ -37,8 +37,8 @@
 // nothing and answer false.
 namespace vx::gdi {
 
-// Everything but the polygons within a 2 x 2 block, which polygon() in
-// gdi_objects.h draws itself.
+// Everything but the polygons within a 2 x 2 block, which gdi::fast::polygon
+// in gdi_objects.h draws itself.
 void drawPolygon(const SurfaceView& target, const DeviceContext& dc, const Point16* points, int count) {
     fillPolygon(target, points, count, dc.brush->color);
     if (dc.pen->style == PenStyle::Null) return;
@@ -47,3 +47,9 @@ void drawPolygon(const SurfaceView& target, const DeviceContext& dc, const Point
 }
 
 }  // namespace vx::gdi
+
+namespace vx {
+
+bool polygon(DcHandle dc, const Point16* points, int count) { return gdi::fast::polygon(dc, points, count); }
+
+}  // namespace vx

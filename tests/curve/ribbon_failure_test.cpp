@@ -114,6 +114,37 @@ TEST_F(RibbonFailure, LadderArrayRefused) {
     EXPECT_EQ(theViewer.size, size);
 }
 
+// A rebuild with the same Number of Steps keeps its arrays, but a refusal
+// then takes the same path as for new ones.
+TEST_F(RibbonFailure, ARefusalOfKeptArraysTakesTheSamePaths) {
+    build(50);
+    const Quadrilateral* oldLadder = ribbonArrays.ladder;
+    setAllocationGate(refuseRibbon);
+    build(50);
+    expectOneMemoryBox("Failure in Ribbon Allocation!");
+    EXPECT_EQ(ribbonArrays.ribbon, nullptr);
+    EXPECT_EQ(ribbonArrays.ribbonCount, 0);
+    EXPECT_EQ(ribbonArrays.ladder, oldLadder);
+    EXPECT_EQ(ribbonArrays.ladderCount, 49);
+
+    setAllocationGate(nullptr);
+    build(50);
+    received.clear();
+    display.clearRecords();
+    setAllocationGate(refuseLadder);
+    build(50);
+    expectOneMemoryBox("Failure in Ladder Allocation!");
+    EXPECT_EQ(ribbonArrays.ladder, nullptr);
+    EXPECT_EQ(ribbonArrays.ladderCount, 0);
+    ASSERT_EQ(ribbonArrays.ribbonCount, 50);
+    for (int i = 0; i < 50; ++i) {
+        const RibbonSample& sample = ribbonArrays.ribbon[i];
+        EXPECT_EQ(sample.point, Vec3{});
+        EXPECT_EQ(sample.edge, Vec3{});
+        EXPECT_EQ(sample.binormal, Vec3{});
+    }
+}
+
 TEST_F(RibbonFailure, LargeRibbonsBuildWithoutComplaint) {
     for (int16 n : {int16{910}, int16{911}, int16{5000}, int16{32767}}) {
         build(n);

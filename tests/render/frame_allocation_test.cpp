@@ -1,3 +1,5 @@
+#include <pthread.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -93,6 +95,37 @@ TEST_P(FrameAllocations, RenderFrameTakesNothingFromTheHeap) {
         rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
     }
     EXPECT_EQ(allocations, 0);
+    EXPECT_GT(windowPixelsOtherThan(green, 0, 0, 640, 480), 0);
+}
+
+// The frame's working arrays live with the canvas, so a frame of the longest
+// ribbon fits a secondary thread's stack of 256 KiB, a guard page below it.
+TEST_P(FrameAllocations, RenderFrameRunsOnAThreadWithAStackOf256KiB) {
+    const FamilyFrame& f = GetParam();
+    openDisplay(1920, 1080, 640, 480);
+    initializeShellGlobals();
+    resizeViewer(theViewer, 640, 480, 96, 96);
+    selectFamily(f.family);
+    if (f.numSteps > 0) curveParams.numSteps = f.numSteps;
+    rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
+    buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
+                curveParams.tauFn);
+    WindowBitmap& c = makeCanvas();
+    c.twoColor = f.twoColor;
+
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    ASSERT_EQ(pthread_attr_setguardsize(&attributes, 4096), 0);
+    pthread_t thread;
+    auto frame = [](void* bitmap) -> void* {
+        static_cast<WindowBitmap*>(bitmap)->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon,
+                                                        ribbonArrays.ladder, curveParams.numSteps);
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, frame, &c), 0);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+    pthread_attr_destroy(&attributes);
     EXPECT_GT(windowPixelsOtherThan(green, 0, 0, 640, 480), 0);
 }
 

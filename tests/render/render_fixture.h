@@ -11,6 +11,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
 #include "platform/window/window_services.h"
+#include "render/depth_order.h"
 #include "render/window_bitmap.h"
 #include "viewer/viewer.h"
 
@@ -194,6 +195,32 @@ constexpr Vec3 lightAbove{0.0, 1.0, 0.0};
 
 inline void render(WindowBitmap& canvas, const Viewer& viewer, Strip& strip, Vec3 light = lightAbove) {
     canvas.renderFrame(viewer, light, strip.samples.data(), strip.ladder.data(), strip.steps());
+}
+
+// The frame drawn through the ladder, one step after another as the
+// rendering pass is described: the rungs filled, sorted and shaded in the
+// ladder itself (arrangeLadder), every one drawn with drawRung, and the
+// canvas copied to the window. renderFrame must leave the same pixels
+// without writing the ladder. With `reversed` the sorted rungs are drawn
+// nearest first, to show that a picture depends on the order.
+inline void renderThroughTheLadder(WindowBitmap& canvas, const Viewer& viewer, Vec3 light,
+                                   const RibbonSample* ribbon, Quadrilateral* ladder, int16 numSteps,
+                                   bool reversed = false) {
+    canvas.clearCanvas();
+    DcHandle windowDC = getDC(canvas.window);
+    const int rungs = numSteps > 1 ? numSteps - 1 : 0;
+    arrangeLadder(viewer, light, ribbon, ladder, numSteps);
+    canvas.selectPenPair(windowDC, canvas.outlineColor, 1, PenStyle::Solid);
+    for (int k = 0; k < rungs; ++k) canvas.drawRung(windowDC, viewer, ladder[reversed ? rungs - 1 - k : k]);
+    canvas.releasePenPair(windowDC);
+    bitBlt(windowDC, 0, 0, viewer.clientWidth, viewer.clientHeight, canvas.memoryDC, 0, 0, RasterOp::SrcCopy);
+    releaseDC(canvas.window, windowDC);
+}
+
+inline void renderThroughTheLadder(WindowBitmap& canvas, const Viewer& viewer, Strip& strip,
+                                   Vec3 light = lightAbove, bool reversed = false) {
+    renderThroughTheLadder(canvas, viewer, light, strip.samples.data(), strip.ladder.data(), strip.steps(),
+                           reversed);
 }
 
 }  // namespace vx::testing

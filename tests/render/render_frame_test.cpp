@@ -18,7 +18,6 @@ TEST_F(RenderFrame, FillsARungWithItsShadeAndOutlinesItInDarkRedOnGreen) {
     Strip s = band({5.5, 15.5}, 5.5, 12.5);
     render(c, v, s);
 
-    EXPECT_EQ(s.ladder[0].shade, 191);
     // Inside, on the outline and outside, on the window and on the canvas alike.
     for (auto [x, y, expected] : {std::tuple{10, 8, grey191}, {6, 6, grey191}, {14, 11, grey191},
                                   {5, 8, darkRed}, {15, 8, darkRed}, {10, 5, darkRed}, {10, 12, darkRed},
@@ -71,7 +70,6 @@ TEST_P(RungFill, IsTheGreyOrTheYellowOrMagentaEntryBySideTurnedToTheEye) {
         sample.edge = f.orientation * sample.edge;
     }
     render(c, v, s, f.light);
-    EXPECT_EQ(s.ladder[0].shade, 191);
     EXPECT_EQ(windowPixel(10, 8), f.fill);
     EXPECT_EQ(windowPixel(5, 8), darkRed);
 }
@@ -108,7 +106,8 @@ TEST_P(RungShade, IsTheTruncatedHalfOfDPlusOneTimes255InItsLowByte) {
     Viewer v = pixelViewer(clientW, clientH);
     Strip s = band({5.5, 15.5}, 5.5, 12.5, sc.binormal);
     render(c, v, s, lightAbove);
-    EXPECT_EQ(s.ladder[0].shade, sc.shade);
+    // Every entry of the ramp is a colour of its own: the pixel names the shade.
+    EXPECT_EQ(windowPixel(10, 8), rgb(sc.shade, sc.shade, sc.shade));
     EXPECT_EQ(windowPixel(10, 8), c.greyRamp[sc.shade]);
 }
 
@@ -131,7 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ShadeCase{"HugeAgainstClampsTo32Bits", {0.0, -inf, 0.0}, 0}),
     [](const ::testing::TestParamInfo<ShadeCase>& p) { return p.param.name; });
 
-TEST_F(RenderFrame, FillsEveryRungByArrayPositionInViewSpaceAndLeavesThemFarthestFirst) {
+// Sixty rungs round a tilted spiral, many of them over one another: the
+// frame shows what drawing the ladder itself shows, each rung filled in view
+// space by array position and the rungs farthest first, in one colour and in
+// two. Drawn nearest first, the same rungs show something else.
+TEST_F(RenderFrame, DrawsWhatTheLadderFilledByArrayPositionAndSortedFarthestFirstShows) {
     WindowBitmap& c = makeCanvas();
     Viewer v = pixelViewer(clientW, clientH);
     v.center = Vec3{0.25, -1.5, 2.0};
@@ -144,30 +147,22 @@ TEST_F(RenderFrame, FillsEveryRungByArrayPositionInViewSpaceAndLeavesThemFarthes
     Strip s;
     for (int i = 0; i < 60; ++i) {
         const double t = 0.37 * i;
-        s.add(Vec3{std::cos(t) * 3.0, std::sin(t) * 3.0, 0.2 * i}, Vec3{std::cos(t) * 4.0, std::sin(t) * 4.0, 0.2 * i},
+        s.add(Vec3{std::cos(t) * 13.0 + 20.0, std::sin(t) * 9.0 - 12.0, 0.2 * i},
+              Vec3{std::cos(t) * 17.0 + 20.0, std::sin(t) * 13.0 - 12.0, 0.2 * i},
               Vec3{std::sin(t), -std::cos(t), 0.01 * i});
     }
-    render(c, v, s);
-
-    auto view = [&](const Vec3& p) { return r * (p - v.center); };
-    std::vector<int> seen(s.ladder.size(), 0);
-    for (size_t k = 0; k < s.ladder.size(); ++k) {
-        const Quadrilateral& q = s.ladder[k];
-        // Find the position j the rung was filled at from its first corner.
-        size_t j = 0;
-        while (j + 1 < s.samples.size() && !(view(s.samples[j].point) == q.corners[0])) ++j;
-        ASSERT_LT(j + 1, s.samples.size()) << "rung " << k << " matches no sample";
-        ++seen[j];
-        EXPECT_EQ(q.corners[1], view(s.samples[j].edge));
-        EXPECT_EQ(q.corners[2], view(s.samples[j + 1].edge));
-        EXPECT_EQ(q.corners[3], view(s.samples[j + 1].point));
-        EXPECT_EQ(q.center, 0.25 * (((q.corners[0] + q.corners[1]) + q.corners[2]) + q.corners[3]));
-        EXPECT_EQ(q.normal, s.samples[j].binormal);  // world space, not turned
-        if (k > 0) {
-            EXPECT_LE(s.ladder[k - 1].center.z, q.center.z) << k;
-        }
+    for (const uint8 twoColor : {uint8{0}, uint8{1}}) {
+        SCOPED_TRACE(int{twoColor});
+        c.twoColor = twoColor;
+        renderThroughTheLadder(c, v, s);
+        const std::vector<ColorRef> expected = window->surface.pixels;
+        ASSERT_GT(windowPixelsOtherThan(green, 0, 0, clientW, clientH), clientW * clientH / 4);
+        paintWindow(black);
+        render(c, v, s);
+        EXPECT_TRUE(window->surface.pixels == expected);
+        renderThroughTheLadder(c, v, s, lightAbove, true);
+        EXPECT_FALSE(window->surface.pixels == expected);
     }
-    for (size_t j = 0; j < seen.size(); ++j) EXPECT_EQ(seen[j], 1) << j;
 }
 
 TEST_F(RenderFrame, NearerRungsCoverFartherOnesWhateverTheirArrayOrder) {
@@ -185,7 +180,6 @@ TEST_F(RenderFrame, NearerRungsCoverFartherOnesWhateverTheirArrayOrder) {
         const ColorRef expected = nearEnd > 0 ? rgb(0, 0, 0) : rgb(255, 255, 255);
         EXPECT_EQ(windowPixel(17, 8), expected);
         EXPECT_EQ(windowPixel(7, 8), rgb(255, 255, 255));  // rung 0 alone
-        EXPECT_LT(s.ladder[0].center.z, s.ladder[1].center.z);
         canvas.reset();
     }
 }
@@ -338,12 +332,11 @@ TEST_F(RenderFrame, ARungWithoutANumberForADepthIsDroppedAndTheRestDrawnInOrder)
     EXPECT_EQ(windowPixel(17, 8), green);  // rungs 2 and 3 share the NaN corner
     EXPECT_EQ(windowPixel(23, 8), green);
     EXPECT_EQ(windowPixel(35, 8), grey191);
-    for (size_t k = 1; k < s.ladder.size(); ++k) {
-        const double za = s.ladder[k - 1].center.z, zb = s.ladder[k].center.z;
-        if (!std::isnan(za) && !std::isnan(zb)) {
-            EXPECT_LE(za, zb) << k;
-        }
-    }
+    // The rungs left overlap at different depths: they come in the order
+    // the ladder's own sort gives them.
+    const std::vector<ColorRef> drawn = window->surface.pixels;
+    renderThroughTheLadder(c, v, s);
+    EXPECT_TRUE(window->surface.pixels == drawn);
 }
 
 }  // namespace

@@ -43,6 +43,19 @@ protected:
         EXPECT_EQ(pair[1].y, batch[1].y);
         EXPECT_EQ(pairCodes.rejected, codes.rejected & 3u);
         EXPECT_EQ(pairCodes.offWindow, codes.offWindow & 3u);
+#if VX_SSE2
+        // And so does the form that takes the last two coordinate by coordinate.
+        Point16 lanes[2];
+        const CornerCodes laneCodes = CornerProjector(viewer)(_mm_set_pd(points[3].x, points[2].x),
+                                                              _mm_set_pd(points[3].y, points[2].y),
+                                                              _mm_set_pd(points[3].z, points[2].z), lanes);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(lanes[k].x, batch[k + 2].x) << "point " << k + 2;
+            EXPECT_EQ(lanes[k].y, batch[k + 2].y) << "point " << k + 2;
+        }
+        EXPECT_EQ(laneCodes.rejected, codes.rejected >> 2);
+        EXPECT_EQ(laneCodes.offWindow, codes.offWindow >> 2);
+#endif
     }
 
     Viewer viewer;
