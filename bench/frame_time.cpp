@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "app/app_state.h"
 #include "app/entry_point.h"
@@ -98,9 +99,13 @@ double timeFrame(const Preset& preset, std::uint64_t& sum) {
 }  // namespace
 }  // namespace vx
 
-int main() {
+// With names given, only those presets are timed.
+int main(int argc, char** argv) {
     int status = 0;
     for (const vx::Preset& preset : vx::presets) {
+        bool wanted = argc < 2;
+        for (int i = 1; i < argc; ++i) wanted = wanted || std::strcmp(argv[i], preset.name) == 0;
+        if (!wanted) continue;
         std::uint64_t sum = 0;
         const double ns = vx::timeFrame(preset, sum);
         if (ns < 0.0) {
