@@ -13,12 +13,21 @@ std::uint64_t pixels(int16 width, int16 height) {
     return static_cast<std::uint64_t>(width > 0 ? width : 0) * static_cast<std::uint64_t>(height > 0 ? height : 0);
 }
 
+// Animations, and a picture of a client area beyond the screen, are drawn
+// off the window: a surface and a canvas of the client size of their own.
+bool drawsOffWindow(const RenderOptions& options) {
+    const bool animation = !options.gifFile.empty() || !options.mp4File.empty() || !options.webmFile.empty();
+    const bool offWindow = options.clientWidth > options.screenWidth || options.clientHeight > options.screenHeight;
+    return animation || (offWindow && !options.pngFile.empty());
+}
+
 }  // namespace
 
 std::uint64_t surfaceBytes(const RenderOptions& options) {
-    // Surfaces other outputs add (an animation's frames) join this sum.
-    return bytesPerPixel * (pixels(options.clientWidth, options.clientHeight) +
-                            pixels(options.screenWidth, options.screenHeight));
+    // Surfaces other outputs add join this sum.
+    const std::uint64_t client = pixels(options.clientWidth, options.clientHeight);
+    const std::uint64_t offWindow = drawsOffWindow(options) ? 2 * client : 0;
+    return bytesPerPixel * (client + pixels(options.screenWidth, options.screenHeight) + offWindow);
 }
 
 bool checkMemoryBudget(const RenderOptions& options, std::string& error) {

@@ -8,8 +8,10 @@
 
 namespace vx {
 
-// The bytes the surfaces of a run take: the window's client area and the
-// screen-sized canvas, four bytes a pixel.
+// The bytes the surfaces of a run take, four bytes a pixel: the window's
+// client area and the screen-sized canvas, and for a picture drawn off the
+// window (an animation, or a client area beyond the screen) a surface and a
+// canvas of the client size.
 std::uint64_t surfaceBytes(const RenderOptions& options);
 
 // Refuses a run whose surfaces would take more than options.maxMemory;

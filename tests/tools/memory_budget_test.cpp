@@ -49,8 +49,15 @@ RenderOptions sized(int16 clientWidth, int16 clientHeight) {
     return options;
 }
 
-TEST(MemoryBudgetTest, CountsTheClientAreaAndTheCanvas) {
+TEST(MemoryBudgetTest, CountsTheClientAreaTheCanvasAndWhatIsDrawnOffTheWindow) {
     EXPECT_EQ(surfaceBytes(sized(640, 480)), 4u * (640 * 480 + 1920 * 1080));
+    RenderOptions animated = sized(640, 480);
+    animated.gifFile = "tumble.gif";
+    EXPECT_EQ(surfaceBytes(animated), 4u * (3 * 640 * 480 + 1920 * 1080));
+    RenderOptions large = sized(4000, 3000);
+    EXPECT_EQ(surfaceBytes(large), 4u * (4000 * 3000 + 1920 * 1080)) << "no picture: nothing off the window";
+    large.pngFile = "large.png";
+    EXPECT_EQ(surfaceBytes(large), 4u * (3 * 4000 * 3000 + 1920 * 1080));
     EXPECT_EQ(defaultMemoryBudget, gib);
 }
 

@@ -1,20 +1,29 @@
-#include "tools/cycle_progress.h"
+#include "tools/progress_bar.h"
+
+#include <unistd.h>
 
 #include <chrono>
+#include <utility>
 
 namespace vx {
 
 namespace {
 
 constexpr int barWidth = 20;
-constexpr double showAfter = 0.25;     // seconds of work before guessing the whole
-constexpr double worthShowing = 1.0;   // a run shorter than this gets no bar
+constexpr double showAfter = 0.25;    // seconds of work before guessing the whole
+constexpr double worthShowing = 1.0;  // work shorter than this gets no bar
 constexpr double redrawEvery = 0.1;
-constexpr long clockEvery = 64;        // cycles between two looks at the clock
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool isTerminal(std::FILE* out) { return out != nullptr && ::isatty(::fileno(out)) == 1; }
 
 }  // namespace
 
-void formatProgress(char* out, std::size_t size, long done, long total, double elapsedSeconds) {
+void formatProgress(char* out, std::size_t size, const std::string& label, const char* unit, long done, long total,
+                    double elapsedSeconds) {
     const double share = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
     char bar[barWidth + 1];
     const int filled = static_cast<int>(share * barWidth);
@@ -32,17 +41,27 @@ void formatProgress(char* out, std::size_t size, long done, long total, double e
     } else {
         std::snprintf(remaining, sizeof remaining, "%d:%02d", minutes, secs);
     }
-    std::snprintf(out, size, "[%s] %3d%%  %ld/%ld cycles  %.0f/s  %s left", bar, static_cast<int>(share * 100.0),
-                  done, total, rate, remaining);
+    std::snprintf(out, size, "%s%s[%s] %3d%%  %ld/%ld %s  %.0f/s  %s left", label.c_str(), label.empty() ? "" : " ",
+                  bar, static_cast<int>(share * 100.0), done, total, unit, rate, remaining);
 }
 
-CycleProgress::CycleProgress(long total, bool wanted, std::FILE* out, Clock clock)
-    : total_(total), wanted_(wanted && out != nullptr && clock != nullptr), out_(out), clock_(clock) {
+ProgressBar::ProgressBar(std::FILE* out, std::string label, const char* unit, long total, long clockEvery)
+    : ProgressBar(out, std::move(label), unit, total, clockEvery, isTerminal(out), steadySeconds) {}
+
+ProgressBar::ProgressBar(std::FILE* out, std::string label, const char* unit, long total, long clockEvery,
+                         bool wanted, Clock clock)
+    : out_(out),
+      label_(std::move(label)),
+      unit_(unit),
+      total_(total),
+      clockEvery_(clockEvery > 0 ? clockEvery : 1),
+      wanted_(wanted && out != nullptr && clock != nullptr),
+      clock_(clock) {
     if (wanted_) start_ = clock_();
 }
 
-void CycleProgress::update(long done) {
-    if (!wanted_ || done % clockEvery != 0 || done <= 0) return;
+void ProgressBar::update(long done) {
+    if (!wanted_ || done <= 0 || done % clockEvery_ != 0) return;
     const double now = clock_();
     const double elapsed = now - start_;
     if (!shown_) {
@@ -57,22 +76,18 @@ void CycleProgress::update(long done) {
         return;
     }
     lastDrawn_ = now;
-    char line[128];
-    formatProgress(line, sizeof line, done, total_, elapsed);
+    char line[256];
+    formatProgress(line, sizeof line, label_, unit_, done, total_, elapsed);
     std::fprintf(out_, "\r%s\033[K", line);
     std::fflush(out_);
 }
 
-void CycleProgress::finish() {
+void ProgressBar::finish() {
     if (!shown_) return;
     shown_ = false;
     wanted_ = false;
     std::fputs("\r\033[K", out_);
     std::fflush(out_);
-}
-
-double steadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace vx
