@@ -164,7 +164,7 @@ inline void prefetch(const void* p) {
 void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSample* ribbon,
                                Quadrilateral* ladder, int16 numSteps) {
     if (!isComplete()) return;
-    clearCanvas();
+    clearCanvas(viewer.clientHeight);
     DcHandle windowDC = getDC(window);
     if (windowDC == nullptr) return;
 
