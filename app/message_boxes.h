@@ -3,12 +3,10 @@
 #include <cstddef>
 
 #include "platform/window/window_services.h"
+#include "resources/captions.h"
 
 namespace vx {
 
-// The caption of the program's own boxes.
-inline constexpr const char* programCaption = "Volutrix";
-inline constexpr const char* memoryProblemsCaption = "Memory Problems!";
 inline constexpr const char* helpFileName = "volutrix.HLP";
 
 // The five numbers of the curve in the words of the Show Current Params box,

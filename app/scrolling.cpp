@@ -3,14 +3,9 @@
 #include "app/app_state.h"
 #include "app/shell_actions.h"
 #include "app/window_handlers.h"
+#include "platform/int16_range.h"
 
 namespace vx {
-
-namespace {
-
-int16 toInt16(int value) { return static_cast<int16>(std::clamp(value, -32768, 32767)); }
-
-}  // namespace
 
 // A line is a 32nd of the span, a page an 8th; the thumb acts only where it
 // is released. The view pans by as many pixels as the thumb moved: to the
@@ -31,15 +26,15 @@ void onScroll(WindowHandle window, ScrollBar bar, uint16 scrollCode, LParam lPar
     }
     const int half = span / 2;
     p = std::clamp(p, std::min(-half, half), std::max(-half, half));
-    position = toInt16(p);
+    position = saturateToInt16(p);
 
     const int d = getScrollPos(window, bar) - position;
     if (d == 0) return;
     setScrollPos(window, bar, position, true);
     if (horizontal) {
-        panBy(toInt16(-d), 0);
+        panBy(saturateToInt16(-d), 0);
     } else {
-        panBy(0, toInt16(d));
+        panBy(0, saturateToInt16(d));
     }
 }
 

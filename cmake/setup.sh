@@ -1,9 +1,13 @@
 # Shared by ./run, ./test, bench/run and fuzz/run: installs the Debian
 # packages the build needs when they are missing. Source it; it needs bash.
 
-vx_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-             libpng-dev qt6-base-dev libmuparser-dev nlohmann-json3-dev libgif-dev
-             libavcodec-dev libavformat-dev libswscale-dev libtinygltf-dev)
+# What building and opening the window needs (./run), and everything the
+# tests, the benchmarks and the package need besides (./test).
+vx_window_packages=(cmake ninja-build g++ pkg-config libpng-dev qt6-base-dev qt6-wayland libqt6svg6
+                    libmuparser-dev nlohmann-json3-dev libgif-dev
+                    libavcodec-dev libavformat-dev libswscale-dev libtinygltf-dev)
+vx_packages=("${vx_window_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils
+             help2man man-db appstream lintian dpkg-dev weston xvfb)
 
 vx_missing_packages() {
     local missing=() p

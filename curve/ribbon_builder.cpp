@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "geometry/vec3.h"
 #include "platform/allocation_gate.h"
+#include "resources/captions.h"
 #include "viewer/viewer.h"
 
 namespace vx {
@@ -15,11 +16,9 @@ RibbonArrays ribbonArrays;
 
 namespace {
 
-constexpr const char* kMemoryCaption = "Memory Problems!";
-
 // The program cannot go on without its arrays: tell the user and end it.
 void failAllocation(WindowHandle window, const char* text) {
-    messageBox(window, text, kMemoryCaption, mbOk | mbIconExclamation);
+    messageBox(window, text, memoryProblemsCaption, mbOk | mbIconExclamation);
     sendMessage(window, Msg::Destroy, 0, 0);
 }
 

@@ -478,17 +478,19 @@ private:
         }
     }
 
-    // The window's pixels are exactly its client area (or none, when their
-    // memory was refused), so no drawing can land outside it; the sanitizer
-    // sees any write past them.
+    // The window's pixels are exactly its client area (or, when the memory
+    // for it was refused, the ones it had before: none the first time), so
+    // no drawing can land outside them; the sanitizer sees any write past them.
     void checkSurface() {
         const Window& w = *window_;
         const PixelSurface& s = w.surface;
-        const bool exact = s.width == w.clientWidth && s.height == w.clientHeight &&
-                           s.pixels.size() == static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
+        const bool whole =
+            s.pixels.size() == static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height);
+        const bool exact = s.width == w.clientWidth && s.height == w.clientHeight && whole;
         const bool none = s.width == 0 && s.height == 0 && s.pixels.empty() &&
-                          (gate.surfaceRefused || w.clientWidth == 0 || w.clientHeight == 0);
-        check(exact || none, "the window's surface is not its client area");
+                          (w.clientWidth == 0 || w.clientHeight == 0);
+        const bool kept = gate.surfaceRefused && whole;
+        check(exact || none || kept, "the window's surface is not its client area");
         check(getClientRect(window_) == Rect{0, 0, w.clientWidth, w.clientHeight},
               "the client rectangle is not the client size");
     }

@@ -1,18 +1,16 @@
 #include "render/window_bitmap.h"
 
+#include "platform/int16_range.h"
+#include "resources/captions.h"
+
 namespace vx {
 
 namespace {
 
 constexpr const char* kBitmapFailureText = "Failure in Bitmap Allocation!";
-constexpr const char* kMemoryCaption = "Memory Problems!";
 
 // A client rectangle's coordinate as a 16-bit drawing coordinate.
-int16 toCoordinate(int32 value) {
-    if (value > 32767) return 32767;
-    if (value < -32768) return -32768;
-    return static_cast<int16>(value);
-}
+int16 toCoordinate(int32 value) { return saturateToInt16(value); }
 
 }  // namespace
 
@@ -32,7 +30,7 @@ WindowBitmap::WindowBitmap(WindowHandle windowHandle) {
         canvasBitmap = nullptr;
     }
     if (canvasBitmap == nullptr) {
-        messageBox(window, kBitmapFailureText, kMemoryCaption, mbOk | mbIconExclamation);
+        messageBox(window, kBitmapFailureText, memoryProblemsCaption, mbOk | mbIconExclamation);
         if (windowDC != nullptr) releaseDC(window, windowDC);
         sendMessage(window, Msg::Destroy, 0, 0);
         return;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/entry_point.h"
@@ -47,14 +48,45 @@ bool pngOf(std::FILE* out, const void* data) { return writePng(out, *static_cast
 bool csvOf(std::FILE* out, const void* data) { return writeRibbonCsv(out, *static_cast<const RibbonView*>(data)); }
 bool objOf(std::FILE* out, const void* data) { return writeRibbonObj(out, *static_cast<const RibbonView*>(data)); }
 
+std::string counted(long long n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// Says which input ended the program and what it kept from being delivered:
+// the rest of its characters, the later inputs, the idle cycles.
+void reportEndingInput(const std::string& input, long long charactersLeft, long long inputsLeft, long cycles) {
+    std::string left;
+    const auto add = [&left](const std::string& part) { left += (left.empty() ? "" : ", ") + part; };
+    if (charactersLeft > 0) add(counted(charactersLeft, "more character") + " of it");
+    if (inputsLeft > 0) add(counted(inputsLeft, "later input"));
+    if (cycles > 0) add(counted(cycles, "idle cycle"));
+    if (left.empty()) return;
+    std::fprintf(stderr, "volutrix-render: %s ended the program; not delivered: %s\n", input.c_str(), left.c_str());
+}
+
+// Delivers the inputs in order, until one of them ends the program.
 void deliverInputs(WindowHandle window, const RenderOptions& options) {
-    for (const RenderInput& input : options.inputs) {
+    const std::vector<RenderInput>& inputs = options.inputs;
+    if (!isWindow(window)) return;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const RenderInput& input = inputs[i];
+        const long long inputsLeft = static_cast<long long>(inputs.size() - i - 1);
         if (input.kind == RenderInput::Kind::Command) {
             sendMessage(window, Msg::Command, input.commandId, 0);
+            if (!isWindow(window)) {
+                reportEndingInput("--command " + std::to_string(input.commandId), 0, inputsLeft, options.cycles);
+                return;
+            }
             continue;
         }
-        for (const char c : input.keys) {
+        for (std::size_t k = 0; k < input.keys.size(); ++k) {
+            const char c = input.keys[k];
             sendMessage(window, Msg::Char, static_cast<WParam>(static_cast<unsigned char>(c)), 0);
+            if (!isWindow(window)) {
+                reportEndingInput("--keys '" + input.keys + "' at its character '" + std::string(1, c) + "'",
+                                  static_cast<long long>(input.keys.size() - k - 1), inputsLeft, options.cycles);
+                return;
+            }
         }
     }
 }
@@ -127,7 +159,12 @@ int runRenderSession(const RenderOptions& options) {
     } else {
         deliverInputs(window, options);
         const bool built = runCycles(window, options.cycles) > 0 && ribbonArrays.ribbon != nullptr;
-        if (failureReported) {
+        if (!backend.surfaceShortages().empty()) {
+            const HeadlessBackend::SizeRecord& size = backend.surfaceShortages().front();
+            std::fprintf(stderr, "volutrix-render: cannot allocate a %dx%d window surface\n", size.width,
+                         size.height);
+            status = 1;
+        } else if (failureReported) {
             status = 1;
         } else {
             status = writeOutputs(window, options, built) ? 0 : 1;
@@ -139,6 +176,9 @@ int runRenderSession(const RenderOptions& options) {
     resetWindowServices();
     setAllocationGate(nullptr);
     installWindowBackend(nullptr);
+    // A message box or a report that could not be written is a failure too:
+    // the user never saw it.
+    if (std::fflush(stderr) != 0 || std::ferror(stderr) != 0) status = 1;
     return status;
 }
 

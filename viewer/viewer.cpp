@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/int16_range.h"
+
 namespace vx {
 
 namespace {
@@ -25,15 +27,6 @@ void applyAspectRule(Viewer& viewer) {
         viewer.halfHeight = viewer.size;
         viewer.halfWidth = (w / h) * viewer.halfHeight;
     }
-}
-
-// Truncates toward zero into the 16-bit range; out-of-range values saturate
-// and a value that is not a number becomes 0.
-int16 truncateToInt16(double value) {
-    if (!(value == value)) return 0;
-    if (value >= 32767.0) return 32767;
-    if (value <= -32768.0) return -32768;
-    return static_cast<int16>(value);
 }
 
 void placeEye(Viewer& viewer) {

@@ -2,9 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <new>
 
-#include "platform/allocation_gate.h"
+#include "platform/pixel_storage.h"
 
 namespace vx {
 
@@ -77,14 +76,11 @@ BitmapHandle createCompatibleBitmap(DcHandle reference, int16 width, int16 heigh
     }
     if (width <= 0 || height <= 0) return nullptr;
     size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (count > maxBitmapPixels || !allocationAllowed(AllocationSite::CanvasBitmap)) return nullptr;
+    if (count > maxBitmapPixels) return nullptr;
+    std::unique_ptr<ColorRef[]> storage = newPixels(count, AllocationSite::CanvasBitmap);
+    if (storage == nullptr) return nullptr;
     BitmapObject* b = gdi::bitmaps.take();
     if (b == nullptr) return nullptr;
-    std::unique_ptr<ColorRef[]> storage(new (std::nothrow) ColorRef[count]());
-    if (storage == nullptr) {
-        gdi::bitmaps.give(b);
-        return nullptr;
-    }
     b->live = true;
     b->stock = false;
     b->selectedInto = nullptr;

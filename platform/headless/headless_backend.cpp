@@ -58,6 +58,7 @@ void HeadlessBackend::clearRecords() {
     messageBoxes_.clear();
     helpRequests_.clear();
     checkChanges_.clear();
+    surfaceShortages_.clear();
     surfaceUpdates_ = 0;
     lastSurfaceChange_ = Rect{};
     scrollBarUpdates_ = 0;
@@ -101,6 +102,10 @@ void HeadlessBackend::windowDestroyed(Window&) { ++windowsDestroyed_; }
 void HeadlessBackend::surfaceChanged(Window&, const Rect& changed) {
     ++surfaceUpdates_;
     lastSurfaceChange_ = changed;
+}
+
+void HeadlessBackend::surfaceUnavailable(Window&, int16 width, int16 height) {
+    surfaceShortages_.push_back(SizeRecord{width, height});
 }
 
 void HeadlessBackend::menuCheckChanged(Window& window, uint16 itemId, bool checked) {

@@ -28,6 +28,10 @@ public:
         HelpCommand command = HelpCommand::Index;
         uint32 data = 0;
     };
+    struct SizeRecord {
+        int16 width = 0;
+        int16 height = 0;
+    };
     struct CheckRecord {
         WindowHandle window = nullptr;
         uint16 itemId = 0;
@@ -74,6 +78,8 @@ public:
     const std::vector<CheckRecord>& checkChanges() const { return checkChanges_; }
     int surfaceUpdates() const { return surfaceUpdates_; }
     Rect lastSurfaceChange() const { return lastSurfaceChange_; }
+    // The client sizes no surface could be had for (reported, not printed).
+    const std::vector<SizeRecord>& surfaceShortages() const { return surfaceShortages_; }
     int scrollBarUpdates() const { return scrollBarUpdates_; }
     int windowsCreated() const { return windowsCreated_; }
     int windowsDestroyed() const { return windowsDestroyed_; }
@@ -90,6 +96,7 @@ public:
     void windowShown(Window& window, int showCommand) override;
     void windowDestroyed(Window& window) override;
     void surfaceChanged(Window& window, const Rect& changed) override;
+    void surfaceUnavailable(Window& window, int16 width, int16 height) override;
     void menuCheckChanged(Window& window, uint16 itemId, bool checked) override;
     void scrollBarChanged(Window& window, ScrollBar bar) override;
     void pumpEvents(int waitMs) override;
@@ -116,6 +123,7 @@ private:
     std::vector<MessageBoxRecord> messageBoxes_;
     std::vector<HelpRecord> helpRequests_;
     std::vector<CheckRecord> checkChanges_;
+    std::vector<SizeRecord> surfaceShortages_;
     int surfaceUpdates_ = 0;
     Rect lastSurfaceChange_;
     int scrollBarUpdates_ = 0;

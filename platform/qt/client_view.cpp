@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "platform/int16_range.h"
 #include "platform/qt/frame_log.h"
 #include "platform/qt/pixel_rows.h"
 #include "platform/qt/qt_backend.h"
@@ -23,9 +24,23 @@ constexpr WParam keyShift = 0x0004;
 constexpr WParam keyControl = 0x0008;
 constexpr WParam keyMButton = 0x0010;
 
-int16 toInt16(int value) { return static_cast<int16>(std::clamp(value, -32768, 32767)); }
+int16 toInt16(int value) { return saturateToInt16(value); }
 
 QColor qColorOf(ColorRef color) { return QColor(redOf(color), greenOf(color), blueOf(color)); }
+
+// A rectangle of widget (logical) coordinates in device pixels, and back:
+// the smallest whole-pixel rectangle that covers it.
+QRect toDevicePixels(const QRect& logical, qreal ratio) {
+    if (ratio == 1.0) return logical;
+    return QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio)
+        .toAlignedRect();
+}
+
+QRect toLogicalPixels(const QRect& device, qreal ratio) {
+    if (ratio == 1.0) return device;
+    return QRectF(device.x() / ratio, device.y() / ratio, device.width() / ratio, device.height() / ratio)
+        .toAlignedRect();
+}
 
 }  // namespace
 
@@ -39,28 +54,47 @@ ClientView::ClientView(Window& window, QtWindowBackend& backend, QWidget* parent
     setMinimumSize(1, 1);
 }
 
+QSize ClientView::deviceSize() const {
+    const qreal ratio = devicePixelRatio();
+    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
 void ClientView::reportSize() {
-    const int16 w = toInt16(width());
-    const int16 h = toInt16(height());
+    const QSize size = deviceSize();
+    const int16 w = toInt16(size.width());
+    const int16 h = toInt16(size.height());
     if (w == window_.clientWidth && h == window_.clientHeight && window_.visible) return;
     notifyClientResized(window_, w, h);
     backend_.noteActivity();
     backend_.paintIfModal(window_);
 }
 
+bool ClientView::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // On another screen, or the same screen scaled anew, the same widget
+    // covers another number of device pixels: the window hears its new size.
+    bool newDensity = event->type() == QEvent::ScreenChangeInternal;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    newDensity = newDensity || event->type() == QEvent::DevicePixelRatioChange;
+#endif
+    if (newDensity && reportResizes_) reportSize();
+    return handled;
+}
+
 void ClientView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const PixelSurface& surface = window_.surface;
+    const qreal ratio = devicePixelRatio();
     const bool whole = surface.width > 0 && surface.height > 0 &&
                        surface.pixels.size() == static_cast<size_t>(surface.width) * surface.height;
     QRect shown;
     if (whole) {
-        shown = QRect(0, 0, surface.width, surface.height).intersected(event->rect());
+        shown = QRect(0, 0, surface.width, surface.height).intersected(toDevicePixels(event->rect(), ratio));
         if (!shown.isEmpty() && !paintStraightIntoDevice(painter, shown)) paintThroughPicture(painter, shown);
     }
     // Between a new size and the surface that follows it, the class
     // background shows where there are no pixels yet.
-    const QRegion rest = QRegion(event->rect()).subtracted(QRegion(shown));
+    const QRegion rest = QRegion(event->rect()).subtracted(QRegion(toLogicalPixels(shown, ratio)));
     for (const QRect& r : rest) painter.fillRect(r, qColorOf(window_.windowClass.background));
     backend_.frameCounter().presented();
 }
@@ -78,8 +112,14 @@ bool ClientView::paintStraightIntoDevice(QPainter& painter, const QRect& part) {
         format != QImage::Format_ARGB32) {
         return false;
     }
+    // The painter maps widget coordinates to the image's pixels with the
+    // device pixel ratio as its scale; the surface is in those pixels already.
     const QTransform toDevice = painter.deviceTransform();
-    if (toDevice.type() > QTransform::TxTranslate || target->devicePixelRatio() != 1.0) return false;
+    const qreal ratio = devicePixelRatio();
+    if (toDevice.type() > QTransform::TxScale || target->devicePixelRatio() != ratio || toDevice.m11() != ratio ||
+        toDevice.m22() != ratio) {
+        return false;
+    }
     const QPoint offset(qRound(toDevice.dx()), qRound(toDevice.dy()));
     const QRect onDevice = part.translated(offset).intersected(target->rect());
     if (onDevice.isEmpty()) return true;
@@ -107,8 +147,19 @@ void ClientView::paintThroughPicture(QPainter& painter, const QRect& part) {
         QRgb* to = reinterpret_cast<QRgb*>(picture_.scanLine(y)) + part.left();
         toDisplayOrder(from, to, part.width());
     }
-    painter.drawImage(part.topLeft(), picture_, part);
+    const qreal ratio = devicePixelRatio();
+    picture_.setDevicePixelRatio(ratio);
+    if (ratio == 1.0) {
+        painter.drawImage(part.topLeft(), picture_, part);
+        return;
+    }
+    // The picture's pixels are the device's: they cover 1/ratio of a widget
+    // unit each.
+    const QRectF target(part.x() / ratio, part.y() / ratio, part.width() / ratio, part.height() / ratio);
+    painter.drawImage(target, picture_, QRectF(part));
 }
+
+void ClientView::showPixels(const QRect& changed) { update(toLogicalPixels(changed, devicePixelRatio())); }
 
 void ClientView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -136,7 +187,8 @@ void ClientView::postButton(QMouseEvent* event) {
     if (buttons & Qt::MiddleButton) keys |= keyMButton;
     if (event->modifiers() & Qt::ShiftModifier) keys |= keyShift;
     if (event->modifiers() & Qt::ControlModifier) keys |= keyControl;
-    const QPoint at = event->position().toPoint();
+    // The program's coordinates are the client area's device pixels.
+    const QPoint at = (event->position() * devicePixelRatio()).toPoint();
     backend_.post(&window_, message, keys,
                   makeLParam(static_cast<uint16>(toInt16(at.x())), static_cast<uint16>(toInt16(at.y()))));
     event->accept();

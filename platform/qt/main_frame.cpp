@@ -15,6 +15,7 @@
 #include "platform/qt/program_scroll_bar.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/stock_icons.h"
+#include "platform/surface_limit.h"
 #include "platform/window/menu.h"
 
 namespace vx {
@@ -159,11 +160,21 @@ void QtMainFrame::showForProgram(int showCommand) {
     if (centralWidget()->layout() != nullptr) centralWidget()->layout()->activate();
     if (!shownOnce_) {
         shownOnce_ = true;
+        limitClientSize();
         if (QWindow* native = windowHandle()) native->installEventFilter(this);
         client_->setFocus();
     }
     client_->reportSize();
     client_->setResizeReporting(true);
+}
+
+void QtMainFrame::limitClientSize() {
+    // The largest client area this machine can hold, and the frame around
+    // it: however a window manager sizes the frame, neither the program's
+    // surface nor the toolkit's backing store is asked for more.
+    const int side = static_cast<int>(largestClientSide() / devicePixelRatioF());
+    client_->setMaximumSize(side, side);
+    setMaximumSize(side + std::max(0, width() - client_->width()), side + std::max(0, height() - client_->height()));
 }
 
 void QtMainFrame::release() {
@@ -174,7 +185,7 @@ void QtMainFrame::release() {
 }
 
 void QtMainFrame::showSurface(const Rect& changed) {
-    client_->update(QRect(changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top));
+    client_->showPixels(QRect(changed.left, changed.top, changed.right - changed.left, changed.bottom - changed.top));
 }
 
 void QtMainFrame::showCheck(uint16 itemId, bool checked) {

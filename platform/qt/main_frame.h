@@ -57,6 +57,7 @@ private:
     void buildMenuBar(const Menu& menu);
     void addItems(QMenu* menu, const std::vector<MenuNode>& nodes);
     QSize defaultSize() const;
+    void limitClientSize();
 
     Window& window_;
     QtWindowBackend& backend_;

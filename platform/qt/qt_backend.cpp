@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/int16_range.h"
 #include "platform/qt/client_view.h"
 #include "platform/qt/help_file.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/main_frame.h"
+#include "platform/qt/message_box_width.h"
 #include "platform/qt/program_scroll_bar.h"
 #include "platform/window/display_defaults.h"
 
@@ -23,7 +25,14 @@ namespace vx {
 
 namespace {
 
-int16 toInt16(int value) { return static_cast<int16>(std::clamp(value, 0, 32767)); }
+// Sizes, metrics and resolutions: never negative.
+int16 toInt16(int value) { return saturateToNonNegativeInt16(value); }
+
+// A length in Qt's logical pixels as the program sees it, in device pixels.
+int16 toDevice(int logical, qreal ratio) {
+    const qreal device = std::clamp(logical * ratio, 0.0, 32767.0);
+    return toInt16(qRound(device));
+}
 
 // The display refreshes at this rate when it does not say.
 constexpr double assumedRefreshRate = 60.0;
@@ -57,32 +66,37 @@ QScreen* QtWindowBackend::screen() const {
     return QGuiApplication::primaryScreen();
 }
 
+// The program works in device pixels (the client area is measured in them):
+// its screen, bars and dpi are in device pixels as well.
 int16 QtWindowBackend::systemMetric(SystemMetric metric) {
     namespace dd = display_defaults;
     const QScreen* s = screen();
     const QStyle* style = QApplication::style();
     const QtMainFrame* any = frames_.empty() ? nullptr : frames_.front().get();
+    const qreal r = s != nullptr ? s->devicePixelRatio() : 1.0;
     switch (metric) {
-        case SystemMetric::ScreenWidth: return s != nullptr ? toInt16(s->geometry().width()) : dd::screenWidth;
-        case SystemMetric::ScreenHeight: return s != nullptr ? toInt16(s->geometry().height()) : dd::screenHeight;
+        case SystemMetric::ScreenWidth: return s != nullptr ? toDevice(s->geometry().width(), r) : dd::screenWidth;
+        case SystemMetric::ScreenHeight: return s != nullptr ? toDevice(s->geometry().height(), r) : dd::screenHeight;
         case SystemMetric::FullScreenClientWidth:
             // A maximised window fills the free part of the screen; its
             // frame lies off the screen, its title bar does not.
-            return s != nullptr ? toInt16(s->availableGeometry().width()) : dd::screenWidth;
+            return s != nullptr ? toDevice(s->availableGeometry().width(), r) : dd::screenWidth;
         case SystemMetric::FullScreenClientHeight: {
             const int title = style->pixelMetric(QStyle::PM_TitleBarHeight);
-            return s != nullptr ? toInt16(s->availableGeometry().height() - title)
+            return s != nullptr ? toDevice(s->availableGeometry().height() - title, r)
                                 : static_cast<int16>(dd::screenHeight - dd::captionHeight);
         }
         case SystemMetric::VScrollWidth:
-            if (any != nullptr) return toInt16(any->scrollBar(ScrollBar::Vertical)->sizeHint().width());
-            return toInt16(style->pixelMetric(QStyle::PM_ScrollBarExtent));
+            if (any != nullptr) return toDevice(any->scrollBar(ScrollBar::Vertical)->sizeHint().width(), r);
+            return toDevice(style->pixelMetric(QStyle::PM_ScrollBarExtent), r);
         case SystemMetric::HScrollHeight:
-            if (any != nullptr) return toInt16(any->scrollBar(ScrollBar::Horizontal)->sizeHint().height());
-            return toInt16(style->pixelMetric(QStyle::PM_ScrollBarExtent));
+            if (any != nullptr) return toDevice(any->scrollBar(ScrollBar::Horizontal)->sizeHint().height(), r);
+            return toDevice(style->pixelMetric(QStyle::PM_ScrollBarExtent), r);
         case SystemMetric::MenuHeight:
-            if (any != nullptr && any->menuWidget() != nullptr) return toInt16(any->menuWidget()->sizeHint().height());
-            return toInt16(QMenuBar().sizeHint().height());
+            if (any != nullptr && any->menuWidget() != nullptr) {
+                return toDevice(any->menuWidget()->sizeHint().height(), r);
+            }
+            return toDevice(QMenuBar().sizeHint().height(), r);
     }
     return 0;
 }
@@ -90,8 +104,11 @@ int16 QtWindowBackend::systemMetric(SystemMetric metric) {
 int16 QtWindowBackend::logicalDpi(DeviceCap cap) {
     const QScreen* s = screen();
     if (s == nullptr) return display_defaults::dpi;
-    const double dpi = cap == DeviceCap::LogPixelsX ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY();
-    return toInt16(static_cast<int>(std::lround(dpi)));
+    // Qt's logical dpi counts logical pixels per inch; a logical pixel is
+    // devicePixelRatio device pixels.
+    const double dpi = (cap == DeviceCap::LogPixelsX ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY()) *
+                       s->devicePixelRatio();
+    return toInt16(static_cast<int>(std::lround(std::clamp(dpi, 0.0, 32767.0))));
 }
 
 double QtWindowBackend::refreshRate() {
@@ -178,6 +195,7 @@ int QtWindowBackend::messageBox(WindowHandle owner, const char* text, const char
     QMessageBox box(iconOf(style), QString::fromLatin1(caption), QString::fromLatin1(text), QMessageBox::Ok,
                     parent);
     box.setWindowModality(Qt::ApplicationModal);
+    fitOneLineText(box);
     messageBoxes_.push_back(MessageBoxRecord{box.windowTitle(), box.text(), static_cast<int>(box.icon())});
     if (autoAnswer_) {
         QTimer::singleShot(0, &box, [&box] {

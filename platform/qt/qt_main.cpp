@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
+#include "platform/qt/display_hint.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/stock_icons.h"
 
 namespace vx {
 
@@ -35,17 +40,17 @@ bool displayReachable() {
 
 int runQtProgram(int argc, char** argv, ProgramEntry entry) {
     if (!displayReachable()) {
-        std::fprintf(stderr,
-                     "volutrix: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                     "  On a desktop, start it from a terminal of that desktop.\n"
-                     "  Without one, run it under a virtual display:  xvfb-run -a volutrix\n"
-                     "  or draw pictures with the headless renderer:   volutrix-render --png out.png\n");
+        std::error_code error;
+        const std::string hint = noDisplayHint(runningExecutable(argc > 0 ? argv[0] : nullptr),
+                                               std::filesystem::current_path(error));
+        std::fputs(hint.c_str(), stderr);
         return 1;
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("volutrix"));
     // Ties the windows to the installed desktop entry, and so to its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("volutrix"));
+    QApplication::setWindowIcon(programIcon());
     // The program ends when its loop takes Quit, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -6,9 +6,12 @@
 
 namespace vx {
 
-// The desktop's own picture for a stock icon of a window class: for the
-// application icon, the generic icon of a program ("application-x-executable"
-// in the icon theme, or the style's desktop icon where the theme has none).
+// The program's own icon (the ribbon of its desktop entry); where it cannot
+// be drawn, the desktop's generic icon of a program.
+QIcon programIcon();
+
+// The picture for a stock icon of a window class: the application icon is
+// the program's own.
 QIcon stockIcon(StockIcon icon);
 
 }  // namespace vx

@@ -23,7 +23,9 @@ struct Window {
     std::string title;
     uint32 style = 0;
     MenuHandle menu = nullptr;
-    PixelSurface surface;  // the client area's pixels, clientWidth x clientHeight
+    // The client area's pixels, clientWidth x clientHeight; when the memory
+    // for a new size could not be had, the surface the window had before.
+    PixelSurface surface;
     int16 clientWidth = 0;
     int16 clientHeight = 0;
     ScrollBarState horizontal;
@@ -35,11 +37,13 @@ struct Window {
     bool destroying = false;   // Destroy is being delivered
     bool invalid = false;      // part of the client area waits for a Paint
     Rect invalidRect;          // that part, when `invalid`
+    bool surfaceShort = false; // the last size asked for got no surface (reported once)
     DcHandle liveDCs[maxWindowDCs] = {};  // taken with getDC or beginPaint, not yet released
 };
 
 // The client area became width x height: the surface follows (filled with
-// the class background) and Size is sent to the window procedure.
+// the class background; kept as it was when the memory cannot be had) and
+// Size is sent to the window procedure.
 void notifyClientResized(Window& window, int16 width, int16 height);
 
 }  // namespace vx

@@ -1,5 +1,7 @@
 #include "platform/window/window_backend.h"
 
+#include <cstdio>
+
 #include "platform/window/display_defaults.h"
 #include "platform/window/window_registry.h"
 
@@ -46,6 +48,11 @@ public:
 WindowBackend* installed = nullptr;
 
 }  // namespace
+
+void WindowBackend::surfaceUnavailable(Window& window, int16 width, int16 height) {
+    std::fprintf(stderr, "volutrix: cannot allocate a %dx%d window surface; the window keeps its %dx%d one\n",
+                 width, height, static_cast<int>(window.surface.width), static_cast<int>(window.surface.height));
+}
 
 void installWindowBackend(WindowBackend* backend) { installed = backend; }
 

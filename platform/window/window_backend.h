@@ -21,6 +21,10 @@ public:
     virtual void windowDestroyed(Window& window) = 0;
     // Pixels of the client area within `changed` are new.
     virtual void surfaceChanged(Window& window, const Rect& changed) = 0;
+    // No surface could be had for a client area of width x height: the
+    // window keeps the one it had. Called once, until a surface can be had
+    // again. By default a line on standard error.
+    virtual void surfaceUnavailable(Window& window, int16 width, int16 height);
     virtual void menuCheckChanged(Window& window, uint16 itemId, bool checked) = 0;
     virtual void scrollBarChanged(Window& window, ScrollBar bar) = 0;
 

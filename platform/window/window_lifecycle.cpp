@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/allocation_gate.h"
+#include "platform/pixel_storage.h"
 #include "platform/window/menu.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/window_registry.h"
@@ -140,17 +140,18 @@ void notifyClientResized(Window& window, int16 width, int16 height) {
     window.clientWidth = width;
     window.clientHeight = height;
 
-    // Without the memory for the pixels the window keeps an empty surface:
-    // drawing into it is clipped away, nothing else changes.
+    // Without the memory for the new size the window keeps the surface it
+    // had (none, the first time): drawing beyond it is clipped away, the
+    // backend shows the class background there, and the shortage is
+    // reported once, until a surface can be had again.
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (count > 0 && allocationAllowed(AllocationSite::WindowSurface)) {
-        window.surface.width = width;
-        window.surface.height = height;
-        window.surface.pixels.assign(count, window.windowClass.background);
-    } else {
-        window.surface.width = 0;
-        window.surface.height = 0;
-        window.surface.pixels.clear();
+    if (fillPixels(window.surface.pixels, count, window.windowClass.background, AllocationSite::WindowSurface)) {
+        window.surface.width = count > 0 ? width : 0;
+        window.surface.height = count > 0 ? height : 0;
+        window.surfaceShort = false;
+    } else if (!window.surfaceShort) {
+        window.surfaceShort = true;
+        detail::backend().surfaceUnavailable(window, width, height);
     }
 
     // A new size repaints the whole client area.

@@ -61,9 +61,8 @@ TEST_F(MessageBoxTest, AboutIsOneInformationLine) {
     const auto& box = backend.messageBoxes()[0];
     EXPECT_EQ(box.caption, "Volutrix");
     EXPECT_EQ(box.style, mbOk | mbIconInformation);
-    EXPECT_FALSE(box.text.empty());
-    EXPECT_EQ(box.text.find('\n'), std::string::npos);
-    EXPECT_EQ(box.text, aboutNotice());
+    EXPECT_EQ(box.text,
+              "Volutrix draws a space curve from its curvature and torsion as a shaded, tumbling ribbon.");
 }
 
 TEST_F(MessageBoxTest, ContentsAsksForTheIndexOfTheHelpFile) {

@@ -1,9 +1,5 @@
 #include "tests/app/shell_fixture.h"
 
-#include "app/entry_point.h"
-#include "app/idle_cycle.h"
-#include "app/message_loop.h"
-#include "curve/ribbon_builder.h"
 #include "platform/window/window.h"
 
 namespace vx::test {
@@ -17,8 +13,6 @@ bool loggingGate(AllocationSite site) {
     return !(log.failing && site == log.failingSite);
 }
 
-const char instanceToken = 0;
-
 }  // namespace
 
 AllocationLog& allocationLog() {
@@ -27,57 +21,15 @@ AllocationLog& allocationLog() {
 }
 
 void ShellTest::SetUp() {
-    resetWindowServices();
-    installWindowBackend(&backend);
     allocationLog() = AllocationLog{};
-    setAllocationGate(loggingGate);
-    initializeShellGlobals();
-    restoreCurveStartValues();
+    beginProgram({&backend, loggingGate});
 }
 
-void ShellTest::TearDown() {
-    if (window != nullptr && isWindow(window)) destroyWindow(window);
-    EXPECT_EQ(appState.canvas, nullptr) << "the canvas outlived its window";
-    releaseRibbon();
-    resetWindowServices();
-    setAllocationGate(nullptr);
-    installWindowBackend(nullptr);
-    EXPECT_EQ(gdiCounts().liveObjects, 0) << "drawing objects left behind";
-    EXPECT_EQ(gdiCounts().liveContexts, 0) << "device contexts left behind";
-}
-
-WindowHandle ShellTest::start() {
-    window = startProgram(&instanceToken, nullptr, 1);
-    return window;
-}
-
-WindowHandle ShellTest::startAndSettle() {
-    start();
-    cycle();
-    return window;
-}
-
-bool ShellTest::drainMessages(int* exitCode) {
-    int code = 0;
-    if (handlePendingMessages(code) != LoopStep::Quit) return false;
-    if (exitCode != nullptr) *exitCode = code;
-    return true;
-}
-
-void ShellTest::cycle() {
-    drainMessages();
-    idleCycle(window);
-}
+void ShellTest::TearDown() { endProgram(); }
 
 void ShellTest::failAllocations(AllocationSite site) {
     allocationLog().failing = true;
     allocationLog().failingSite = site;
-}
-
-void ShellTest::guardAgainstEndlessLoop(int polls) {
-    backend.setPumpHook([polls, count = 0](int) mutable {
-        if (++count == polls) postQuitMessage(99);
-    });
 }
 
 bool ShellTest::checked(uint16 itemId) const { return isMenuItemChecked(getMenu(window), itemId); }

@@ -8,6 +8,7 @@
 #include "curve/curve_params.h"
 #include "platform/allocation_gate.h"
 #include "platform/headless/headless_backend.h"
+#include "tests/support/program_fixture.h"
 #include "viewer/viewer.h"
 
 namespace vx::test {
@@ -22,37 +23,22 @@ struct AllocationLog {
 };
 AllocationLog& allocationLog();
 
-// A fresh program on a fresh headless display for every test: the shell's
-// globals at their start values, no windows, no ribbon.
-class ShellTest : public ::testing::Test {
+// The shared program fixture on the headless display, with every
+// allocation counted: a fresh program for every test.
+class ShellTest : public HeadlessProgramFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Start-up up to the loop: class, menu, window, shown and updated.
-    WindowHandle start();
-    // Start-up and the first idle cycle, which builds and draws.
-    WindowHandle startAndSettle();
-
-    // Handles every queued message; true if Quit came out.
-    bool drainMessages(int* exitCode = nullptr);
-    // Handles the queued messages, then runs one idle cycle, as the loop does.
-    void cycle();
-
     // From now on, every allocation at `site` fails.
     void failAllocations(AllocationSite site);
 
-    // The loop would spin forever with Tumble on: after this many polls the
-    // test gives up with Quit 99 instead of hanging.
-    void guardAgainstEndlessLoop(int polls = 2000);
+    void guardAgainstEndlessLoop(int polls = 2000) { HeadlessProgramFixture::guardAgainstEndlessLoop(polls); }
 
     bool checked(uint16 itemId) const;
     int ribbonBuilds() const { return allocationLog().ribbonRequests; }
     int surfaceUpdates() const { return backend.surfaceUpdates(); }
     const std::vector<ColorRef>& pixels() const;
-
-    HeadlessBackend backend;
-    WindowHandle window = nullptr;
 };
 
 // The fields of a Viewer, compared one by one so a failure names the field.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/curve/curve_globals.h"
+#include "tests/support/helix_first_step.h"
 #include "viewer/viewer_motion.h"
 
 namespace vx::testing {
@@ -11,18 +12,20 @@ namespace {
 
 using RibbonBuilder = CurveGlobalsTest;
 
-constexpr double kNear = 5e-7;  // the printed values carry six significant digits
-
-void expectVecNear(const Vec3& actual, const Vec3& expected, double tolerance = kNear) {
+void expectVecNear(const Vec3& actual, const Vec3& expected, double tolerance = test::workedTolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
+Vec3 vecOf(const double (&v)[3]) { return {v[0], v[1], v[2]}; }
+
 double one(double) { return 1.0; }
 double zero(double) { return 0.0; }
 
-void buildHelix(int16 numSteps) { buildRibbon(nullptr, numSteps, 0.1, 0.3, one, one); }
+void buildHelix(int16 numSteps) {
+    buildRibbon(nullptr, numSteps, test::workedStepSize, test::workedWidth, one, one);
+}
 
 TEST_F(RibbonBuilder, OneStep) {
     buildHelix(1);
@@ -30,9 +33,10 @@ TEST_F(RibbonBuilder, OneStep) {
     ASSERT_NE(ribbonArrays.ribbon, nullptr);
     EXPECT_EQ(ribbonArrays.ladderCount, 0);
     const RibbonSample& s = ribbonArrays.ribbon[0];
+    const test::WorkedSample& expected = test::helixFirstStep().first;
     EXPECT_EQ(s.point, (Vec3{0.0, 0.0, 0.0}));
-    expectVecNear(s.edge, {-0.122474, -0.122474, 0.244949});
-    expectVecNear(s.binormal, {0.707107, -0.707107, 0.0});
+    expectVecNear(s.edge, vecOf(expected.edge));
+    expectVecNear(s.binormal, vecOf(expected.binormal));
     EXPECT_EQ(theViewer.center, (Vec3{0.0, 0.0, 0.0}));
     EXPECT_EQ(theViewer.size, 0.0);
     EXPECT_EQ(theViewer.distance, 0.0);
@@ -43,13 +47,17 @@ TEST_F(RibbonBuilder, HelixSamplesMeanAndRadius) {
     ASSERT_EQ(ribbonArrays.ribbonCount, 2);
     EXPECT_EQ(ribbonArrays.ladderCount, 1);
     const RibbonSample* r = ribbonArrays.ribbon;
-    expectVecNear(r[0].edge, {-0.122474, -0.122474, 0.244949});
-    expectVecNear(r[1].point, {0.0577350, 0.0577350, 0.0577350});
-    expectVecNear(r[1].edge, {-0.0596784, -0.101687, 0.283121});
-    expectVecNear(r[1].binormal, {0.749542, -0.657722, -0.0747557});
+    const test::HelixFirstStep expected = test::helixFirstStep();
+    expectVecNear(r[0].edge, vecOf(expected.first.edge));
+    expectVecNear(r[1].point, vecOf(expected.second.point));
+    expectVecNear(r[1].edge, vecOf(expected.second.edge));
+    expectVecNear(r[1].binormal, vecOf(expected.second.binormal));
 
-    expectVecNear(theViewer.center, {0.0288675, 0.0288675, 0.0288675});
-    EXPECT_NEAR(theViewer.size, 0.05, 1e-15);
+    // The mean of the two points is half the second; the box is the cube
+    // between them, whose corners lie half a step (0.05) from the mean.
+    const Vec3 second = vecOf(expected.second.point);
+    expectVecNear(theViewer.center, {second.x / 2, second.y / 2, second.z / 2});
+    EXPECT_NEAR(theViewer.size, test::workedStepSize / 2, test::workedTolerance);
     EXPECT_EQ(theViewer.distance, 1.5 * theViewer.size);
 }
 

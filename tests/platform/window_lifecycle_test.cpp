@@ -61,6 +61,36 @@ TEST_F(WindowLifecycle, WithoutMemoryForThePixelsTheSurfaceStaysEmptyButSizeArri
     EXPECT_TRUE(window->surface.pixels.empty());
 }
 
+// A size the memory cannot hold keeps the surface the window had; the
+// shortage is reported once until a surface can be had again.
+TEST_F(WindowLifecycle, ASurfaceThatCannotBeHadKeepsThePreviousOneAndIsReportedOnce) {
+    WindowHandle window = makeWindow();
+    showWindow(window, 1);
+    window->surface.pixels[0] = 0x00123456u;
+    setAllocationGate([](AllocationSite site) { return site != AllocationSite::WindowSurface; });
+    display.resizeClient(window, 800, 600);
+    display.resizeClient(window, 900, 700);
+    EXPECT_EQ(procLog().count(Msg::Size), 3);
+    EXPECT_EQ(getClientRect(window), (Rect{0, 0, 900, 700}));
+    EXPECT_EQ(window->surface.width, 640);
+    EXPECT_EQ(window->surface.height, 480);
+    ASSERT_EQ(window->surface.pixels.size(), 640u * 480u);
+    EXPECT_EQ(window->surface.at(0, 0), 0x00123456u);
+    ASSERT_EQ(display.surfaceShortages().size(), 1u);
+    EXPECT_EQ(display.surfaceShortages()[0].width, 800);
+    EXPECT_EQ(display.surfaceShortages()[0].height, 600);
+
+    setAllocationGate(nullptr);
+    display.resizeClient(window, 320, 200);
+    EXPECT_EQ(window->surface.width, 320);
+    EXPECT_EQ(window->surface.pixels.size(), 320u * 200u);
+    EXPECT_EQ(window->surface.pixels.capacity(), 320u * 200u) << "the larger storage was given back";
+    setAllocationGate([](AllocationSite site) { return site != AllocationSite::WindowSurface; });
+    display.resizeClient(window, 1000, 1000);
+    setAllocationGate(nullptr);
+    EXPECT_EQ(display.surfaceShortages().size(), 2u);
+}
+
 TEST_F(WindowLifecycle, UpdateSendsOnePaintOfTheWholeClientThenNothingUntilInvalid) {
     WindowHandle window = makeWindow();
     showWindow(window, 1);

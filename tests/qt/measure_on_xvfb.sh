@@ -2,8 +2,12 @@
 # Measures the real program on a virtual display: the share of a core it
 # uses over 10 s while tumbling the start ribbon (125 steps) and a 910-step
 # ribbon, and with Tumble off; the frames a second from the frame log; and
-# screenshots of each state. Not part of ./test: it needs xvfb, openbox
-# (for the title bar in the pictures), xdotool and imagemagick.
+# screenshots of each state. The tests pace the loop through an injected
+# clock and leave these real-time figures to this script: about the
+# display's refresh rate in frames a second while tumbling, and next to no
+# share of a core with Tumble off, when the loop waits for input.
+# Not part of ./test: it needs xvfb, openbox (for the title bar in the
+# pictures), xdotool and imagemagick.
 #   tests/qt/measure_on_xvfb.sh [build dir] [output dir]
 # Runs itself under xvfb-run with a 1920x1080 screen.
 set -euo pipefail

@@ -8,12 +8,6 @@
 #include <QTest>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/entry_point.h"
-#include "app/idle_cycle.h"
-#include "app/message_loop.h"
-#include "curve/curve_params.h"
-#include "curve/ribbon_builder.h"
 
 namespace vx::test {
 
@@ -51,8 +45,6 @@ private:
 [[maybe_unused]] ::testing::Environment* const qtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-const char instanceToken = 0;
-
 // The chain of menus from the bar down to the action.
 bool pathTo(QAction* target, QMenu* menu, std::vector<QMenu*>& path) {
     path.push_back(menu);
@@ -67,40 +59,19 @@ bool pathTo(QAction* target, QMenu* menu, std::vector<QMenu*>& path) {
 }  // namespace
 
 void QtWindowTest::SetUp() {
-    resetWindowServices();
-    initializeShellGlobals();
-    restoreCurveStartValues();
     backend = std::make_unique<QtWindowBackend>();
     backend->setMessageBoxAutoAnswer(true);
-    installWindowBackend(backend.get());
+    beginProgram({backend.get()});
 }
 
 void QtWindowTest::TearDown() {
-    if (window != nullptr && isWindow(window)) destroyWindow(window);
-    drainMessages();
-    releaseRibbon();
-    resetWindowServices();
-    installWindowBackend(nullptr);
+    endProgram();
     backend.reset();
     QApplication::processEvents();
 }
 
-WindowHandle QtWindowTest::startAndSettle() {
-    window = startProgram(&instanceToken, nullptr, 1);
-    if (window != nullptr) cycle();
-    return window;
-}
-
-bool QtWindowTest::drainMessages(int* exitCode) {
-    int code = 0;
-    if (handlePendingMessages(code) != LoopStep::Quit) return false;
-    if (exitCode != nullptr) *exitCode = code;
-    return true;
-}
-
 void QtWindowTest::cycle() {
-    drainMessages();
-    idleCycle(window);
+    ProgramFixture::cycle();
     // Let the client view show the new frame.
     QApplication::processEvents();
 }
@@ -136,14 +107,6 @@ void QtWindowTest::clickMenuItem(uint16 itemId) {
         }
     }
     QApplication::processEvents();
-}
-
-int QtWindowTest::ribbonPixels() const {
-    int count = 0;
-    for (const ColorRef pixel : window->surface.pixels) {
-        if (pixel != rgb(0, 255, 0)) ++count;
-    }
-    return count;
 }
 
 }  // namespace vx::test

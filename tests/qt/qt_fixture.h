@@ -6,6 +6,7 @@
 
 #include "platform/qt/qt_backend.h"
 #include "platform/window/window.h"
+#include "tests/support/program_fixture.h"
 
 class QAction;
 class QMainWindow;
@@ -14,21 +15,18 @@ class QScrollBar;
 
 namespace vx::test {
 
-// The real program on the real Qt window, on Qt's offscreen display: a fresh
-// backend and fresh program globals for every test. Message boxes are
-// shown and answered OK by the backend itself.
-class QtWindowTest : public ::testing::Test {
+// The shared program fixture on the real Qt window, on Qt's offscreen
+// display: a fresh backend and a fresh program for every test. Message
+// boxes are shown and answered OK by the backend itself.
+class QtWindowTest : public ProgramFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Start-up up to the loop, then the first idle cycle (build and draw).
-    WindowHandle startAndSettle();
     // What the loop does between two frames: handle every queued message
-    // (the Qt events first turned into messages), then one idle cycle.
-    void cycle();
-    // Handles the queued messages; true if Quit came out.
-    bool drainMessages(int* exitCode = nullptr);
+    // (the Qt events first turned into messages), then one idle cycle; then
+    // the client view shows the new frame.
+    void cycle() override;
 
     QMainWindow* frame() const;
     QWidget* client() const { return backend->clientOf(window); }
@@ -41,10 +39,9 @@ protected:
     void clickMenuItem(uint16 itemId);
 
     // How many pixels of the surface are not the green background.
-    int ribbonPixels() const;
+    int ribbonPixels() const { return nonBackgroundPixels(); }
 
     std::unique_ptr<QtWindowBackend> backend;
-    WindowHandle window = nullptr;
 };
 
 }  // namespace vx::test

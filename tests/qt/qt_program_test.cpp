@@ -4,12 +4,16 @@
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 
 #include "app/app_state.h"
 #include "app/entry_point.h"
+#include "app/frame_pacer.h"
+#include "app/message_loop.h"
 #include "resources/command_ids.h"
 #include "tests/qt/qt_fixture.h"
+#include "viewer/viewer.h"
 
 namespace vx::test {
 namespace {
@@ -92,41 +96,94 @@ TEST_F(QtProgram, AltF4EndsTheProgramWithStatusZero) {
               0);
 }
 
-TEST_F(QtProgram, TheTumbleKeepsDrawingWhileTheLoopRuns) {
-    int changes = 0;
-    QImage last;
-    const int status = runProgramWatching([&](QMainWindow* main, int call) {
-        QWidget* client = main->centralWidget()->findChildren<QWidget*>().value(0);
-        const QImage now = client->grab().toImage();
-        if (call > 0 && now != last) ++changes;
-        last = now;
-        if (call < 12) return false;
-        exitAction(main)->trigger();
-        return true;
-    });
-    EXPECT_EQ(status, 0);
-    // Every tick would see a new frame at 60 a second; a slow (sanitized,
-    // busy) machine sees fewer, but still sees the picture turn.
-    EXPECT_GE(changes, 4) << "the picture did not keep turning";
+// The paced loop's clock in this test: every reading moves it on by 5 ms, so
+// the frames the loop draws depend on its readings alone, never on how busy
+// the machine is. After `runFor` of it the program is asked to quit.
+struct SteppingClock {
+    FramePacer::TimePoint now{};
+    FramePacer::Duration runFor{};
+    bool quitPosted = false;
+    // Frames drawn, seen as turns of the view between two readings.
+    int turns = 0;
+    Mat3 lastOrientation;
+};
+SteppingClock steppingClock;
+
+FramePacer::TimePoint readSteppingClock() {
+    SteppingClock& c = steppingClock;
+    c.now += std::chrono::milliseconds(5);
+    if (!(theViewer.orientation == c.lastOrientation)) {
+        ++c.turns;
+        c.lastOrientation = theViewer.orientation;
+    }
+    if (!c.quitPosted && c.now.time_since_epoch() >= c.runFor) {
+        postQuitMessage(0);
+        c.quitPosted = true;
+    }
+    return c.now;
 }
 
+TEST_F(QtProgram, TheTumbleDrawsOneFramePerDisplayPeriodWhileTheLoopRuns) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    ASSERT_TRUE(appState.tumbleOn);
+    const QImage before = client()->grab().toImage();
+
+    const FramePacer::Duration period = FramePacer(backend->refreshRate()).period();
+    steppingClock = SteppingClock{};
+    steppingClock.runFor = 12 * period;
+    steppingClock.lastOrientation = theViewer.orientation;
+    EXPECT_EQ(runMessageLoop(window, readSteppingClock), 0);
+
+    // Twelve display periods: twelve frames, give or take the one at either
+    // end. Unpaced, the loop would draw one at every other reading (twenty).
+    EXPECT_NEAR(steppingClock.turns, 12, 1);
+    QApplication::processEvents();
+    EXPECT_NE(client()->grab().toImage(), before) << "the picture on screen did not turn";
+}
+
+// A timer that ends a wait for input when it fires, so that a pump that
+// waits too long fails the test instead of hanging it.
+class WaitGuard {
+public:
+    WaitGuard(QtWindowBackend& backend, int ms) {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &backend] {
+            fired_ = true;
+            backend.noteActivity();
+        });
+        timer_.start(ms);
+    }
+    bool fired() const { return fired_; }
+
+private:
+    QTimer timer_;
+    bool fired_ = false;
+};
+
+// What the pump waits for is told by the order of events, not by the time
+// it took: a real-time figure belongs to tests/qt/measure_on_xvfb.sh.
 TEST_F(QtProgram, PumpWaitsForInputOrTheTimeout) {
     startAndSettle();
     drainMessages();
-    QElapsedTimer clock;
-    clock.start();
-    backend->pumpEvents(0);
-    EXPECT_LT(clock.elapsed(), 50) << "a pump without wait waited";
-
-    clock.restart();
-    backend->pumpEvents(60);
-    EXPECT_GE(clock.elapsed(), 55) << "nothing came, and the pump did not wait";
-
+    {
+        WaitGuard guard(*backend, 10000);
+        backend->pumpEvents(0);
+        EXPECT_FALSE(guard.fired()) << "a pump without wait waited";
+    }
+    {
+        // Nothing comes: the pump sleeps past a timer that fires before its
+        // own time is up, and ends by itself.
+        WaitGuard sooner(*backend, 20);
+        WaitGuard guard(*backend, 10000);
+        backend->pumpEvents(60);
+        EXPECT_TRUE(sooner.fired()) << "nothing came, and the pump did not wait";
+        EXPECT_FALSE(guard.fired()) << "the pump waited past its time";
+    }
     // Input ends an unlimited wait.
-    QTimer::singleShot(30, [this] { QTest::keyClick(client(), Qt::Key_Q); });
-    clock.restart();
+    WaitGuard guard(*backend, 10000);
+    QTimer::singleShot(30, client(), [this] { QTest::keyClick(client(), Qt::Key_Q); });
     backend->pumpEvents(-1);
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(guard.fired()) << "the key press did not end the wait";
     MessageRecord message;
     bool sawChar = false;
     while (peekMessage(message)) {

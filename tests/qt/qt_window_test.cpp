@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -19,7 +21,9 @@
 
 #include "app/app_state.h"
 #include "app/entry_point.h"
+#include "platform/allocation_gate.h"
 #include "platform/qt/help_file.h"
+#include "platform/surface_limit.h"
 #include "resources/command_ids.h"
 #include "tests/qt/qt_fixture.h"
 #include "viewer/viewer.h"
@@ -63,6 +67,19 @@ TEST_F(QtWindow, OpensWithTitleMenuBarScrollBarsAndTheRibbon) {
         }
     }
     EXPECT_GT(drawn, 0);
+}
+
+// The window shows the ribbon picture of the desktop entry, not a generic
+// icon of a program.
+TEST_F(QtWindow, TheWindowShowsTheProgramsOwnIcon) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    const QImage shown = frame()->windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = QIcon(QStringLiteral(VOLUTRIX_SOURCE_ICON)).pixmap(QSize(32, 32)).toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(drawn.isNull()) << "Qt's SVG support (libqt6svg6) draws the icon";
+    EXPECT_EQ(shown, drawn);
+    // The green of the canvas behind the ribbon, inside the rounded frame.
+    EXPECT_EQ(shown.pixelColor(16, 5), QColor(0, 255, 0));
 }
 
 // The pixels that reach the display: the window's backing store, where the
@@ -189,6 +206,51 @@ TEST_F(QtWindow, ResizeRedrawsAtTheNewSizeWithoutRebuilding) {
     EXPECT_EQ(client()->grab().toImage().size(), after);
 }
 
+// The frame tells the window manager its largest size, so that neither the
+// program's surface nor the toolkit's backing store is asked for more than
+// the machine can hold. (A real resize to the limit would allocate a
+// gigabyte here; tests/qt/check_largest_window.sh does that under Xvfb.)
+TEST_F(QtWindow, TheClientAreaHasALargestSize) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    const int side = static_cast<int>(largestClientSide() / client()->devicePixelRatioF());
+    ASSERT_LE(side, 16384);
+    EXPECT_EQ(client()->maximumSize(), QSize(side, side));
+    const QSize decorations = frame()->size() - client()->size();
+    EXPECT_EQ(frame()->maximumSize(), QSize(side, side) + decorations);
+}
+
+// A size whose surface cannot be had: the window keeps the surface it had,
+// shows the class background beyond it, says so once on standard error, and
+// goes on drawing.
+TEST_F(QtWindow, ASurfaceThatCannotBeHadKeepsThePreviousOne) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    const QSize before = client()->size();
+    setAllocationGate([](AllocationSite site) { return site != AllocationSite::WindowSurface; });
+    ::testing::internal::CaptureStderr();
+    frame()->resize(frame()->width() + 120, frame()->height() + 80);
+    QApplication::processEvents();
+    frame()->resize(frame()->width() + 10, frame()->height() + 10);
+    QApplication::processEvents();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    setAllocationGate(nullptr);
+    EXPECT_EQ(window->clientWidth, before.width() + 130);
+    EXPECT_EQ(window->surface.width, before.width());
+    EXPECT_EQ(window->surface.height, before.height());
+    const std::string expected = "cannot allocate a " + std::to_string(before.width() + 120) + "x" +
+                                 std::to_string(before.height() + 80) + " window surface";
+    EXPECT_NE(said.find(expected), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot allocate", said.find(expected) + 1), std::string::npos) << "reported once: " << said;
+
+    cycle();
+    EXPECT_GT(ribbonPixels(), 1000);
+    const QImage shown = client()->grab().toImage();
+    const ColorRef inside = window->surface.at(before.width() / 2, before.height() / 2);
+    EXPECT_EQ(shown.pixelColor(before.width() / 2, before.height() / 2),
+              QColor(redOf(inside), greenOf(inside), blueOf(inside)));
+    EXPECT_EQ(shown.pixelColor(before.width() + 60, before.height() / 2), QColor(0, 255, 0))
+        << "beyond the surface: the class background";
+}
+
 TEST_F(QtWindow, AboutAndShowCurrentParamsShowInformationBoxesCaptionedVolutrix) {
     ASSERT_NE(startAndSettle(), nullptr);
     clickMenuItem(cmd::about);
@@ -253,6 +315,40 @@ TEST_F(QtWindow, MessageBoxesShowTheIconTheStyleAsksFor) {
         EXPECT_EQ(box.caption, QStringLiteral("Memory Problems!"));
         EXPECT_EQ(box.text, QStringLiteral("Failure in Ribbon Allocation!"));
     }
+}
+
+// The parameters read on one line, in the box's own words, at the default font.
+TEST_F(QtWindow, TheCurrentParamsBoxShowsItsTextOnOneLine) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    backend->setMessageBoxAutoAnswer(false);
+    QString shownText;
+    int lineHeight = 0;
+    int labelHeight = 0;
+    int boxWidth = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label != nullptr) {
+            shownText = label->text();
+            lineHeight = label->fontMetrics().lineSpacing();
+            labelHeight = label->height();
+            boxWidth = box->width();
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    watch.start(0);
+    clickMenuItem(cmd::showCurrentParams);
+    cycle();
+    watch.stop();
+    ASSERT_EQ(backend->messageBoxes().size(), 1u);
+    EXPECT_EQ(shownText, QString::fromLatin1(appState.paramsText));
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("Number of Steps = "))) << shownText.toStdString();
+    EXPECT_TRUE(shownText.contains(QStringLiteral(", Kappa Multiplier = "))) << shownText.toStdString();
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_LT(labelHeight, 2 * lineHeight) << "the text wrapped";
+    EXPECT_LE(boxWidth, frame()->screen()->availableGeometry().width());
 }
 
 TEST_F(QtWindow, AnExposureAsksTheProgramToPaint) {

@@ -69,20 +69,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 using ShadingMode = CanvasTest;
 
+// The spoilt ramps still hold 0x00123456 in every entry.
+bool rampsSpoilt(const WindowBitmap& c) {
+    for (int i = 0; i < 256; ++i) {
+        if (c.greyRamp[i] != 0x00123456u || c.frontRamp[i] != 0x00123456u || c.backRamp[i] != 0x00123456u) return false;
+    }
+    return true;
+}
+
+void spoilRamps(WindowBitmap& c) {
+    for (int i = 0; i < 256; ++i) c.greyRamp[i] = c.frontRamp[i] = c.backRamp[i] = 0x00123456u;
+}
+
 TEST_F(ShadingMode, FastTakesTheDevicesNearestColoursAndPrettyTheExactOnes) {
     WindowBitmap& c = makeCanvas();
+    spoilRamps(c);
     c.setShadingMode(Fast);
-    DcHandle dc = getDC(window);
+    // This display shows every colour, so the nearest colour is the colour itself.
     for (int i = 0; i < 256; ++i) {
         const uint8 v = static_cast<uint8>(i);
-        ASSERT_EQ(c.greyRamp[i], getNearestColor(dc, rgb(v, v, v))) << i;
-        ASSERT_EQ(c.frontRamp[i], getNearestColor(dc, rgb(v, v, 0))) << i;
-        ASSERT_EQ(c.backRamp[i], getNearestColor(dc, rgb(v, 0, v))) << i;
+        ASSERT_EQ(c.greyRamp[i], rgb(v, v, v)) << i;
+        ASSERT_EQ(c.frontRamp[i], rgb(v, v, 0)) << i;
+        ASSERT_EQ(c.backRamp[i], rgb(v, 0, v)) << i;
     }
-    releaseDC(window, dc);
+    EXPECT_EQ(windowServiceCounts().liveWindowDCs, 0);
 
     // Spoil the ramps, then Pretty rebuilds every entry.
-    for (int i = 0; i < 256; ++i) c.greyRamp[i] = c.frontRamp[i] = c.backRamp[i] = 0x00123456u;
+    spoilRamps(c);
     c.setShadingMode(Pretty);
     for (int i = 0; i < 256; ++i) {
         const uint8 v = static_cast<uint8>(i);
@@ -90,6 +103,27 @@ TEST_F(ShadingMode, FastTakesTheDevicesNearestColoursAndPrettyTheExactOnes) {
         ASSERT_EQ(c.frontRamp[i], rgb(v, v, 0)) << i;
         ASSERT_EQ(c.backRamp[i], rgb(v, 0, v)) << i;
     }
+    EXPECT_EQ(windowServiceCounts().liveWindowDCs, 0);
+}
+
+// The display's nearest colours equal the exact ones here; what tells the
+// modes apart is where they come from: Fast asks the window's device
+// context, Pretty needs none.
+TEST_F(ShadingMode, FastAsksTheWindowsDeviceContextAndPrettyNeedsNone) {
+    WindowBitmap& c = makeCanvas();
+    std::vector<DcHandle> taken;
+    for (DcHandle dc = getDC(window); dc != nullptr; dc = getDC(window)) taken.push_back(dc);
+    ASSERT_FALSE(taken.empty());
+
+    spoilRamps(c);
+    c.setShadingMode(Fast);
+    EXPECT_TRUE(rampsSpoilt(c)) << "Fast found its colours without the device";
+    c.setShadingMode(Pretty);
+    EXPECT_EQ(c.greyRamp[200], rgb(200, 200, 200));
+    EXPECT_EQ(c.frontRamp[200], rgb(200, 200, 0));
+    EXPECT_EQ(c.backRamp[200], rgb(200, 0, 200));
+
+    for (DcHandle dc : taken) releaseDC(window, dc);
     EXPECT_EQ(windowServiceCounts().liveWindowDCs, 0);
 }
 

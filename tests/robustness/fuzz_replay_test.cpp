@@ -16,12 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+fs::path folderOf(const char* folder) { return fs::path(VOLUTRIX_FUZZ_DIR) / folder; }
+
+// Every input in the folder; its README says what the folder is for.
 std::vector<fs::path> inputsIn(const char* folder) {
     std::vector<fs::path> files;
-    const fs::path dir = fs::path(VOLUTRIX_FUZZ_DIR) / folder;
+    const fs::path dir = folderOf(folder);
     if (!fs::is_directory(dir)) return files;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
-        if (entry.is_regular_file()) files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().filename() != "README") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -47,6 +50,8 @@ TEST(FuzzReplay, EverySeedKeepsTheInvariants) {
 }
 
 TEST(FuzzReplay, EveryInputThatOnceBrokeTheProgramNowKeepsTheInvariants) {
+    // Without the folder there would be nothing to replay, and the test would pass unseen.
+    ASSERT_TRUE(fs::is_directory(folderOf("regressions"))) << folderOf("regressions") << " is missing";
     for (const fs::path& input : inputsIn("regressions")) {
         const fuzz::DriveReport report = replay(bytesOf(input));
         EXPECT_EQ(report.broken, "") << input.filename();

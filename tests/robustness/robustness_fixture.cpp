@@ -1,13 +1,6 @@
 #include "tests/robustness/robustness_fixture.h"
 
-#include <algorithm>
-
-#include "app/app_state.h"
-#include "app/entry_point.h"
 #include "app/message_loop.h"
-#include "curve/curve_params.h"
-#include "curve/random_source.h"
-#include "curve/ribbon_builder.h"
 #include "platform/window/window.h"
 
 namespace vx::robustness {
@@ -15,7 +8,6 @@ namespace vx::robustness {
 namespace {
 
 constexpr ColorRef green = rgb(0, 255, 0);
-const char instanceToken = 0;
 
 bool oneFailureGate(AllocationSite site) {
     OneFailure& f = oneFailure();
@@ -37,26 +29,11 @@ OneFailure& oneFailure() {
 }
 
 void ProgramTest::SetUp() {
-    resetWindowServices();
-    installWindowBackend(&backend);
     oneFailure() = OneFailure{};
-    setAllocationGate(oneFailureGate);
-    initializeShellGlobals();
-    restoreCurveStartValues();
-    setCalendarClock(fixedCalendar);
+    beginProgram({&backend, oneFailureGate, fixedCalendar});
 }
 
-void ProgramTest::TearDown() {
-    if (window != nullptr && isWindow(window)) destroyWindow(window);
-    EXPECT_EQ(appState.canvas, nullptr) << "the canvas outlived its window";
-    releaseRibbon();
-    resetWindowServices();
-    setAllocationGate(nullptr);
-    setCalendarClock(nullptr);
-    installWindowBackend(nullptr);
-    EXPECT_EQ(gdiCounts().liveObjects, 0) << "drawing objects left behind";
-    EXPECT_EQ(gdiCounts().liveContexts, 0) << "device contexts left behind";
-}
+void ProgramTest::TearDown() { endProgram(); }
 
 void ProgramTest::failOnce(AllocationSite site, int nth) {
     OneFailure& f = oneFailure();
@@ -66,18 +43,6 @@ void ProgramTest::failOnce(AllocationSite site, int nth) {
 }
 
 int ProgramTest::requests(AllocationSite site) const { return oneFailure().requests[static_cast<int>(site)]; }
-
-WindowHandle ProgramTest::start() {
-    window = startProgram(&instanceToken, nullptr, 1);
-    return window;
-}
-
-bool ProgramTest::drain(int* exitCode) {
-    int code = 0;
-    if (handlePendingMessages(code) != LoopStep::Quit) return false;
-    if (exitCode != nullptr) *exitCode = code;
-    return true;
-}
 
 void ProgramTest::cycle() {
     if (drain()) return;
@@ -106,12 +71,6 @@ void ProgramTest::command(uint16 id, int times) {
     drain();
 }
 
-void ProgramTest::guardAgainstEndlessLoop(int polls) {
-    backend.setPumpHook([polls, count = 0](int) mutable {
-        if (++count == polls) postQuitMessage(99);
-    });
-}
-
 int ProgramTest::nonGreenNearCentre() const {
     const PixelSurface& s = window->surface;
     int n = 0;
@@ -119,11 +78,6 @@ int ProgramTest::nonGreenNearCentre() const {
         for (int32 x = s.width / 4; x < (3 * s.width) / 4; ++x) n += s.at(x, y) != green ? 1 : 0;
     }
     return n;
-}
-
-int ProgramTest::nonGreen() const {
-    const std::vector<ColorRef>& p = window->surface.pixels;
-    return static_cast<int>(std::count_if(p.begin(), p.end(), [](ColorRef c) { return c != green; }));
 }
 
 }  // namespace vx::robustness

@@ -6,6 +6,7 @@
 
 #include "platform/allocation_gate.h"
 #include "platform/headless/headless_backend.h"
+#include "tests/support/program_fixture.h"
 
 namespace vx::robustness {
 
@@ -20,9 +21,9 @@ struct OneFailure {
 };
 OneFailure& oneFailure();
 
-// A fresh program on a fresh headless display: the shell's, the curve's and
-// the random source's globals at their start values, no window, no ribbon.
-class ProgramTest : public ::testing::Test {
+// The shared program fixture on the headless display, with one allocation
+// failing when told to and the calendar fixed: a fresh program for every test.
+class ProgramTest : public test::HeadlessProgramFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -30,28 +31,21 @@ protected:
     void failOnce(AllocationSite site, int nth);
     int requests(AllocationSite site) const;
 
-    // Start-up up to the loop: class, menu, window, shown and updated.
-    WindowHandle start();
     // Every queued message handled, as the loop does; true if Quit came out.
-    bool drain(int* exitCode = nullptr);
+    bool drain(int* exitCode = nullptr) { return drainMessages(exitCode); }
     // Handles the queued messages, then one idle cycle through the loop's own poll.
-    void cycle();
+    void cycle() override;
     void cycles(int n);
     // Key presses typed as the user types them, then handled.
     void type(char c, int times = 1);
     void command(uint16 id, int times = 1);
 
-    // The loop would spin for ever with Tumble on: after this many polls
-    // Quit 99 is posted, so a test that hangs fails instead.
-    void guardAgainstEndlessLoop(int polls = 5000);
+    void guardAgainstEndlessLoop(int polls = 5000) { HeadlessProgramFixture::guardAgainstEndlessLoop(polls); }
 
     // Pixels of the window that are not the background, in the middle half
     // of the client area.
     int nonGreenNearCentre() const;
-    int nonGreen() const;
-
-    HeadlessBackend backend;
-    WindowHandle window = nullptr;
+    int nonGreen() const { return nonBackgroundPixels(); }
 };
 
 }  // namespace vx::robustness

@@ -149,7 +149,8 @@ TEST_F(SoakTest, TumblingWithRandomInputKeepsMemoryAndObjectsFlat) {
             backend.clearRecords();
             const long nowKb = residentKb();
             highestKb = std::max(highestKb, nowKb);
-            series += " " + std::to_string(nowKb);
+            series += ' ';
+            series += std::to_string(nowKb);
         }
     }
     EXPECT_EQ(appState.tumbleOn, 1);

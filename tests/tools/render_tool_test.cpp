@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/helix_first_step.h"
+
 namespace vx::test {
 namespace {
 
@@ -73,6 +75,22 @@ TEST(RenderToolTest, BadOptionsExitWithTwoAndOneLine) {
     }
 }
 
+// A command line that writes nothing, or writes two outputs into one place,
+// is refused before anything runs.
+TEST(RenderToolTest, NoOutputOrClashingOutputsExitWithTwo) {
+    const std::string file = scratch("clash.out");
+    const std::string clashing = "--png '" + file + "' --csv '" + file + "'";
+    for (const std::string& arguments : {std::string("--keys 2"), std::string("--png - --csv -"), clashing}) {
+        const ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(lines(run.err).size(), 1u) << arguments << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << arguments;
+    }
+    EXPECT_FALSE(std::ifstream(file).good());
+    EXPECT_NE(runTool("").err.find("nothing to write: give --png, --csv, --obj or --params (see --help)"),
+              std::string::npos);
+}
+
 TEST(RenderToolTest, HelpExplainsTheOptions) {
     const ToolRun run = runTool("--help");
     EXPECT_EQ(run.status, 0);
@@ -102,12 +120,15 @@ TEST(RenderToolTest, HelixCsvHasTheKnownFirstSamplesMeanAndRadius) {
     const std::vector<double> s1 = numbersOf(rows[2]);
     ASSERT_EQ(s0.size(), 9u);
     ASSERT_EQ(s1.size(), 9u);
-    const double expected0[] = {0, 0, 0, -0.122474, -0.122474, 0.244949, 0.707107, -0.707107, 0};
-    const double expected1[] = {0.0577350, 0.0577350,  0.0577350, -0.0596784, -0.101687,
-                                0.283121,  0.749542,   -0.657722, -0.0747557};
-    for (int k = 0; k < 9; ++k) {
-        EXPECT_NEAR(s0[k], expected0[k], 1e-6) << "sample 0, field " << k;
-        EXPECT_NEAR(s1[k], expected1[k], 1e-6) << "sample 1, field " << k;
+    // The numbers are printed in full, so they agree with the sums worked out by hand.
+    const HelixFirstStep worked = helixFirstStep();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(s0[k], worked.first.point[k], workedTolerance) << "sample 0, point " << k;
+        EXPECT_NEAR(s0[3 + k], worked.first.edge[k], workedTolerance) << "sample 0, edge " << k;
+        EXPECT_NEAR(s0[6 + k], worked.first.binormal[k], workedTolerance) << "sample 0, binormal " << k;
+        EXPECT_NEAR(s1[k], worked.second.point[k], workedTolerance) << "sample 1, point " << k;
+        EXPECT_NEAR(s1[3 + k], worked.second.edge[k], workedTolerance) << "sample 1, edge " << k;
+        EXPECT_NEAR(s1[6 + k], worked.second.binormal[k], workedTolerance) << "sample 1, binormal " << k;
     }
     EXPECT_EQ(rows[1].rfind("0,0,0,0,", 0), 0u);
     EXPECT_EQ(rows[126].rfind("mean,", 0), 0u);
@@ -200,8 +221,75 @@ TEST(RenderToolTest, FailurePathsExitNonZeroWithTheBoxOnStandardError) {
     }
 }
 
+// Without a window surface there is no picture: the tool says so, fails,
+// and writes nothing (a file already there stays as it was).
+TEST(RenderToolTest, AWindowSurfaceThatCannotBeHadFailsAndWritesNoFile) {
+    const std::string fresh = scratch("nosurface.png");
+    const std::string existing = scratch("kept.png");
+    std::remove(fresh.c_str());
+    { std::ofstream(existing, std::ios::binary) << "before"; }
+    for (const std::string& file : {fresh, existing}) {
+        const ToolRun run = runTool("--client 300x200 --fail-allocation window-surface --png '" + file + "'");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "volutrix-render: cannot allocate a 300x200 window surface\n");
+    }
+    EXPECT_FALSE(std::ifstream(fresh).good());
+    EXPECT_EQ(readFile(existing), "before");
+    std::remove(existing.c_str());
+}
+
+// File > Exit among the inputs ends the program as asked (status 0), and the
+// tool says which input it was and what was not delivered after it.
+TEST(RenderToolTest, AnInputThatEndsTheProgramIsNamedWithWhatWasNotDelivered) {
+    struct Case {
+        const char* arguments;
+        const char* said;  // "": nothing to say
+    };
+    for (const Case c : {Case{"--command 101 --keys 2 --command 2 --params",
+                              "volutrix-render: --command 101 ended the program; not delivered: 2 later inputs, "
+                              "1 idle cycle\n"},
+                         Case{"--keys 3 --command 101 --cycles 7 --params",
+                              "volutrix-render: --command 101 ended the program; not delivered: 7 idle cycles\n"},
+                         Case{"--keys 3 --command 101 --cycles 0 --params", ""}}) {
+        const ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.status, 0) << c.arguments;
+        EXPECT_EQ(run.err, c.said) << c.arguments;
+    }
+}
+
+// A message that cannot be written (standard error on a full device) makes
+// the run a failure; a run with nothing to say is not.
+TEST(RenderToolTest, AMessageThatCannotBeWrittenFails) {
+    const auto statusOf = [](const std::string& arguments) {
+        const std::string command =
+            std::string("'") + VOLUTRIX_RENDER_PATH + "' " + arguments + " >/dev/null 2>/dev/full";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(statusOf("--command 2 --params"), 1) << "the Show Current Params box was lost";
+    EXPECT_EQ(statusOf("--command 101 --keys 2 --params"), 1) << "the ended-early report was lost";
+    EXPECT_EQ(statusOf("--params"), 0);
+}
+
+// What the help's "Good to know" says of numbers past the range of doubles:
+// about 1750 Increases show inf and leave no ribbon to draw; Reset Params
+// (for a multiplier) or a family (for the Width) gives back the very picture.
+TEST(RenderToolTest, WhatTheHelpSaysOfNumbersPastTheirRangeHolds) {
+    const std::string plain = runTool("--csv -").out;
+    ASSERT_FALSE(plain.empty());
+    const std::string kappaUp(1751, 'K');
+    EXPECT_NE(runTool("--keys " + kappaUp + " --params").out.find("Kappa Multiplier =    inf"), std::string::npos);
+    EXPECT_EQ(runTool("--keys " + std::string(1749, 'K') + " --params").out.find("inf"), std::string::npos);
+    const std::string lost = runTool("--keys " + kappaUp + " --csv -").out;
+    EXPECT_NE(lost.find("nan"), std::string::npos);
+    EXPECT_EQ(runTool("--keys " + kappaUp + " --command 3 --csv -").out, plain);
+    const std::string widthUp(1760, 'W');
+    EXPECT_NE(runTool("--keys " + widthUp + " --csv -").out.find("inf"), std::string::npos);
+    EXPECT_EQ(runTool("--keys " + widthUp + "1 --csv -").out, plain);
+}
+
 TEST(RenderToolTest, InformationBoxesGoToStandardErrorWithoutFailing) {
-    const ToolRun run = runTool("--command 2 --command 134");
+    const ToolRun run = runTool("--command 2 --command 134 --params");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find("Volutrix: Number of Steps = 125"), std::string::npos) << run.err;
     EXPECT_EQ(lines(run.err).size(), 2u);

@@ -1,0 +1,53 @@
+#include "platform/pixel_storage.h"
+
+#include <cstddef>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+namespace vx {
+
+namespace {
+
+// std::vector reports a failed allocation by throwing; this is the one
+// place that catches it, at the boundary, and turns it into an answer.
+bool freshPixels(std::vector<ColorRef>& pixels, std::size_t count, ColorRef fill) {
+    try {
+        std::vector<ColorRef> fresh(count, fill);
+        pixels.swap(fresh);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool fillPixels(std::vector<ColorRef>& pixels, std::size_t count, ColorRef fill, AllocationSite site) {
+    if (count == 0) {
+        std::vector<ColorRef>().swap(pixels);
+        return true;
+    }
+    if (!allocationAllowed(site)) return false;
+    if (count > pixels.capacity()) return freshPixels(pixels, count, fill);
+    // Storage of the new size, and the old one given back, when the surface
+    // shrinks to less than half; without memory even for that, the old
+    // storage serves (filling within the capacity cannot fail).
+    if (count < pixels.capacity() / 2 && freshPixels(pixels, count, fill)) return true;
+    pixels.assign(count, fill);
+    return true;
+}
+
+std::unique_ptr<ColorRef[]> newPixels(std::size_t count, AllocationSite site) {
+    if (count == 0 || !allocationAllowed(site)) return nullptr;
+    // A length near what no array can have throws even from the nothrow
+    // form; half of that is still far more than any machine holds.
+    if (count > static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(ColorRef) / 2) {
+        return nullptr;
+    }
+    return std::unique_ptr<ColorRef[]>(new (std::nothrow) ColorRef[count]());
+}
+
+}  // namespace vx

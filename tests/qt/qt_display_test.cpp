@@ -1,0 +1,106 @@
+// The whole program on a real display server: ctest runs it under a
+// headless Weston (Wayland) and under Xvfb (X11), see with_display.sh. The
+// window comes up and draws, takes a key and a close, and the program ends
+// with status 0.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/app_state.h"
+#include "app/entry_point.h"
+#include "platform/qt/qt_main.h"
+
+namespace vx::test {
+namespace {
+
+// What the driver saw while the program ran.
+struct Seen {
+    QString platform;
+    bool exposed = false;
+    int ribbonPixels = 0;
+    int tumbleBefore = -1;
+    int tumbleAfter = -1;
+    bool closed = false;
+};
+
+Seen seen;
+
+QMainWindow* shownMainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<QMainWindow*>(w);
+        if (main != nullptr && main->isVisible() && main->windowTitle().startsWith("Volutrix, Ver")) return main;
+    }
+    return nullptr;
+}
+
+int ribbonPixelsShownBy(QMainWindow* main) {
+    QWidget* client = main->focusWidget();
+    if (client == nullptr) return 0;
+    const QImage shown = client->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shown.height(); y += 2) {
+        for (int x = 0; x < shown.width(); x += 2) {
+            if (shown.pixelColor(x, y) != QColor(0, 255, 0)) ++count;
+        }
+    }
+    return count;
+}
+
+// The program's entry with a driver beside it: once the display shows the
+// window with the ribbon, a Space (Tumble off), then, once the program has
+// taken it, a close. A program still running after a long while is ended
+// with status 99 (a watchdog, not a measurement).
+int driveProgram(InstanceHandle instance, InstanceHandle previous, const char* commandLine, int show) {
+    seen.platform = QGuiApplication::platformName();
+    QTimer poll;
+    poll.setInterval(25);
+    int ticks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (++ticks > 1200) {
+            postQuitMessage(99);
+            poll.stop();
+            return;
+        }
+        QMainWindow* main = shownMainWindow();
+        if (main == nullptr || main->windowHandle() == nullptr || !main->windowHandle()->isExposed()) return;
+        seen.exposed = true;
+        if (seen.tumbleBefore < 0) {
+            seen.ribbonPixels = ribbonPixelsShownBy(main);
+            if (seen.ribbonPixels < 250) return;
+            seen.tumbleBefore = appState.tumbleOn;
+            QTest::keyClick(main->focusWidget() != nullptr ? main->focusWidget() : main, Qt::Key_Space);
+            return;
+        }
+        if (appState.tumbleOn == seen.tumbleBefore) return;
+        seen.tumbleAfter = appState.tumbleOn;
+        main->close();
+        seen.closed = true;
+        poll.stop();
+    });
+    poll.start();
+    return programEntry(instance, previous, commandLine, show);
+}
+
+TEST(RealDisplay, OpensDrawsTakesAKeyAndClosesWithStatusZero) {
+    const QString expected = qEnvironmentVariable("VX_EXPECT_PLATFORM");
+    if (expected.isEmpty()) GTEST_SKIP() << "run through tests/qt/with_display.sh (ctest does)";
+    char name[] = "volutrix";
+    char* argv[] = {name, nullptr};
+    const int status = runQtProgram(1, argv, driveProgram);
+    EXPECT_EQ(seen.platform.toStdString(), expected.toStdString());
+    EXPECT_TRUE(seen.exposed) << "the display never showed the window";
+    EXPECT_GE(seen.ribbonPixels, 250) << "the window showed no ribbon";
+    EXPECT_EQ(seen.tumbleBefore, 1);
+    EXPECT_EQ(seen.tumbleAfter, 0) << "the key was not taken";
+    EXPECT_TRUE(seen.closed);
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace vx::test
