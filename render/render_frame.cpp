@@ -142,8 +142,9 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, cons
 
 #endif
 
-// The polygon of a rung that is to be drawn, with its own brush pair.
-[[gnu::always_inline]] inline void outline(WindowBitmap& canvas, DcHandle windowDC, ColorRef fill,
+// The polygon of a rung that is to be drawn, filled and outlined, with its
+// own brush pair.
+[[gnu::always_inline]] inline void drawQuadrilateral(WindowBitmap& canvas, DcHandle windowDC, ColorRef fill,
                                            const Point16 (&corner)[4]) {
     selectFrameBrushPair(canvas, windowDC, fill);
     gdi::fast::polygon(canvas.memoryDC, corner, 4);
@@ -194,7 +195,7 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
         // projected drops the whole rung; so do four corners off the window.
         if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) continue;
         const Point16 corner[4] = {here.pixels[0], here.pixels[1], next.pixels[1], next.pixels[0]};
-        outline(*this, windowDC, rung.fill, corner);
+        drawQuadrilateral(*this, windowDC, rung.fill, corner);
     }
     releasePenPair(windowDC);
 
@@ -213,7 +214,7 @@ void WindowBitmap::drawRung(DcHandle windowDC, const Viewer& viewer, Quadrilater
         const Vec3 viewNormal = viewer.orientation * rung.normal;
         fill = isFrontFacing(viewer, rung.corners[0], viewNormal) ? frontRamp[rung.shade] : backRamp[rung.shade];
     }
-    outline(*this, windowDC, fill, corner);
+    drawQuadrilateral(*this, windowDC, fill, corner);
 }
 
 }  // namespace vx
