@@ -151,6 +151,31 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, cons
     releaseFrameBrushPair(canvas, windowDC);
 }
 
+// A rung's four corners in order round it: its first sample's point and
+// edge, then the next sample's edge and point.
+struct RungCorners {
+    Point16 corner[4];
+};
+
+[[gnu::always_inline]] inline RungCorners rungCorners(const SampleProjection& here, const SampleProjection& next) {
+    RungCorners out;
+#if VX_SSE2
+    // In one store, which the polygon's one load of all four then takes
+    // straight from the store queue (four small stores could not be
+    // forwarded to it).
+    const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(here.pixels));
+    const __m128i second = _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(next.pixels)),
+                                             _MM_SHUFFLE(3, 2, 0, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.corner), _mm_unpacklo_epi64(first, second));
+#else
+    out.corner[0] = here.pixels[0];
+    out.corner[1] = here.pixels[1];
+    out.corner[2] = next.pixels[1];
+    out.corner[3] = next.pixels[0];
+#endif
+    return out;
+}
+
 // Asks for the cache line at p to be fetched ahead of its use.
 inline void prefetch(const void* p) {
 #if defined(__GNUC__)
@@ -194,8 +219,8 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
         // No clipping against the eye's plane: one corner that cannot be
         // projected drops the whole rung; so do four corners off the window.
         if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) continue;
-        const Point16 corner[4] = {here.pixels[0], here.pixels[1], next.pixels[1], next.pixels[0]};
-        drawQuadrilateral(*this, windowDC, rung.fill, corner);
+        const RungCorners corners = rungCorners(here, next);
+        drawQuadrilateral(*this, windowDC, rung.fill, corners.corner);
     }
     releasePenPair(windowDC);
 
