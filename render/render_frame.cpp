@@ -151,6 +151,18 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, cons
     releaseFrameBrushPair(canvas, windowDC);
 }
 
+// The same in one go, as the drawing layer can when every step would go
+// through plainly (gdi::fast::polygonWithOwnBrush); step by step otherwise.
+[[gnu::always_inline]] inline void drawQuadrilateralWithOwnBrush(WindowBitmap& canvas, DcHandle windowDC,
+                                                                 ColorRef fill, const Point16 (&corner)[4]) {
+    if (canvas.isComplete() && windowDC != nullptr && canvas.brush == nullptr &&
+        gdi::fast::polygonWithOwnBrush(canvas.memoryDC, windowDC, fill, corner, 4, canvas.oldMemoryBrush,
+                                       canvas.oldWindowBrush)) {
+        return;
+    }
+    drawQuadrilateral(canvas, windowDC, fill, corner);
+}
+
 // A rung's four corners in order round it: its first sample's point and
 // edge, then the next sample's edge and point.
 struct RungCorners {
@@ -220,7 +232,7 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
         // projected drops the whole rung; so do four corners off the window.
         if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) continue;
         const RungCorners corners = rungCorners(here, next);
-        drawQuadrilateral(*this, windowDC, rung.fill, corners.corner);
+        drawQuadrilateralWithOwnBrush(*this, windowDC, rung.fill, corners.corner);
     }
     releasePenPair(windowDC);
 
