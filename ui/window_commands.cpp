@@ -3,6 +3,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/window/window_backend.h"
 #include "resources/command_ids.h"
+#include "ui/export_dialogs.h"
 
 namespace vx {
 
@@ -12,9 +13,13 @@ QWidget* dialogParent(WindowHandle window) {
     return backend != nullptr ? backend->frameOf(window) : nullptr;
 }
 
-bool WindowCommands::onExtraCommand(WindowHandle /*window*/, uint16 commandId) {
+bool WindowCommands::onExtraCommand(WindowHandle window, uint16 commandId) {
     switch (commandId) {
         // One case per command of the dialogs; each calls its dialog's entry.
+        case cmd::savePicture: savePictureFromWindow(window); return true;
+        case cmd::copyPicture: copyPictureFromWindow(window); return true;
+        case cmd::saveAnimation: saveAnimationFromWindow(window); return true;
+        case cmd::exportMesh: exportMeshFromWindow(window); return true;
         default: return false;
     }
 }
