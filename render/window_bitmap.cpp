@@ -103,10 +103,18 @@ void WindowBitmap::clearCanvasAndWindow() {
     releaseDC(window, windowDC);
 }
 
-void WindowBitmap::clearCanvas() {
+void WindowBitmap::clearCanvas() { clearCanvas(0); }
+
+void WindowBitmap::clearCanvas(int16 rowsShown) {
     if (!isComplete()) return;
     oldMemoryBrush = selectObject(memoryDC, backgroundBrush);
-    patBlt(memoryDC, 0, 0, screenWidth, screenHeight, RasterOp::PatCopy);
+    // The rows a frame draws into and copies out are cleared in a fill of
+    // their own, which unless it is itself canvas-sized goes through the
+    // cache, where the frame then finds them; the rest of a screen-sized
+    // canvas goes out past the cache.
+    const int16 near = rowsShown < 0 ? int16{0} : rowsShown > screenHeight ? screenHeight : rowsShown;
+    if (near > 0) patBlt(memoryDC, 0, 0, screenWidth, near, RasterOp::PatCopy);
+    patBlt(memoryDC, 0, near, screenWidth, static_cast<int16>(screenHeight - near), RasterOp::PatCopy);
     selectObject(memoryDC, oldMemoryBrush);
 }
 

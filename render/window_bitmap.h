@@ -37,6 +37,9 @@ public:
     void setShadingMode(uint8 mode);
     void clearCanvasAndWindow();
     void clearCanvas();
+    // The same, with the first rowsShown rows (those the window shows)
+    // cleared apart from the rest.
+    void clearCanvas(int16 rowsShown);
     void paintCanvas();
 
     void selectPenPair(DcHandle windowDC, ColorRef color, int16 penWidth, PenStyle style);
