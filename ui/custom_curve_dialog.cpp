@@ -154,7 +154,7 @@ CustomCurveDialog::CustomCurveDialog(WindowHandle window, QWidget* parent)
 
     connect(kappaField_, &QLineEdit::textEdited, this, [this] { scheduleApply(); });
     connect(tauField_, &QLineEdit::textEdited, this, [this] { scheduleApply(); });
-    resize(520, sizeHint().height());
+    resize(std::max(680, sizeHint().width()), sizeHint().height());
 }
 
 void CustomCurveDialog::addParameterRow(QGridLayout* grid, int index, double value) {
@@ -162,6 +162,7 @@ void CustomCurveDialog::addParameterRow(QGridLayout* grid, int index, double val
     const QString name = QString(QChar('a' + index));
     row.slider = new QSlider(Qt::Horizontal);
     row.slider->setRange(0, kSliderSteps);
+    row.slider->setMinimumWidth(240);
     row.slider->setObjectName(QStringLiteral("slider_") + name);
     row.from = numberBox(-kRangeLimit, kRangeLimit);
     row.from->setObjectName(QStringLiteral("from_") + name);
