@@ -14,9 +14,16 @@ int16 toCoordinate(int32 value) { return saturateToInt16(value); }
 
 }  // namespace
 
-WindowBitmap::WindowBitmap(WindowHandle windowHandle) {
-    screenWidth = getSystemMetrics(SystemMetric::ScreenWidth);
-    screenHeight = getSystemMetrics(SystemMetric::ScreenHeight);
+WindowBitmap::WindowBitmap(WindowHandle windowHandle)
+    : WindowBitmap(windowHandle, getSystemMetrics(SystemMetric::ScreenWidth),
+                   getSystemMetrics(SystemMetric::ScreenHeight), true) {}
+
+WindowBitmap::WindowBitmap(WindowHandle windowHandle, int16 width, int16 height)
+    : WindowBitmap(windowHandle, width, height, false) {}
+
+WindowBitmap::WindowBitmap(WindowHandle windowHandle, int16 width, int16 height, bool reportFailure) {
+    screenWidth = width;
+    screenHeight = height;
 
     window = windowHandle;
     DcHandle windowDC = getDC(window);
@@ -30,9 +37,9 @@ WindowBitmap::WindowBitmap(WindowHandle windowHandle) {
         canvasBitmap = nullptr;
     }
     if (canvasBitmap == nullptr) {
-        messageBox(window, kBitmapFailureText, memoryProblemsCaption, mbOk | mbIconExclamation);
+        if (reportFailure) messageBox(window, kBitmapFailureText, memoryProblemsCaption, mbOk | mbIconExclamation);
         if (windowDC != nullptr) releaseDC(window, windowDC);
-        sendMessage(window, Msg::Destroy, 0, 0);
+        if (reportFailure) sendMessage(window, Msg::Destroy, 0, 0);
         return;
     }
 

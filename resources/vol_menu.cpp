@@ -14,6 +14,13 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {0, "File", 0, false},
     {1, "&Show Current Params", cmd::showCurrentParams, false},
     {1, "&Reset Params", cmd::resetParams, false},
+    // The view taken out of the window.
+    {1, "", 0, false},
+    {1, "Save &Picture...", cmd::savePicture, false},
+    {1, "&Copy Picture\tCtrl+C", cmd::copyPicture, false},
+    {1, "Save &Animation...", cmd::saveAnimation, false},
+    {1, "Export &Mesh...", cmd::exportMesh, false},
+    {1, "", 0, false},
     {1, "E&xit", cmd::exitProgram, false},
 
     {0, "Types", 0, false},

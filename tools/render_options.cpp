@@ -1,6 +1,9 @@
 #include "tools/render_options.h"
 
+#include "app/offscreen_view.h"
+
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
@@ -38,6 +41,19 @@ bool parsePair(std::string_view text, char separator, long long low, long long h
     }
     first = static_cast<int16>(a);
     second = static_cast<int16>(b);
+    return true;
+}
+
+// A finite decimal number above 0 and at most `high`, nothing before or after it.
+bool parsePositive(std::string_view text, double high, double& out) {
+    if (text.empty() || text.size() > 40) return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (errno != 0 || end == copy.c_str() || *end != '\0' || !std::isfinite(value)) return false;
+    if (!(value > 0.0) || value > high) return false;
+    out = value;
     return true;
 }
 
@@ -88,6 +104,20 @@ const char* renderUsage() {
            "  --obj FILE        the ribbon as a Wavefront OBJ mesh: each sample's point\n"
            "                    and edge as vertices, the binormals as normals, a quad per rung\n"
            "  --params          prints the text of File > Show Current Params\n"
+           "  --mtl             with --obj: the two faces as the materials front and back,\n"
+           "                    written to an MTL file beside the OBJ (its extension .mtl)\n"
+           "  --stl FILE        the ribbon as a solid for printing, a binary STL: thickened\n"
+           "                    along its binormal, both ends capped, in millimetres\n"
+           "  --thickness T     the solid's thickness in world units (default a tenth of\n"
+           "                    the Width)\n"
+           "  --scale MM        millimetres per world unit in the STL (default 10)\n"
+           "  --glb FILE        the ribbon as binary glTF, the two faces as two materials\n"
+           "  --gif FILE        the tumble from the last frame's view as an animated GIF\n"
+           "                    that loops, at the client size\n"
+           "  --mp4 FILE        the same as an MP4 video (H.264, yuv420p; even sizes)\n"
+           "  --webm FILE       the same as a WebM video (VP9; even sizes)\n"
+           "  --frames N        frames of the animations (default 32: one full turn)\n"
+           "  --fps N           frames a second of the animations (default 25)\n"
            "  --kappa EXPR      chooses the Custom family with curvature EXPR, a\n"
            "                    function of s and the parameters a, b, c\n"
            "  --tau EXPR        the same for the torsion (either alone keeps the other\n"
@@ -105,7 +135,12 @@ const char* renderUsage() {
            "                    canvas-bitmap, window-surface, ribbon, ladder)\n"
            "  --help            shows this text\n"
            "\n"
-           "FILE may be - for standard output. Numbers in the outputs are printed with\n"
+           "Pictures and animations may be larger than the screen (up to 8192x8192):\n"
+           "with --client beyond --screen they are drawn off the window at the client\n"
+           "size. Long work shows a progress bar on standard error when it is a terminal.\n"
+           "\n"
+           "FILE may be - for standard output, except for --stl, --glb and the\n"
+           "animations. Numbers in the outputs are printed with\n"
            "%.17g, so the same inputs give byte-identical files. Message boxes are\n"
            "printed to standard error.\n"
            "\n"
@@ -200,6 +235,69 @@ bool applyObj(std::string_view value, RenderOptions& options, std::string& error
     return applyFile(value, options.objFile, error);
 }
 
+// An output that only goes to a named file.
+bool applyNamedFile(std::string_view value, std::string& file, std::string& error) {
+    if (value.empty() || value == "-") {
+        error = "want a file name (this output cannot go to standard output)";
+        return false;
+    }
+    file = value;
+    return true;
+}
+
+bool applyGif(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyNamedFile(value, options.gifFile, error);
+}
+bool applyMp4(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyNamedFile(value, options.mp4File, error);
+}
+bool applyWebm(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyNamedFile(value, options.webmFile, error);
+}
+bool applyStl(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyNamedFile(value, options.stlFile, error);
+}
+bool applyGlb(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyNamedFile(value, options.glbFile, error);
+}
+
+bool applyFrames(std::string_view value, RenderOptions& options, std::string& error) {
+    long long number = 0;
+    if (!parseNumber(value, 1, 10000, number)) {
+        error = "want 1 to 10000";
+        return false;
+    }
+    options.frames = static_cast<int>(number);
+    return true;
+}
+
+bool applyFps(std::string_view value, RenderOptions& options, std::string& error) {
+    long long number = 0;
+    if (!parseNumber(value, 1, 100, number)) {
+        error = "want 1 to 100";
+        return false;
+    }
+    options.fps = static_cast<int>(number);
+    return true;
+}
+
+bool applyThickness(std::string_view value, RenderOptions& options, std::string& error) {
+    if (parsePositive(value, 1e6, options.thickness)) return true;
+    error = "want a number above 0, in world units";
+    return false;
+}
+
+bool applyScale(std::string_view value, RenderOptions& options, std::string& error) {
+    if (parsePositive(value, 1e6, options.scale)) return true;
+    error = "want a number of millimetres per world unit above 0";
+    return false;
+}
+
+bool applyMtl(std::string_view, RenderOptions& options, std::string&) {
+    options.mtl = true;
+    return true;
+}
+
 bool applyParams(std::string_view, RenderOptions& options, std::string&) {
     options.params = true;
     return true;
@@ -278,6 +376,16 @@ constexpr OptionRow optionRows[] = {
     {"--obj", true, false, applyObj},
     {"--params", false, true, applyParams},
     {"--fail-allocation", true, false, applyFailingSite},
+    {"--mtl", false, false, applyMtl},
+    {"--stl", true, false, applyStl},
+    {"--thickness", true, false, applyThickness},
+    {"--scale", true, false, applyScale},
+    {"--glb", true, false, applyGlb},
+    {"--gif", true, false, applyGif},
+    {"--mp4", true, false, applyMp4},
+    {"--webm", true, false, applyWebm},
+    {"--frames", true, false, applyFrames},
+    {"--fps", true, false, applyFps},
     {"--kappa", true, false, applyKappa},
     {"--tau", true, false, applyTau},
     {"--param", true, true, applyParam},
@@ -288,6 +396,29 @@ constexpr OptionRow optionRows[] = {
     {"--tau-mult", true, false, applyTauMult},
 };
 constexpr int optionCount = static_cast<int>(std::size(optionRows));
+
+// What the options ask of each other, once all are read.
+bool checkExportOptions(const RenderOptions& options, std::string& error) {
+    if (options.mtl && (options.objFile.empty() || options.objFile == "-")) {
+        error = "--mtl needs --obj FILE (the MTL is written beside it)";
+        return false;
+    }
+    const bool animation = !options.gifFile.empty() || !options.mp4File.empty() || !options.webmFile.empty();
+    const bool offWindow = options.clientWidth > options.screenWidth || options.clientHeight > options.screenHeight;
+    if ((animation || (offWindow && !options.pngFile.empty())) &&
+        (options.clientWidth > maxPictureSide || options.clientHeight > maxPictureSide)) {
+        error = "--client " + std::to_string(options.clientWidth) + "x" + std::to_string(options.clientHeight) +
+                " is larger than the largest picture, " + std::to_string(maxPictureSide) + "x" +
+                std::to_string(maxPictureSide);
+        return false;
+    }
+    const bool video = !options.mp4File.empty() || !options.webmFile.empty();
+    if (video && (options.clientWidth % 2 != 0 || options.clientHeight % 2 != 0)) {
+        error = "--mp4 and --webm need an even --client width and height";
+        return false;
+    }
+    return true;
+}
 
 int findOption(std::string_view name) {
     for (int k = 0; k < optionCount; ++k) {
@@ -346,7 +477,7 @@ ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions&
             return ParseResult::Error;
         }
     }
-    return ParseResult::Run;
+    return checkExportOptions(options, error) ? ParseResult::Run : ParseResult::Error;
 }
 
 }  // namespace vx

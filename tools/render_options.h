@@ -32,6 +32,18 @@ struct RenderOptions {
     std::string csvFile;
     std::string objFile;
     bool params = false;
+    // Animations of the tumble from the last frame's view, at the client size.
+    std::string gifFile;
+    std::string mp4File;
+    std::string webmFile;
+    int frames = 32;  // one full turn
+    int fps = 25;
+    // Meshes of the last build.
+    std::string stlFile;
+    std::string glbFile;
+    double thickness = 0.0;  // of the solid, in world units; 0: a tenth of the Width
+    double scale = 10.0;     // millimetres per world unit
+    bool mtl = false;        // the OBJ with its two faces as materials, and the MTL beside it
     std::optional<AllocationSite> failingSite;  // a testing aid
     // A typed curve and exact values, applied after the window is shown and
     // before the inputs: --kappa, --tau, --param, then --steps, --width,

@@ -5,20 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "app/animation_export.h"
 #include "app/app_state.h"
 #include "app/entry_point.h"
 #include "app/idle_cycle.h"
 #include "app/message_boxes.h"
 #include "app/message_loop.h"
+#include "app/mesh_export.h"
+#include "app/offscreen_view.h"
 #include "curve/ribbon_builder.h"
+#include "io/png_writer.h"
+#include "io/ribbon_export.h"
 #include "io/whole_file_writer.h"
 #include "platform/allocation_gate.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
 #include "tools/calendar_seed.h"
 #include "tools/curve_options.h"
-#include "tools/png_writer.h"
-#include "tools/ribbon_export.h"
+#include "tools/progress_bar.h"
 
 namespace vx {
 
@@ -46,6 +50,47 @@ bool writeOutput(const std::string& name, const char* what, bool (*write)(std::F
 }
 
 bool pngOf(std::FILE* out, const void* data) { return writePng(out, *static_cast<const PixelSurface*>(data)); }
+
+// A client area larger than the screen is cut by the screen-sized canvas:
+// its picture is drawn off the window at the client size instead.
+bool offWindowPngOf(std::FILE* out, const void* data) {
+    const auto* options = static_cast<const RenderOptions*>(data);
+    std::string why;
+    bool written = false;
+    const bool drawn = drawCurrentView(
+        options->clientWidth, options->clientHeight,
+        [&](const PixelSurface& picture) { return written = writePng(out, picture); }, why);
+    if (!drawn && !why.empty()) std::fprintf(stderr, "volutrix-render: %s\n", why.c_str());
+    return drawn && written;
+}
+
+bool reportExport(const ExportOutcome& outcome) {
+    if (!outcome.written()) std::fprintf(stderr, "volutrix-render: %s\n", outcome.message.c_str());
+    return outcome.written();
+}
+
+bool writeAnimation(const std::string& file, AnimationFormat format, const RenderOptions& options) {
+    if (file.empty()) return true;
+    AnimationSettings settings;
+    settings.format = format;
+    settings.frames = options.frames;
+    settings.width = options.clientWidth;
+    settings.height = options.clientHeight;
+    settings.framesPerSecond = options.fps;
+    ProgressBar bar(stderr, "volutrix-render: " + file);
+    return reportExport(
+        saveAnimation(file, settings, [&bar](int done, int total) { return bar.update(done, total); }));
+}
+
+bool writeMesh(const std::string& file, MeshFormat format, const RenderOptions& options) {
+    if (file.empty()) return true;
+    MeshSettings settings;
+    settings.format = format;
+    settings.thickness = options.thickness;
+    settings.scale = options.scale;
+    return reportExport(exportMesh(file, settings));
+}
+
 bool csvOf(std::FILE* out, const void* data) { return writeRibbonCsv(out, *static_cast<const RibbonView*>(data)); }
 bool objOf(std::FILE* out, const void* data) { return writeRibbonObj(out, *static_cast<const RibbonView*>(data)); }
 
@@ -109,7 +154,10 @@ long runCycles(WindowHandle window, long cycles) {
 
 bool writeOutputs(WindowHandle window, const RenderOptions& options, bool built) {
     bool ok = true;
-    if (!options.pngFile.empty()) {
+    const bool offWindow = options.clientWidth > options.screenWidth || options.clientHeight > options.screenHeight;
+    if (!options.pngFile.empty() && offWindow) {
+        ok = writeOutput(options.pngFile, "picture", offWindowPngOf, &options) && ok;
+    } else if (!options.pngFile.empty()) {
         ok = writeOutput(options.pngFile, "picture", pngOf, &window->surface) && ok;
     }
     // The builder fitted the viewer to the ribbon: its centre is the mean of
@@ -123,7 +171,16 @@ bool writeOutputs(WindowHandle window, const RenderOptions& options, bool built)
         ribbon.radius = theViewer.size;
     }
     if (!options.csvFile.empty()) ok = writeOutput(options.csvFile, "ribbon", csvOf, &ribbon) && ok;
-    if (!options.objFile.empty()) ok = writeOutput(options.objFile, "mesh", objOf, &ribbon) && ok;
+    if (!options.objFile.empty() && options.mtl) {
+        ok = writeMesh(options.objFile, MeshFormat::ObjWithMaterials, options) && ok;
+    } else if (!options.objFile.empty()) {
+        ok = writeOutput(options.objFile, "mesh", objOf, &ribbon) && ok;
+    }
+    ok = writeMesh(options.stlFile, MeshFormat::SolidStl, options) && ok;
+    ok = writeMesh(options.glbFile, MeshFormat::Glb, options) && ok;
+    ok = writeAnimation(options.gifFile, AnimationFormat::Gif, options) && ok;
+    ok = writeAnimation(options.mp4File, AnimationFormat::Mp4, options) && ok;
+    ok = writeAnimation(options.webmFile, AnimationFormat::WebM, options) && ok;
     if (options.params) {
         char text[sizeof appState.paramsText];
         formatCurrentParams(text, sizeof text);

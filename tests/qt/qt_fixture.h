@@ -27,6 +27,9 @@ protected:
     // (the Qt events first turned into messages), then one idle cycle; then
     // the client view shows the new frame.
     void cycle() override;
+    // The frames of destroyed windows go at the next pump: the messages are
+    // handled once more before the backend goes.
+    void afterWindowDestroyed() override { drainMessages(); }
 
     QMainWindow* frame() const;
     QWidget* client() const { return backend->clientOf(window); }

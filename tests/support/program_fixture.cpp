@@ -31,7 +31,7 @@ void ProgramFixture::beginProgram(const ProgramSeams& seams) {
 
 void ProgramFixture::endProgram() {
     if (window != nullptr && isWindow(window)) destroyWindow(window);
-    drainMessages();
+    afterWindowDestroyed();
     EXPECT_EQ(appState.canvas, nullptr) << "the canvas outlived its window";
     releaseRibbon();
     resetWindowServices();

@@ -20,13 +20,16 @@ struct ProgramSeams {
 // The whole program, fresh for every test. beginProgram resets the window
 // services, installs the seams and puts the shell's and the curve's globals
 // at their start values: no window, no ribbon. endProgram destroys the
-// window, handles what its destruction posted, releases the ribbon and takes
-// every seam out; a canvas, a drawing object or a device context that
-// outlived the window fails the test.
+// window, releases the ribbon and takes every seam out; a canvas, a drawing
+// object or a device context that outlived the window fails the test.
 class ProgramFixture : public ::testing::Test {
 protected:
     void beginProgram(const ProgramSeams& seams);
     void endProgram();
+    // Between the window's destruction and the end of the program, with the
+    // backend still installed. Nothing by default: the test's own pump hooks
+    // may be gone by then.
+    virtual void afterWindowDestroyed() {}
 
     // Start-up up to the loop: class, menu, window, shown and updated.
     WindowHandle start();

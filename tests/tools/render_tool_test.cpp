@@ -87,7 +87,7 @@ TEST(RenderToolTest, NoOutputOrClashingOutputsExitWithTwo) {
         EXPECT_TRUE(run.out.empty()) << arguments;
     }
     EXPECT_FALSE(std::ifstream(file).good());
-    EXPECT_NE(runTool("").err.find("nothing to write: give --png, --csv, --obj or --params (see --help)"),
+    EXPECT_NE(runTool("").err.find("nothing to write: give --png, --csv, --obj, --params, --stl, --glb, --gif, --mp4 or --webm (see --help)"),
               std::string::npos);
 }
 
@@ -293,6 +293,70 @@ TEST(RenderToolTest, InformationBoxesGoToStandardErrorWithoutFailing) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find("Volutrix: Number of Steps = 125"), std::string::npos) << run.err;
     EXPECT_EQ(lines(run.err).size(), 2u);
+}
+
+
+// The pixels of a PNG as 0x00BBGGRR, or nothing.
+std::vector<uint32_t> pngPixels(const std::string& file, unsigned& width, unsigned& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    width = image.width;
+    height = image.height;
+    for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
+    return pixels;
+}
+
+TEST(RenderToolExportTest, APictureBeyondTheScreenIsTheWholeClientArea) {
+    const std::string offWindow = scratch("beyond.png");
+    const std::string onScreen = scratch("onscreen.png");
+    const ToolRun a = runTool("--client 2600x1500 --screen 1920x1080 --png '" + offWindow + "'");
+    const ToolRun b = runTool("--client 2600x1500 --screen 2600x1500 --png '" + onScreen + "'");
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    unsigned w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    const std::vector<uint32_t> drawn = pngPixels(offWindow, w1, h1);
+    const std::vector<uint32_t> shown = pngPixels(onScreen, w2, h2);
+    EXPECT_EQ(w1, 2600u);
+    EXPECT_EQ(h1, 1500u);
+    EXPECT_TRUE(!drawn.empty() && drawn == shown);
+    std::remove(offWindow.c_str());
+    std::remove(onScreen.c_str());
+}
+
+TEST(RenderToolExportTest, WritesEachAnimationAndMeshQuietlyWhenNotOnATerminal) {
+    const std::string names[] = {"t.gif", "t.mp4", "t.webm", "t.stl", "t.glb", "t.obj", "t.mtl"};
+    const ToolRun run = runTool("--client 320x240 --frames 8 --gif '" + scratch(names[0]) + "' --mp4 '" +
+                                scratch(names[1]) + "' --webm '" + scratch(names[2]) + "' --stl '" +
+                                scratch(names[3]) + "' --glb '" + scratch(names[4]) + "' --obj '" +
+                                scratch(names[5]) + "' --mtl");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "no progress bar when standard error is no terminal";
+    EXPECT_EQ(run.out, "");
+    for (const std::string& name : names) {
+        EXPECT_GT(readFile(scratch(name)).size(), 100u) << name;
+        std::remove(scratch(name).c_str());
+    }
+}
+
+TEST(RenderToolExportTest, AnOutputThatCannotBeWrittenIsOneLineAndStatusOne) {
+    const std::string missing = scratch("no-such-folder") + "/t.gif";
+    const ToolRun run = runTool("--client 64x64 --gif '" + missing + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+    EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+}
+
+TEST(RenderToolExportTest, NoRibbonNoMesh) {
+    const std::string stl = scratch("none.stl");
+    const ToolRun run = runTool("--cycles 0 --stl '" + stl + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no rungs"), std::string::npos) << run.err;
+    EXPECT_TRUE(readFile(stl).empty());
 }
 
 }  // namespace
