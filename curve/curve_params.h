@@ -13,6 +13,10 @@ enum CurveFamily : int16 {
     PhoneCord = 3,
     Ruffle = 4,
     Random = 5,
+    // The typed κ(s) and τ(s) (curve/custom_family.h). It has no row in the
+    // presets table: it is chosen with selectCustomFamily, which keeps the
+    // Number of Steps, the Width and the Step Size as they are.
+    Custom = 6,
 };
 
 struct CurveParams {

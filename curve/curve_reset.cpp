@@ -1,4 +1,5 @@
 #include "curve/curve_params.h"
+#include "curve/custom_family.h"
 #include "curve/random_source.h"
 #include "curve/ribbon_builder.h"
 
@@ -8,6 +9,7 @@ void restoreCurveStartValues() {
     releaseRibbon();
     curveParams = CurveParams{};
     randomFamilyState = RandomFamilyState{};
+    customFamilyState = CustomFamilyState{};
     randomState = 1946;
     randomCounter = 0;
 }

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/custom_curve.h"
 #include "app/entry_point.h"
+#include "app/exact_values.h"
 #include "app/message_loop.h"
 #include "curve/curve_params.h"
+#include "curve/custom_family.h"
 #include "curve/random_source.h"
 #include "curve/ribbon_builder.h"
 #include "platform/allocation_gate.h"
@@ -81,6 +84,19 @@ int16 sizeFrom(uint8 b, int16 screenDim) {
         default: return static_cast<int16>((b * screenDim) / 255);
     }
 }
+
+// What Custom Curve... and Set Values... read as their fields: mutations
+// of working expressions, and raw bytes.
+constexpr const char* seedExpressions[] = {
+    "1",          "sin(s)",      "5/(1+s)",          "s",           "sin(s)*10",       "cos(s)*0.6",
+    "a*sin(b*s)", "c",           "s > 1 ? ln(s) : -s", "exp(-s^2/2)", "1/(s-a)",         "sqrt(b-s)",
+    "min(s,a)+max(b,c)", "tan(s)^3", "s<a ? b : s<2*a ? -b : c", "sinh(s)*cosh(-s)/abs(a)",
+};
+constexpr int seedExpressionCount = sizeof(seedExpressions) / sizeof(seedExpressions[0]);
+
+// Values a parameter or a typed number takes besides k / 64: the edges.
+constexpr double edgeValues[] = {0.0, -0.0, 1e9, -1e9, 1e-6, 1e300, -1e300, 4.9e-324};
+constexpr int edgeValueCount = sizeof(edgeValues) / sizeof(edgeValues[0]);
 
 class ByteReader {
 public:
@@ -272,6 +288,15 @@ private:
             case MenuCommand2: {
                 const uint8 item = in.next();
                 const uint16 id = item < menuIdCount ? menuIds[item] : in.next16();
+                // The dialogs' commands: the next bytes are what is typed into them.
+                if (id == cmd::customCurve) {
+                    typeCustomCurve(in);
+                    break;
+                }
+                if (id == cmd::setValues) {
+                    typeExactValues(in);
+                    break;
+                }
                 HeadlessBackend::chooseMenuItem(window_, id);
                 drain();
                 break;
@@ -338,6 +363,154 @@ private:
                 break;
             }
         }
+    }
+
+    // --- the dialogs' fields ------------------------------------------------------------
+
+    // One byte of mode: its high bit set, that many (low 6 bits) raw bytes;
+    // clear, a working expression (low nibble) with up to 7 edits (bits 4-6),
+    // each a position and a byte: below 32 deletes there, else inserts it.
+    static std::string expressionFrom(ByteReader& in) {
+        const uint8 mode = in.next();
+        std::string text;
+        if ((mode & 0x80) != 0) {
+            for (int i = 0; i < (mode & 63); ++i) text.push_back(static_cast<char>(in.next()));
+            return text;
+        }
+        text = seedExpressions[(mode & 15) % seedExpressionCount];
+        for (int e = 0; e < ((mode >> 4) & 7); ++e) {
+            const std::size_t at = in.next() % (text.size() + 1);
+            const uint8 c = in.next();
+            if (c < 32) {
+                if (at < text.size()) text.erase(at, 1);
+            } else {
+                text.insert(at, 1, static_cast<char>(c));
+            }
+        }
+        return text;
+    }
+
+    static double valueFrom(ByteReader& in) {
+        const uint16 v = in.next16();
+        if (v >= 0xff00) return edgeValues[(v & 0xff) % edgeValueCount];
+        return static_cast<int16>(v) / 64.0;
+    }
+
+    // A typed number: the high bit of its first byte set, up to 15 raw
+    // characters; clear, a value written out (a Number of Steps with the
+    // low bits of the next two bytes).
+    static std::string numberTextFrom(ByteReader& in, bool steps) {
+        const uint8 mode = in.next();
+        std::string text;
+        if ((mode & 0x80) != 0) {
+            for (int i = 0; i < (mode & 15); ++i) text.push_back(static_cast<char>(in.next()));
+            return text;
+        }
+        char written[48];
+        if (steps) {
+            std::snprintf(written, sizeof written, "%d", static_cast<int>(in.next16()));
+        } else {
+            std::snprintf(written, sizeof written, "%.17g", valueFrom(in));
+        }
+        return written;
+    }
+
+    struct CurveState {
+        int16 family;
+        CurveFn kappaFn;
+        CurveFn tauFn;
+        int16 numSteps;
+        double stepSize;
+        uint16 checkedFamilyItem;
+        std::string kappa;
+        std::string tau;
+        bool operator==(const CurveState&) const = default;
+    };
+    static CurveState curveState() {
+        return {curveParams.family,   curveParams.kappaFn,      curveParams.tauFn,
+                curveParams.numSteps, curveParams.stepSize,     appState.checkedFamilyItem,
+                customFamilyState.kappa.text(), customFamilyState.tau.text()};
+    }
+
+    // Custom Curve...: κ, τ, a, b, c, then a byte whose low bit presses
+    // Cancel after the curve was applied (or refused).
+    void typeCustomCurve(ByteReader& in) {
+        CustomCurve curve;
+        curve.kappa = expressionFrom(in);
+        curve.tau = expressionFrom(in);
+        curve.parameters.a = valueFrom(in);
+        curve.parameters.b = valueFrom(in);
+        curve.parameters.c = valueFrom(in);
+        const bool cancel = (in.next() & 1) != 0;
+        // The check evaluates both functions at every sample.
+        if (!afford(curveParams.numSteps * rungOverheadPixels)) return;
+
+        const CustomCurveSnapshot snapshot = takeCustomCurveSnapshot();
+        const CurveState before = curveState();
+        CustomCurveRefusal refusal;
+        if (applyCustomCurve(window_, curve, refusal)) {
+            ++report_.curvesApplied;
+            check(curveParams.family == Custom && curveParams.kappaFn == customKappa &&
+                      curveParams.tauFn == customTau && appState.checkedFamilyItem == cmd::customCurve,
+                  "an applied custom curve is not the Custom family");
+            check(customFamilyState.kappa.text() == curve.kappa && customFamilyState.tau.text() == curve.tau,
+                  "an applied custom curve has other functions");
+            check(curveParams.numSteps == before.numSteps && curveParams.stepSize == before.stepSize,
+                  "an applied custom curve changed the presets");
+            CustomCurveRefusal again;
+            check(!findNonFiniteSample(customFamilyState.kappa, customFamilyState.tau, curveParams.numSteps,
+                                       curveParams.stepSize, again),
+                  "an applied custom curve is not finite at a sample");
+        } else {
+            ++report_.curvesRefused;
+            check(refusal.kind != CustomCurveRefusal::Kind::None, "a custom curve refused without a reason");
+            check(curveState() == before, "a refused custom curve changed the program");
+            if (refusal.kind == CustomCurveRefusal::Kind::Expression) {
+                const std::string& text = refusal.function == CurveFunction::Kappa ? curve.kappa : curve.tau;
+                check(refusal.expression.position >= 1 &&
+                          refusal.expression.position <= static_cast<int>(text.size()) + 1 &&
+                          !refusal.expression.reason.empty(),
+                      "a refused expression without its reason and position");
+            }
+        }
+        if (cancel) {
+            restoreCustomCurveSnapshot(window_, snapshot);
+            check(curveState() == before, "Cancel did not put the curve back");
+        }
+        drain();
+    }
+
+    // Set Values...: the five fields as text; nothing changes unless all read.
+    void typeExactValues(ByteReader& in) {
+        const std::string texts[5] = {numberTextFrom(in, true), numberTextFrom(in, false), numberTextFrom(in, false),
+                                      numberTextFrom(in, false), numberTextFrom(in, false)};
+        ExactValues values;
+        std::string reason;
+        const bool read = parseStepsText(texts[0], values.numSteps, reason) &&
+                          parseRealText(texts[1], values.width, reason) &&
+                          parseRealText(texts[2], values.stepSize, reason) &&
+                          parseRealText(texts[3], values.kappaMultiplier, reason) &&
+                          parseRealText(texts[4], values.tauMultiplier, reason);
+        if (!read) {
+            ++report_.curvesRefused;
+            check(!reason.empty(), "a field refused without a reason");
+            return;
+        }
+        if (curveParams.family == Custom && !afford(values.numSteps * rungOverheadPixels)) return;
+        const CurveState before = curveState();
+        CustomCurveRefusal refusal;
+        if (applyExactValues(values, refusal)) {
+            ++report_.curvesApplied;
+            check(curveParams.numSteps == values.numSteps && curveParams.width == values.width &&
+                      curveParams.stepSize == values.stepSize,
+                  "typed values were not applied as typed");
+        } else {
+            ++report_.curvesRefused;
+            check(curveParams.family == Custom && refusal.kind == CustomCurveRefusal::Kind::NotFinite,
+                  "typed values refused for no reason");
+            check(curveState() == before, "refused typed values changed the program");
+        }
+        drain();
     }
 
     // Every queued message handled, as the loop does before it idles.

@@ -15,6 +15,9 @@
 //             site; 0, 6, 7 none), bits 3-7 the calendar time for the Random family
 //   each event: one byte, its high nibble the kind and its low nibble a small
 //   argument, followed by the kind's own bytes (see eventKinds in the source).
+// A menu command given by its 16-bit identifier that is Custom Curve... or
+// Set Values... is answered as its dialog would be: the bytes after it are
+// what is typed into the fields (see typeCustomCurve and typeExactValues).
 // Missing bytes read as 0. At the end of the input the program is closed
 // through its File Exit command and the real message loop.
 //
@@ -29,6 +32,9 @@
 //     the canvas's picture (a grid of samples compared);
 //   - the live device contexts and drawing objects are the canvas's own (none
 //     once it is gone), no window context is out, no misuse was reported;
+//   - a custom curve or typed values are applied whole, or refused with a
+//     reason (an expression's position within its text) and change nothing;
+//     an applied curve is finite at every sample; Cancel puts it all back;
 //   - a "Memory Problems!" box is followed by the Quit at the very next poll,
 //     status 0, and the window's pixels are those it had at the report.
 // At the end: status 0, no canvas, no context or object left.
@@ -52,6 +58,8 @@ struct DriveReport {
     int idleCycles = 0;       // idle cycles run by events
     int builds = 0;           // ribbon builds that completed
     int skippedEvents = 0;    // events left out by the cost limits
+    int curvesApplied = 0;    // custom curves and typed values the dialogs' actions took
+    int curvesRefused = 0;    // and those they refused
     bool failureReported = false;  // a "Memory Problems!" box ended the program
     bool endedByInput = false;     // the input itself closed the program (Exit, Close, a failure)
     int exitCode = -1;             // the wParam of the Quit that ended the loop

@@ -30,6 +30,8 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {1, "&4: Phone-cord", cmd::phoneCord, false},
     {1, "&5: Ruffle", cmd::ruffle, false},
     {1, "&6: Random", cmd::random, false},
+    {1, "", 0, false},
+    {1, "&Custom Curve...", cmd::customCurve, false},
 
     {0, "View", 0, false},
     {1, "&Two Color", cmd::twoColor, false},
@@ -62,6 +64,8 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {1, "&Tau Multiplier", 0, false},
     {2, "&Increase", cmd::tauIncrease, false},
     {2, "&Decrease", cmd::tauDecrease, false},
+    {1, "", 0, false},
+    {1, "Set &Values...", cmd::setValues, false},
 
     // The backspace pushes Help to the right end of the bar.
     {0, "\b&Help", 0, false},

@@ -11,6 +11,7 @@
 #include "resources/vol_menu.h"
 #include "tools/command_names.h"
 #include "tools/memory_budget.h"
+#include "app/exact_values.h"
 
 namespace vx {
 
@@ -128,6 +129,18 @@ const char* renderUsage() {
            "  --max-memory SIZE the most the pixels of the client area and the canvas may\n"
            "                    take, in bytes or with K, M, G or T (default 1G): a larger\n"
            "                    --client or --screen is refused with what it would need\n"
+           "  --kappa EXPR      chooses the Custom family with curvature EXPR, a\n"
+           "                    function of s and the parameters a, b, c\n"
+           "  --tau EXPR        the same for the torsion (either alone keeps the other\n"
+           "                    at the current family's function)\n"
+           "  --param NAME=VALUE\n"
+           "                    sets the parameter a, b or c (may be repeated)\n"
+           "  --steps N         the Number of Steps, 10 to 32767\n"
+           "  --width X, --step-size X, --kappa-mult X, --tau-mult X\n"
+           "                    the Width, Step Size, Kappa and Tau Multipliers\n"
+           "                    (these apply after start-up, in this order, before\n"
+           "                    --keys and --command; a bad expression, or one that is\n"
+           "                    not a finite number at some sample, exits with status 2)\n"
            "  --fail-allocation SITE\n"
            "                    testing aid: every allocation at SITE fails (window-bitmap,\n"
            "                    canvas-bitmap, window-surface, ribbon, ladder)\n"
@@ -318,6 +331,56 @@ bool applyFailingSite(std::string_view value, RenderOptions& options, std::strin
     return true;
 }
 
+bool applyKappa(std::string_view value, RenderOptions& options, std::string&) {
+    options.kappa = std::string(value);
+    return true;
+}
+
+bool applyTau(std::string_view value, RenderOptions& options, std::string&) {
+    options.tau = std::string(value);
+    return true;
+}
+
+bool applyParam(std::string_view value, RenderOptions& options, std::string& error) {
+    const std::size_t equals = value.find('=');
+    const std::string_view name = value.substr(0, equals);
+    double number = 0.0;
+    if (equals == std::string_view::npos || name.size() != 1 || name[0] < 'a' || name[0] > 'c') {
+        error = "want NAME=VALUE with NAME a, b or c";
+        return false;
+    }
+    if (!parseRealText(value.substr(equals + 1), number, error)) return false;
+    options.parameters[name[0] - 'a'] = number;
+    return true;
+}
+
+bool applySteps(std::string_view value, RenderOptions& options, std::string& error) {
+    int16 steps = 0;
+    if (!parseStepsText(value, steps, error)) return false;
+    options.steps = steps;
+    return true;
+}
+
+bool applyReal(std::string_view value, std::optional<double>& field, std::string& error) {
+    double number = 0.0;
+    if (!parseRealText(value, number, error)) return false;
+    field = number;
+    return true;
+}
+
+bool applyWidth(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyReal(value, options.width, error);
+}
+bool applyStepSize(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyReal(value, options.stepSize, error);
+}
+bool applyKappaMult(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyReal(value, options.kappaMultiplier, error);
+}
+bool applyTauMult(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyReal(value, options.tauMultiplier, error);
+}
+
 constexpr OptionRow optionRows[] = {
     {"--client", true, false, applyClient},
     {"--screen", true, false, applyScreen},
@@ -342,6 +405,14 @@ constexpr OptionRow optionRows[] = {
     {"--webm", true, false, applyWebm},
     {"--frames", true, false, applyFrames},
     {"--fps", true, false, applyFps},
+    {"--kappa", true, false, applyKappa},
+    {"--tau", true, false, applyTau},
+    {"--param", true, true, applyParam},
+    {"--steps", true, false, applySteps},
+    {"--width", true, false, applyWidth},
+    {"--step-size", true, false, applyStepSize},
+    {"--kappa-mult", true, false, applyKappaMult},
+    {"--tau-mult", true, false, applyTauMult},
 };
 constexpr int optionCount = static_cast<int>(std::size(optionRows));
 

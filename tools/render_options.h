@@ -49,6 +49,17 @@ struct RenderOptions {
     bool mtl = false;        // the OBJ with its two faces as materials, and the MTL beside it
     std::uint64_t maxMemory = defaultMemoryBudget;  // bytes the surfaces may take
     std::optional<AllocationSite> failingSite;      // a testing aid
+    // A typed curve and exact values, applied after the window is shown and
+    // before the inputs: --kappa, --tau, --param, then --steps, --width,
+    // --step-size, --kappa-mult, --tau-mult.
+    std::optional<std::string> kappa;
+    std::optional<std::string> tau;
+    std::optional<double> parameters[3];  // a, b, c
+    std::optional<int16> steps;
+    std::optional<double> width;
+    std::optional<double> stepSize;
+    std::optional<double> kappaMultiplier;
+    std::optional<double> tauMultiplier;
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -23,6 +23,7 @@
 #include "resources/vol_menu.h"
 #include "tools/calendar_seed.h"
 #include "tools/command_names.h"
+#include "tools/curve_options.h"
 #include "tools/progress_bar.h"
 
 namespace vx {
@@ -230,6 +231,10 @@ int runRenderSession(const RenderOptions& options) {
     int status = 1;
     if (window == nullptr) {
         std::fprintf(stderr, "volutrix-render: the main window could not be created\n");
+    } else if (std::string refused; !applyCurveOptions(window, options, refused)) {
+        std::fprintf(stderr, "volutrix-render: %s\n", refused.c_str());
+        status = 2;
+        if (isWindow(window)) destroyWindow(window);
     } else {
         deliverInputs(window, options);
         const bool built = runCycles(window, options.cycles) > 0 && ribbonArrays.ribbon != nullptr;

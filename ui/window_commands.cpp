@@ -3,7 +3,9 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/window/window_backend.h"
 #include "resources/command_ids.h"
+#include "ui/custom_curve_dialog.h"
 #include "ui/export_dialogs.h"
+#include "ui/set_values_dialog.h"
 
 namespace vx {
 
@@ -13,9 +15,16 @@ QWidget* dialogParent(WindowHandle window) {
     return backend != nullptr ? backend->frameOf(window) : nullptr;
 }
 
+void wakeMessageLoop() {
+    auto* backend = static_cast<QtWindowBackend*>(windowBackend());
+    if (backend != nullptr) backend->noteActivity();
+}
+
 bool WindowCommands::onExtraCommand(WindowHandle window, uint16 commandId) {
     switch (commandId) {
         // One case per command of the dialogs; each calls its dialog's entry.
+        case cmd::customCurve: openCustomCurveDialog(window); return true;
+        case cmd::setValues: openSetValuesDialog(window); return true;
         case cmd::savePicture: savePictureFromWindow(window); return true;
         case cmd::copyPicture: copyPictureFromWindow(window); return true;
         case cmd::saveAnimation: saveAnimationFromWindow(window); return true;

@@ -18,4 +18,8 @@ public:
 // nullptr when it has none (the window is gone).
 QWidget* dialogParent(WindowHandle window);
 
+// A dialog changed what the next frame shows: the program's loop, which may
+// be waiting for input to the main window, goes on to draw it.
+void wakeMessageLoop();
+
 }  // namespace vx

@@ -29,12 +29,33 @@ TEST_F(MenuResourceTest, BarHasItsEntriesWithHelpPushedRight) {
     EXPECT_EQ(textsOf(menu->bar[2].children),
               (std::vector<std::string>{"&Two Color", "&Shading", "Tumble", "&Rotate Viewer", "&Lens",
                                         "&Light on Top"}));
+    // The classic sub-menus come first; what was added follows a separator.
     const std::vector<MenuNode>& parameters = menu->bar[3].children;
-    EXPECT_EQ(textsOf(parameters), (std::vector<std::string>{"&Number of Steps", "&Width", "&Step Size",
-                                                             "&Kappa Multiplier", "&Tau Multiplier"}));
-    for (const MenuNode& sub : parameters) {
+    ASSERT_GE(parameters.size(), 5u);
+    const std::vector<MenuNode> classicParameters(parameters.begin(), parameters.begin() + 5);
+    EXPECT_EQ(textsOf(classicParameters), (std::vector<std::string>{"&Number of Steps", "&Width", "&Step Size",
+                                                                    "&Kappa Multiplier", "&Tau Multiplier"}));
+    for (const MenuNode& sub : classicParameters) {
         EXPECT_EQ(textsOf(sub.children), (std::vector<std::string>{"&Increase", "&Decrease"}));
     }
+    if (parameters.size() > 5) {
+        EXPECT_TRUE(parameters[5].isSeparator());
+    }
+}
+
+TEST_F(MenuResourceTest, TypesAndParametersGainTheirItemsAfterASeparator) {
+    registerProgramResources();
+    MenuHandle menu = loadMenu(nullptr, "VolMenu");
+    ASSERT_NE(menu, nullptr);
+    const std::vector<MenuNode>& types = menu->bar[1].children;
+    ASSERT_GE(types.size(), 8u);
+    EXPECT_TRUE(types[6].isSeparator());
+    EXPECT_EQ(types[7].text, "&Custom Curve...");
+    EXPECT_EQ(types[7].id, cmd::customCurve);
+    EXPECT_FALSE(types[7].checked);
+    const MenuNode* setValues = findMenuItem(*menu, cmd::setValues);
+    ASSERT_NE(setValues, nullptr);
+    EXPECT_EQ(setValues->text, "Set &Values...");
 }
 
 struct Item {

@@ -1,0 +1,81 @@
+#include "app/exact_values.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/app_state.h"
+#include "app/parameter_steps.h"
+#include "curve/curve_params.h"
+#include "curve/custom_family.h"
+
+namespace vx {
+
+ExactValues currentExactValues() {
+    return ExactValues{curveParams.numSteps, curveParams.width, curveParams.stepSize,
+                       curveParams.kappaMultiplier, curveParams.tauMultiplier};
+}
+
+bool parseRealText(std::string_view text, double& value, std::string& reason) {
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    if (first == std::string_view::npos) {
+        reason = "type a number";
+        return false;
+    }
+    const std::string copy(text.substr(first, last - first + 1));
+    // strtod would also read hexadecimal and "inf"/"nan": only decimals here.
+    for (const char c : copy) {
+        const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+        if (!allowed) {
+            reason = "not a number";
+            return false;
+        }
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = std::strtod(copy.c_str(), &end);
+    if (end == copy.c_str() || *end != '\0') {
+        reason = "not a number";
+        return false;
+    }
+    if (!std::isfinite(parsed)) {
+        reason = "too large";
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool parseStepsText(std::string_view text, int16& steps, std::string& reason) {
+    double value = 0.0;
+    if (!parseRealText(text, value, reason) || value != std::floor(value)) {
+        reason = "a whole number from 10 to 32767";
+        return false;
+    }
+    if (value < minimumSteps || value > maximumSteps) {
+        reason = "from 10 to 32767";
+        return false;
+    }
+    steps = static_cast<int16>(value);
+    return true;
+}
+
+bool applyExactValues(const ExactValues& values, CustomCurveRefusal& refusal) {
+    refusal = CustomCurveRefusal{};
+    const bool custom = curveParams.family == Custom;
+    if (custom && findNonFiniteSample(customFamilyState.kappa, customFamilyState.tau, values.numSteps,
+                                      values.stepSize, refusal, &customFamilyState.spareSamples)) {
+        return false;
+    }
+    if (custom) adoptCheckedSamples();
+    curveParams.numSteps = values.numSteps;
+    curveParams.width = values.width;
+    curveParams.stepSize = values.stepSize;
+    curveParams.kappaMultiplier = values.kappaMultiplier;
+    curveParams.tauMultiplier = values.tauMultiplier;
+    appState.rebuildFlag = 1;
+    return true;
+}
+
+}  // namespace vx

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "platform/window/window_services.h"
+#include "tools/render_options.h"
+
+namespace vx {
+
+// The typed curve (--kappa, --tau, --param) and then the exact values
+// (--steps, --width, --step-size, --kappa-mult, --tau-mult), through the
+// same actions as the dialogs. False with a one-line message when one is
+// refused: then nothing of that step was applied.
+bool applyCurveOptions(WindowHandle window, const RenderOptions& options, std::string& message);
+
+}  // namespace vx
