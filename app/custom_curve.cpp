@@ -36,20 +36,34 @@ const CompiledFunction* functionFor(const std::string& text, const CompiledFunct
 }  // namespace
 
 bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps,
-                         double stepSize, CustomCurveRefusal& refusal) {
+                         double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples) {
     const double h = stepSize;
+    const std::size_t count = numSteps > 0 ? static_cast<std::size_t>(numSteps) : 0;
+    if (samples != nullptr) {
+        samples->s.resize(count);
+        samples->kappa.resize(count);
+        samples->tau.resize(count);
+    }
     double s = 0.0;
-    for (int i = 0; i < numSteps; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         s = s + h;
         const double k = kappa.evaluate(s);
         const double t = std::isfinite(k) ? tau.evaluate(s) : 0.0;
-        if (std::isfinite(k) && std::isfinite(t)) continue;
+        if (std::isfinite(k) && std::isfinite(t)) {
+            if (samples != nullptr) {
+                samples->s[i] = s;
+                samples->kappa[i] = k;
+                samples->tau[i] = t;
+            }
+            continue;
+        }
+        if (samples != nullptr) samples->s.clear();
         refusal = CustomCurveRefusal{};
         refusal.kind = CustomCurveRefusal::Kind::NotFinite;
         refusal.function = std::isfinite(k) ? CurveFunction::Tau : CurveFunction::Kappa;
         refusal.value = std::isfinite(k) ? t : k;
         refusal.s = s;
-        refusal.step = i + 1;
+        refusal.step = static_cast<int>(i) + 1;
         return true;
     }
     return false;
@@ -76,13 +90,15 @@ bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, CustomCurve
     const ExpressionParameters before = state.parameters;
     state.kappa.setParameters(curve.parameters);
     state.tau.setParameters(curve.parameters);
-    if (findNonFiniteSample(*kappa, *tau, curveParams.numSteps, curveParams.stepSize, refusal)) {
+    if (findNonFiniteSample(*kappa, *tau, curveParams.numSteps, curveParams.stepSize, refusal,
+                            &state.spareSamples)) {
         state.kappa.setParameters(before);
         state.tau.setParameters(before);
         return false;
     }
     installCustomFunctions(kappa == &freshKappa ? std::move(freshKappa) : std::move(state.kappa),
                            tau == &freshTau ? std::move(freshTau) : std::move(state.tau), curve.parameters);
+    adoptCheckedSamples();
     chooseCustomFamily(window);
     return true;
 }

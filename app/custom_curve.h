@@ -4,6 +4,7 @@
 
 #include "curve/compiled_function.h"
 #include "curve/curve_params.h"
+#include "curve/custom_family.h"
 #include "platform/window/window_services.h"
 
 // Applying typed κ(s) and τ(s): what the Custom Curve dialog, the headless
@@ -32,9 +33,10 @@ struct CustomCurveRefusal {
 
 // The first sample of numSteps at which `kappa` or `tau` is not a finite
 // number, as the builder takes them: s = h, then s + h, ... by repeated
-// addition (κ before τ at each s). False when every value is finite.
+// addition (κ before τ at each s). False when every value is finite; then
+// `samples`, when given, holds every s and both values.
 bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps,
-                         double stepSize, CustomCurveRefusal& refusal);
+                         double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples = nullptr);
 
 // Compiles what changed (an unchanged text keeps its compiled function),
 // checks every sample of the current Number of Steps and Step Size, and

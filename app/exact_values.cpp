@@ -63,11 +63,12 @@ bool parseStepsText(std::string_view text, int16& steps, std::string& reason) {
 
 bool applyExactValues(const ExactValues& values, CustomCurveRefusal& refusal) {
     refusal = CustomCurveRefusal{};
-    if (curveParams.family == Custom &&
-        findNonFiniteSample(customFamilyState.kappa, customFamilyState.tau, values.numSteps, values.stepSize,
-                            refusal)) {
+    const bool custom = curveParams.family == Custom;
+    if (custom && findNonFiniteSample(customFamilyState.kappa, customFamilyState.tau, values.numSteps,
+                                      values.stepSize, refusal, &customFamilyState.spareSamples)) {
         return false;
     }
+    if (custom) adoptCheckedSamples();
     curveParams.numSteps = values.numSteps;
     curveParams.width = values.width;
     curveParams.stepSize = values.stepSize;

@@ -72,6 +72,13 @@ LoopStep pollOnce(WindowHandle window, int& exitCode) {
     return LoopStep::Idle;
 }
 
+LoopStep stepMessageLoop(WindowHandle window, int& exitCode) {
+    if (handlePendingMessages(exitCode) == LoopStep::Quit) return LoopStep::Quit;
+    if (!idleCycleWouldDraw()) return LoopStep::Empty;
+    idleCycle(window);
+    return LoopStep::Idle;
+}
+
 int runMessageLoop(WindowHandle window, LoopClock clock) {
     WindowBackend* backend = windowBackend();
     const double rate = backend != nullptr ? backend->refreshRate() : 0.0;

@@ -19,6 +19,13 @@ LoopStep handlePendingMessages(int& exitCode);
 // the queue empty, runs the idle cycle. At Quit, `exitCode` takes its wParam.
 LoopStep pollOnce(WindowHandle window, int& exitCode);
 
+// One step of a loop that may not block, as in a browser, where each
+// animation frame gets one: handles every message already queued, then runs
+// the idle cycle once if it would draw. Returns Quit (its wParam in
+// `exitCode`), Idle when a cycle ran (another frame is wanted) or Empty when
+// there was nothing to draw (nothing more until input arrives).
+LoopStep stepMessageLoop(WindowHandle window, int& exitCode);
+
 // The steady clock the paced loop reads; tests pass their own.
 using LoopClock = FramePacer::TimePoint (*)();
 FramePacer::TimePoint steadyNow();

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/app_state.h"
+#include "app/custom_curve.h"
 #include "bench/figure_reporter.h"
 #include "curve/curve_params.h"
 #include "curve/custom_family.h"
@@ -55,6 +56,33 @@ void buildCustom(benchmark::State& state) {
     buildLongest(state);
 }
 
+// What a slider's frame costs the curve: the check of every sample (which
+// keeps the values), then the build, which reads them.
+void checkAndBuildCustom(benchmark::State& state) {
+    startFrom(Pseudobaseball);
+    CustomCurveRefusal refusal;
+    if (!applyCustomCurve(nullptr, {"a*sin(b*s)", "c", {2.0, 0.5, 0.3}}, refusal)) {
+        state.SkipWithError("refused");
+        return;
+    }
+    CustomFamilyState& custom = customFamilyState;
+    for (auto _ : state) {
+        if (findNonFiniteSample(custom.kappa, custom.tau, kSteps, curveParams.stepSize, refusal,
+                                &custom.spareSamples)) {
+            state.SkipWithError("not finite");
+            return;
+        }
+        adoptCheckedSamples();
+        buildRibbon(nullptr, kSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
+                    curveParams.tauFn);
+        benchmark::DoNotOptimize(ribbonArrays.ribbon);
+        benchmark::ClobberMemory();
+    }
+    state.counters["figure"] = benchmark::Counter(
+        kSteps * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    releaseRibbon();
+}
+
 template <typename... Args>
 void add(const char* name, void (*fn)(benchmark::State&, Args...), Args... args) {
     benchmark::RegisterBenchmark(name, fn, args...)->Arg(kSteps)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -62,6 +90,7 @@ void add(const char* name, void (*fn)(benchmark::State&, Args...), Args... args)
 
 const bool registered = [] {
     add("build_ns_per_step_custom", buildCustom);
+    add("check_and_build_ns_per_step_custom", checkAndBuildCustom);
     add("build_ns_per_step_pseudobaseball", buildFamily, int16{Pseudobaseball});
     add("build_ns_per_step_helix", buildFamily, int16{Helix});
     add("build_ns_per_step_vortex", buildFamily, int16{Vortex});

@@ -8,6 +8,9 @@
 // (one tumble turn) of five presets and of a Helix of 32767 steps, it prints
 //   frame_vs_floor NAME RATIO            (renderFrame / floor; target <= 1.3)
 //   floor_ms NAME MS, memset_floor_ms NAME MS, frame_ms NAME MS
+//   frame_vs_fastest_floor NAME RATIO    (renderFrame / the faster floor of the pair: where
+//                                        the canvas stays in the cache, memset can beat
+//                                        streaming stores)
 //   rung_speedup_vs_qpainter NAME RATIO  (QPainter / ours per drawn rung; target >= 6)
 //   rebuild_frame_ms helix-32767 MS      (a rebuild of the same Number of Steps, then a frame)
 // Each pair is timed alternately within one loop, so that both sides see the
@@ -203,7 +206,7 @@ void frameVsFloor(benchmark::State& state, Preset preset) {
     std::vector<ColorRef> floorCanvas(canvasPixels, 0);
     std::vector<ColorRef> memsetCanvas(canvasPixels, 0);
     std::vector<ColorRef> floorWindow(static_cast<size_t>(clientWidth) * clientHeight, 0);
-    std::vector<double> ratios, floors, frames, memsets;
+    std::vector<double> ratios, fastest, floors, frames, memsets;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
         streamFill(floorCanvas.data(), canvasPixels, 0x005A5A5Au);
@@ -227,11 +230,13 @@ void frameVsFloor(benchmark::State& state, Preset preset) {
         const double memsetSeconds = secondsSince(t2);
 
         ratios.push_back(frameSeconds / floorSeconds);
+        fastest.push_back(frameSeconds / std::min(floorSeconds, memsetSeconds));
         floors.push_back(floorSeconds * 1e3);
         frames.push_back(frameSeconds * 1e3);
         memsets.push_back(memsetSeconds * 1e3);
     }
     state.counters["figure"] = median(ratios);
+    state.counters["figure:frame_vs_fastest_floor"] = median(fastest);
     state.counters["figure:floor_ms"] = median(floors);
     state.counters["figure:memset_floor_ms"] = median(memsets);
     state.counters["figure:frame_ms"] = median(frames);

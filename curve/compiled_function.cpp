@@ -109,8 +109,10 @@ std::string reasonFor(const mu::ParserError& failure) {
     switch (failure.GetCode()) {
         case mu::ecUNEXPECTED_OPERATOR: return "unexpected operator" + quoted;
         case mu::ecUNASSIGNABLE_TOKEN:
-            return token.empty() ? std::string("unknown name")
-                                 : "unknown name '" + token + "' (the variables are s, a, b, c)";
+            if (token.empty()) return "unknown name";
+            // A token that starts like a number but is none (1e400, 2.3.4).
+            if ((token[0] >= '0' && token[0] <= '9') || token[0] == '.') return "'" + token + "' is not a number";
+            return "unknown name '" + token + "' (the variables are s, a, b, c)";
         case mu::ecUNEXPECTED_EOF: return "the expression ends too early";
         case mu::ecUNEXPECTED_ARG_SEP: return "unexpected comma";
         case mu::ecUNEXPECTED_ARG: return "unexpected argument";

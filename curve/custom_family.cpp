@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "app/app_state.h"
 #include "curve/curve_params.h"
@@ -33,7 +34,16 @@ const FamilyExpressions& expressionsOf(int16 family) {
     return index < kExpressionCount ? kExpressions[index] : kExpressions[Helix];
 }
 
-void forgetKappa() { customFamilyState.kappaKnown = false; }
+// The remembered κ and the checked samples belong to the functions and
+// parameters they were computed with.
+void forgetKappa() {
+    CustomFamilyState& state = customFamilyState;
+    state.kappaKnown = false;
+    state.samples.s.clear();
+    state.nextSample = 0;
+}
+
+bool sameBits(double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); }
 
 }  // namespace
 
@@ -61,9 +71,23 @@ void setCustomParameters(const ExpressionParameters& parameters) {
     forgetKappa();
 }
 
+void adoptCheckedSamples() {
+    CustomFamilyState& state = customFamilyState;
+    std::swap(state.samples, state.spareSamples);
+    state.nextSample = 0;
+}
+
+// A build starts at the first sample; each τ moves on to the next (the
+// builder asks κ, κ, τ at each s). An s that is not the expected sample's is
+// evaluated, as without samples.
 double customKappa(double s) {
     CustomFamilyState& state = customFamilyState;
-    if (!state.kappaKnown || std::bit_cast<std::uint64_t>(s) != std::bit_cast<std::uint64_t>(state.kappaAt)) {
+    const std::vector<double>& at = state.samples.s;
+    if (!at.empty() && sameBits(s, at[0])) state.nextSample = 0;
+    if (state.nextSample < at.size() && sameBits(s, at[state.nextSample])) {
+        return state.samples.kappa[state.nextSample] * curveParams.kappaMultiplier;
+    }
+    if (!state.kappaKnown || !sameBits(s, state.kappaAt)) {
         state.kappaKnown = true;
         state.kappaAt = s;
         state.kappaValue = state.kappa.evaluate(s);
@@ -71,7 +95,14 @@ double customKappa(double s) {
     return state.kappaValue * curveParams.kappaMultiplier;
 }
 
-double customTau(double s) { return customFamilyState.tau.evaluate(s) * curveParams.tauMultiplier; }
+double customTau(double s) {
+    CustomFamilyState& state = customFamilyState;
+    const std::vector<double>& at = state.samples.s;
+    if (state.nextSample < at.size() && sameBits(s, at[state.nextSample])) {
+        return state.samples.tau[state.nextSample++] * curveParams.tauMultiplier;
+    }
+    return state.tau.evaluate(s) * curveParams.tauMultiplier;
+}
 
 std::string familyKappaExpression(int16 family) {
     if (family == Custom && !customFamilyState.kappa.empty()) return customFamilyState.kappa.text();

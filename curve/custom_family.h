@@ -1,11 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "curve/compiled_function.h"
 #include "platform/types.h"
 
 namespace vx {
+
+// The values of both functions at the samples of one build, as the check
+// before a curve is applied computed them. Each entry is the function's value
+// at exactly that s (the same bits), so the builder may take it from here
+// instead of evaluating the expression again: the doubles are the same.
+struct CurveSamples {
+    std::vector<double> s;
+    std::vector<double> kappa;
+    std::vector<double> tau;
+};
 
 // The Custom family's typed functions and their parameters, kept between
 // builds beside the Random family's walk. Change it through the functions
@@ -20,6 +32,12 @@ struct CustomFamilyState {
     bool kappaKnown = false;
     double kappaAt = 0.0;
     double kappaValue = 0.0;
+    // The checked values of the installed functions, read in the builder's
+    // order from `nextSample` on; `spareSamples` is where the next check
+    // writes (the two keep their memory, so a slider's checks allocate none).
+    CurveSamples samples;
+    CurveSamples spareSamples;
+    std::size_t nextSample = 0;
 };
 
 extern CustomFamilyState customFamilyState;
@@ -33,6 +51,9 @@ void selectCustomFamily();
 void installCustomFunctions(CompiledFunction kappa, CompiledFunction tau,
                             const ExpressionParameters& parameters);
 void setCustomParameters(const ExpressionParameters& parameters);
+// The spare samples, filled by a check of the installed functions with their
+// parameters, become the ones the builder reads.
+void adoptCheckedSamples();
 
 // The family's κ(s) and τ(s): the expression's value, then × the multiplier.
 double customKappa(double s);

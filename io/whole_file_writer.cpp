@@ -40,6 +40,15 @@ ssize_t budgetedWrite(void* cookie, const char* data, size_t size) {
     return static_cast<ssize_t>(done);
 }
 
+// Encoders that patch what they wrote (a video's index sizes) seek back.
+int budgetedSeek(void* cookie, off64_t* offset, int whence) {
+    auto* sink = static_cast<Budgeted*>(cookie);
+    const off64_t at = ::lseek64(sink->fd, *offset, whence);
+    if (at < 0) return -1;
+    *offset = at;
+    return 0;
+}
+
 // The permissions a new file gets from this process, or those of the file
 // being replaced.
 mode_t modeFor(const std::string& path) {
@@ -73,6 +82,7 @@ WriteOutcome writeFileWhole(const std::string& path, const ContentWriter& write,
     Budgeted sink{fd, fault.failAfterBytes};
     cookie_io_functions_t functions{};
     functions.write = budgetedWrite;
+    functions.seek = budgetedSeek;
     std::FILE* out = ::fopencookie(&sink, "w", functions);
     if (out == nullptr) {
         const int error = errno;

@@ -6,7 +6,8 @@
 
 namespace vx {
 
-// Writes the bytes of an output to `out`; false when a write failed.
+// Writes the bytes of an output to `out`; false when a write failed. `out`
+// is seekable (fseeko, ftello), for formats whose sizes are patched in last.
 using ContentWriter = std::function<bool(std::FILE* out)>;
 
 // A testing aid: the file system fills up after this many bytes of the

@@ -1,13 +1,20 @@
 #include "platform/pixel_storage.h"
 
 #include <cstddef>
-#include <limits>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 
 namespace vx {
 
 namespace {
+
+// More pixels than any surface has (a window's is at most 32767 x 32767):
+// a request beyond is refused like memory that cannot be had, before it
+// reaches an allocator that would give up on it less gracefully.
+constexpr std::uint64_t maxPixels = std::uint64_t{1} << 32;
+
+bool tooMany(std::size_t count) { return static_cast<std::uint64_t>(count) > maxPixels; }
 
 // std::vector reports a failed allocation by throwing; this is the one
 // place that catches it, at the boundary, and turns it into an answer.
@@ -30,7 +37,7 @@ bool fillPixels(std::vector<ColorRef>& pixels, std::size_t count, ColorRef fill,
         std::vector<ColorRef>().swap(pixels);
         return true;
     }
-    if (!allocationAllowed(site)) return false;
+    if (tooMany(count) || !allocationAllowed(site)) return false;
     if (count > pixels.capacity()) return freshPixels(pixels, count, fill);
     // Storage of the new size, and the old one given back, when the surface
     // shrinks to less than half; without memory even for that, the old
@@ -41,12 +48,7 @@ bool fillPixels(std::vector<ColorRef>& pixels, std::size_t count, ColorRef fill,
 }
 
 std::unique_ptr<ColorRef[]> newPixels(std::size_t count, AllocationSite site) {
-    if (count == 0 || !allocationAllowed(site)) return nullptr;
-    // A length near what no array can have throws even from the nothrow
-    // form; half of that is still far more than any machine holds.
-    if (count > static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(ColorRef) / 2) {
-        return nullptr;
-    }
+    if (count == 0 || tooMany(count) || !allocationAllowed(site)) return nullptr;
     return std::unique_ptr<ColorRef[]>(new (std::nothrow) ColorRef[count]());
 }
 

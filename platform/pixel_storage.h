@@ -22,6 +22,9 @@ bool fillPixels(std::vector<ColorRef>& pixels, std::size_t count, ColorRef fill,
 
 // Storage of `count` pixels set to 0, or nullptr when the gate refuses
 // `site`, `count` is 0 or the memory cannot be had.
+//
+// Neither ever holds more than 2^32 pixels: a larger count is refused as
+// memory that cannot be had.
 std::unique_ptr<ColorRef[]> newPixels(std::size_t count, AllocationSite site);
 
 }  // namespace vx

@@ -13,9 +13,12 @@ namespace {
 
 constexpr int32 sideCap = 16384;
 constexpr int32 sideFloor = 256;
-// Four bytes a pixel, three times: the surface, the toolkit's backing store,
-// and the previous surface while a larger one is filled.
-constexpr std::uint64_t bytesPerPixel = 3 * 4;
+// Four bytes a pixel, four times: the surface, the toolkit's backing store,
+// and the old one of each while a larger one is made.
+constexpr std::uint64_t bytesPerPixel = 4 * 4;
+// What the rest of the program needs beside the surfaces, with room to grow:
+// threads' stacks and allocation arenas, the canvas, the libraries' heaps.
+constexpr std::uint64_t headroom = std::uint64_t{512} << 20;
 
 // The address space the process uses now (0 where it cannot be read).
 std::uint64_t addressSpaceInUse(std::uint64_t pageSize) {
@@ -47,7 +50,8 @@ std::uint64_t availableBytes() {
 }  // namespace
 
 int32 largestClientSide(std::uint64_t availableBytes) {
-    const double side = std::floor(std::sqrt(static_cast<double>(availableBytes / bytesPerPixel)));
+    const std::uint64_t forSurfaces = availableBytes > headroom ? availableBytes - headroom : 0;
+    const double side = std::floor(std::sqrt(static_cast<double>(forSurfaces / bytesPerPixel)));
     return side >= sideCap ? sideCap : std::max(sideFloor, static_cast<int32>(side));
 }
 

@@ -31,7 +31,7 @@ struct FrameRung {
 static_assert(sizeof(FrameRung) == 16, "a rung of the sort is two words");
 
 // The working arrays of one frame, kept with the canvas rather than on the
-// stack: a 32767-step frame needs some 900 KiB of them. Left unset between
+// stack: a 32767-step frame needs some 830 KiB of them. Left unset between
 // frames; each frame writes what it reads.
 struct FrameRecords {
     FrameRung rungs[maxRungs];

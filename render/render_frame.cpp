@@ -142,12 +142,50 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, cons
 
 #endif
 
-// The polygon of a rung that is to be drawn, with its own brush pair.
-[[gnu::always_inline]] inline void outline(WindowBitmap& canvas, DcHandle windowDC, ColorRef fill,
+// The polygon of a rung that is to be drawn, filled and outlined, with its
+// own brush pair.
+[[gnu::always_inline]] inline void drawQuadrilateral(WindowBitmap& canvas, DcHandle windowDC, ColorRef fill,
                                            const Point16 (&corner)[4]) {
     selectFrameBrushPair(canvas, windowDC, fill);
     gdi::fast::polygon(canvas.memoryDC, corner, 4);
     releaseFrameBrushPair(canvas, windowDC);
+}
+
+// The same in one go, as the drawing layer can when every step would go
+// through plainly (gdi::fast::polygonWithOwnBrush); step by step otherwise.
+[[gnu::always_inline]] inline void drawQuadrilateralWithOwnBrush(WindowBitmap& canvas, DcHandle windowDC,
+                                                                 ColorRef fill, const Point16 (&corner)[4]) {
+    if (canvas.isComplete() && windowDC != nullptr && canvas.brush == nullptr &&
+        gdi::fast::polygonWithOwnBrush(canvas.memoryDC, windowDC, fill, corner, 4, canvas.oldMemoryBrush,
+                                       canvas.oldWindowBrush)) {
+        return;
+    }
+    drawQuadrilateral(canvas, windowDC, fill, corner);
+}
+
+// A rung's four corners in order round it: its first sample's point and
+// edge, then the next sample's edge and point.
+struct RungCorners {
+    Point16 corner[4];
+};
+
+[[gnu::always_inline]] inline RungCorners rungCorners(const SampleProjection& here, const SampleProjection& next) {
+    RungCorners out;
+#if VX_SSE2
+    // In one store, which the polygon's one load of all four then takes
+    // straight from the store queue (four small stores could not be
+    // forwarded to it).
+    const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(here.pixels));
+    const __m128i second = _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(next.pixels)),
+                                             _MM_SHUFFLE(3, 2, 0, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.corner), _mm_unpacklo_epi64(first, second));
+#else
+    out.corner[0] = here.pixels[0];
+    out.corner[1] = here.pixels[1];
+    out.corner[2] = next.pixels[1];
+    out.corner[3] = next.pixels[0];
+#endif
+    return out;
 }
 
 // Asks for the cache line at p to be fetched ahead of its use.
@@ -164,7 +202,7 @@ inline void prefetch(const void* p) {
 void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSample* ribbon,
                                Quadrilateral* ladder, int16 numSteps) {
     if (!isComplete()) return;
-    clearCanvas();
+    clearCanvas(viewer.clientHeight);
     DcHandle windowDC = getDC(window);
     if (windowDC == nullptr) return;
 
@@ -193,8 +231,8 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
         // No clipping against the eye's plane: one corner that cannot be
         // projected drops the whole rung; so do four corners off the window.
         if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) continue;
-        const Point16 corner[4] = {here.pixels[0], here.pixels[1], next.pixels[1], next.pixels[0]};
-        outline(*this, windowDC, rung.fill, corner);
+        const RungCorners corners = rungCorners(here, next);
+        drawQuadrilateralWithOwnBrush(*this, windowDC, rung.fill, corners.corner);
     }
     releasePenPair(windowDC);
 
@@ -213,7 +251,7 @@ void WindowBitmap::drawRung(DcHandle windowDC, const Viewer& viewer, Quadrilater
         const Vec3 viewNormal = viewer.orientation * rung.normal;
         fill = isFrontFacing(viewer, rung.corners[0], viewNormal) ? frontRamp[rung.shade] : backRamp[rung.shade];
     }
-    outline(*this, windowDC, fill, corner);
+    drawQuadrilateral(*this, windowDC, fill, corner);
 }
 
 }  // namespace vx

@@ -14,9 +14,16 @@ int16 toCoordinate(int32 value) { return saturateToInt16(value); }
 
 }  // namespace
 
-WindowBitmap::WindowBitmap(WindowHandle windowHandle) {
-    screenWidth = getSystemMetrics(SystemMetric::ScreenWidth);
-    screenHeight = getSystemMetrics(SystemMetric::ScreenHeight);
+WindowBitmap::WindowBitmap(WindowHandle windowHandle)
+    : WindowBitmap(windowHandle, getSystemMetrics(SystemMetric::ScreenWidth),
+                   getSystemMetrics(SystemMetric::ScreenHeight), true) {}
+
+WindowBitmap::WindowBitmap(WindowHandle windowHandle, int16 width, int16 height)
+    : WindowBitmap(windowHandle, width, height, false) {}
+
+WindowBitmap::WindowBitmap(WindowHandle windowHandle, int16 width, int16 height, bool reportFailure) {
+    screenWidth = width;
+    screenHeight = height;
 
     window = windowHandle;
     DcHandle windowDC = getDC(window);
@@ -30,9 +37,9 @@ WindowBitmap::WindowBitmap(WindowHandle windowHandle) {
         canvasBitmap = nullptr;
     }
     if (canvasBitmap == nullptr) {
-        messageBox(window, kBitmapFailureText, memoryProblemsCaption, mbOk | mbIconExclamation);
+        if (reportFailure) messageBox(window, kBitmapFailureText, memoryProblemsCaption, mbOk | mbIconExclamation);
         if (windowDC != nullptr) releaseDC(window, windowDC);
-        sendMessage(window, Msg::Destroy, 0, 0);
+        if (reportFailure) sendMessage(window, Msg::Destroy, 0, 0);
         return;
     }
 
@@ -96,10 +103,18 @@ void WindowBitmap::clearCanvasAndWindow() {
     releaseDC(window, windowDC);
 }
 
-void WindowBitmap::clearCanvas() {
+void WindowBitmap::clearCanvas() { clearCanvas(0); }
+
+void WindowBitmap::clearCanvas(int16 rowsShown) {
     if (!isComplete()) return;
     oldMemoryBrush = selectObject(memoryDC, backgroundBrush);
-    patBlt(memoryDC, 0, 0, screenWidth, screenHeight, RasterOp::PatCopy);
+    // The rows a frame draws into and copies out are cleared in a fill of
+    // their own, which unless it is itself canvas-sized goes through the
+    // cache, where the frame then finds them; the rest of a screen-sized
+    // canvas goes out past the cache.
+    const int16 near = rowsShown < 0 ? int16{0} : rowsShown > screenHeight ? screenHeight : rowsShown;
+    if (near > 0) patBlt(memoryDC, 0, 0, screenWidth, near, RasterOp::PatCopy);
+    patBlt(memoryDC, 0, near, screenWidth, static_cast<int16>(screenHeight - near), RasterOp::PatCopy);
     selectObject(memoryDC, oldMemoryBrush);
 }
 

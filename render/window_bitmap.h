@@ -20,6 +20,9 @@ public:
     // Allocation!" and sends Destroy to the window; the canvas then holds
     // only its memory context (isComplete() is false).
     explicit WindowBitmap(WindowHandle window);
+    // A canvas of width x height for a window that is never shown. A bitmap
+    // failure reports nothing and destroys nothing: isComplete() says it.
+    WindowBitmap(WindowHandle window, int16 width, int16 height);
     // destroyCanvas: releases exactly the objects it holds.
     ~WindowBitmap();
     WindowBitmap(const WindowBitmap&) = delete;
@@ -34,6 +37,9 @@ public:
     void setShadingMode(uint8 mode);
     void clearCanvasAndWindow();
     void clearCanvas();
+    // The same, with the first rowsShown rows (those the window shows)
+    // cleared apart from the rest.
+    void clearCanvas(int16 rowsShown);
     void paintCanvas();
 
     void selectPenPair(DcHandle windowDC, ColorRef color, int16 penWidth, PenStyle style);
@@ -71,6 +77,9 @@ public:
     uint8 twoColor = 0;
     // renderFrame's working arrays (no frame keeps anything in them).
     FrameRecords frameRecords;
+
+private:
+    WindowBitmap(WindowHandle window, int16 width, int16 height, bool reportFailure);
 };
 
 }  // namespace vx

@@ -14,9 +14,16 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {0, "File", 0, false},
     {1, "&Show Current Params", cmd::showCurrentParams, false},
     {1, "&Reset Params", cmd::resetParams, false},
+    // Curve files.
     {1, "", 0, false},
     {1, "&Open Curve...\tCtrl+O", cmd::openCurve, false},
     {1, "&Save Curve As...\tCtrl+S", cmd::saveCurveAs, false},
+    // The view taken out of the window.
+    {1, "", 0, false},
+    {1, "Save &Picture...", cmd::savePicture, false},
+    {1, "&Copy Picture\tCtrl+C", cmd::copyPicture, false},
+    {1, "Save &Animation...", cmd::saveAnimation, false},
+    {1, "Export &Mesh...", cmd::exportMesh, false},
     // The recent curve files go in below this separator while the program
     // runs, with a separator of their own above Exit.
     {1, "", 0, false},

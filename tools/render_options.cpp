@@ -1,10 +1,16 @@
 #include "tools/render_options.h"
 
+#include "app/offscreen_view.h"
+
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
 
+#include "resources/vol_menu.h"
+#include "tools/command_names.h"
+#include "tools/memory_budget.h"
 #include "app/exact_values.h"
 
 namespace vx {
@@ -38,6 +44,19 @@ bool parsePair(std::string_view text, char separator, long long low, long long h
     }
     first = static_cast<int16>(a);
     second = static_cast<int16>(b);
+    return true;
+}
+
+// A finite decimal number above 0 and at most `high`, nothing before or after it.
+bool parsePositive(std::string_view text, double high, double& out) {
+    if (text.empty() || text.size() > 40) return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (errno != 0 || end == copy.c_str() || *end != '\0' || !std::isfinite(value)) return false;
+    if (!(value > 0.0) || value > high) return false;
+    out = value;
     return true;
 }
 
@@ -76,12 +95,17 @@ const char* renderUsage() {
            "  --curve FILE      opens the curve file FILE once the window is shown, before\n"
            "                    the --keys and --command inputs, which then change it\n"
            "  --keys STRING     types each character of STRING into the window\n"
-           "  --command ID      chooses the menu command with identifier ID\n"
+           "  --command NAME    chooses the menu command called NAME, or with identifier\n"
+           "                    NAME (the list of both is at the end of this text)\n"
            "                    (--keys and --command may be repeated; they are\n"
            "                    delivered in the order given)\n"
            "  --seed N          the calendar time, in seconds, that the Random family's\n"
            "                    clock reads (default: the real clock)\n"
-           "  --cycles N        idle cycles to run after the input (default 1)\n"
+           "  --cycles N        idle cycles to run after the input (default 1, at most\n"
+           "                    100000000). While Tumble is on each cycle draws a frame:\n"
+           "                    about 0.7 ms at 640x480 with 125 steps on a current PC, more\n"
+           "                    for a larger client area or more steps, so the most takes\n"
+           "                    about 20 hours\n"
            "  --png FILE        the client area as the last frame left it, as a PNG\n"
            "  --csv FILE        the ribbon: a header line i,px,py,pz,ex,ey,ez,bx,by,bz,\n"
            "                    one line per sample, then the lines mean,x,y,z and\n"
@@ -92,6 +116,23 @@ const char* renderUsage() {
            "  --params          prints the text of File > Show Current Params\n"
            "  --save-curve FILE writes the curve and the view after the cycles as a curve\n"
            "                    file (.volutrix)\n"
+           "  --mtl             with --obj: the two faces as the materials front and back,\n"
+           "                    written to an MTL file beside the OBJ (its extension .mtl)\n"
+           "  --stl FILE        the ribbon as a solid for printing, a binary STL: thickened\n"
+           "                    along its binormal, both ends capped, in millimetres\n"
+           "  --thickness T     the solid's thickness in world units (default a tenth of\n"
+           "                    the Width)\n"
+           "  --scale MM        millimetres per world unit in the STL (default 10)\n"
+           "  --glb FILE        the ribbon as binary glTF, the two faces as two materials\n"
+           "  --gif FILE        the tumble from the last frame's view as an animated GIF\n"
+           "                    that loops, at the client size\n"
+           "  --mp4 FILE        the same as an MP4 video (H.264, yuv420p; even sizes)\n"
+           "  --webm FILE       the same as a WebM video (VP9; even sizes)\n"
+           "  --frames N        frames of the animations (default 32: one full turn)\n"
+           "  --fps N           frames a second of the animations (default 25)\n"
+           "  --max-memory SIZE the most the pixels of the client area and the canvas may\n"
+           "                    take, in bytes or with K, M, G or T (default 1G): a larger\n"
+           "                    --client or --screen is refused with what it would need\n"
            "  --kappa EXPR      chooses the Custom family with curvature EXPR, a\n"
            "                    function of s and the parameters a, b, c\n"
            "  --tau EXPR        the same for the torsion (either alone keeps the other\n"
@@ -109,13 +150,22 @@ const char* renderUsage() {
            "                    canvas-bitmap, window-surface, ribbon, ladder)\n"
            "  --help            shows this text\n"
            "\n"
-           "FILE may be - for standard output. Numbers in the outputs are printed with\n"
-           "%.17g, so the same inputs give byte-identical files. Message boxes are\n"
+           "Pictures and animations may be larger than the screen (up to 8192x8192):\n"
+           "with --client beyond --screen they are drawn off the window at the client\n"
+           "size. Long work shows a progress bar on standard error when it is a terminal.\n"
+           "\n"
+           "FILE may be - for standard output, for one output only, and not for --stl,\n"
+           "--glb, the animations or the curve files. Numbers in the outputs are printed\n"
+           "with %.17g, so the same inputs give byte-identical files. Message boxes are\n"
            "printed to standard error.\n"
            "\n"
-           "Exit status: 0 on success; 1 when the program reported a failure (a\n"
-           "\"Memory Problems!\" box) or an output could not be written; 2 for a bad\n"
-           "option or value, or a curve file that cannot be read or shown.\n";
+           "Exit status: 0 on success (also when an input ended the program: standard\n"
+           "error then says which, and what it kept from being delivered); 1 when the\n"
+           "program reported a failure (a \"Memory Problems!\" box), the window's\n"
+           "surface could not be allocated, or an output or a message could not be\n"
+           "written; 2 for a bad option or value, nothing to write, two outputs to one\n"
+           "file or to standard output, sizes past --max-memory, or a curve file that\n"
+           "cannot be read or shown.\n";
 }
 
 namespace {
@@ -154,13 +204,11 @@ bool applyKeys(std::string_view value, RenderOptions& options, std::string&) {
     return true;
 }
 
+// A menu command by name or identifier, from the menu resource itself.
 bool applyCommand(std::string_view value, RenderOptions& options, std::string& error) {
-    long long number = 0;
-    if (!parseNumber(value, 0, 65535, number)) {
-        error = "want a command identifier, 0 to 65535";
-        return false;
-    }
-    options.inputs.push_back(RenderInput{RenderInput::Kind::Command, {}, static_cast<uint16>(number)});
+    uint16 id = 0;
+    if (!findMenuCommand(menuCommands(volMenuResource()), value, id, error)) return false;
+    options.inputs.push_back(RenderInput{RenderInput::Kind::Command, {}, id});
     return true;
 }
 
@@ -204,10 +252,10 @@ bool applyObj(std::string_view value, RenderOptions& options, std::string& error
     return applyFile(value, options.objFile, error);
 }
 
-// A curve file: a name (standard output cannot be opened as one).
-bool applyCurveFile(std::string_view value, std::string& file, std::string& error) {
+// An output that only goes to a named file.
+bool applyNamedFile(std::string_view value, std::string& file, std::string& error) {
     if (value.empty() || value == "-") {
-        error = "want a file name";
+        error = "want a file name (this output cannot go to standard output)";
         return false;
     }
     file = value;
@@ -215,15 +263,73 @@ bool applyCurveFile(std::string_view value, std::string& file, std::string& erro
 }
 
 bool applyCurve(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyCurveFile(value, options.curveFile, error);
+    return applyNamedFile(value, options.curveFile, error);
 }
 bool applySaveCurve(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyCurveFile(value, options.saveCurveFile, error);
+    return applyNamedFile(value, options.saveCurveFile, error);
+}
+bool applyGif(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyNamedFile(value, options.gifFile, error);
+}
+bool applyMp4(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyNamedFile(value, options.mp4File, error);
+}
+bool applyWebm(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyNamedFile(value, options.webmFile, error);
+}
+bool applyStl(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyNamedFile(value, options.stlFile, error);
+}
+bool applyGlb(std::string_view value, RenderOptions& options, std::string& error) {
+    return applyNamedFile(value, options.glbFile, error);
+}
+
+bool applyFrames(std::string_view value, RenderOptions& options, std::string& error) {
+    long long number = 0;
+    if (!parseNumber(value, 1, 10000, number)) {
+        error = "want 1 to 10000";
+        return false;
+    }
+    options.frames = static_cast<int>(number);
+    return true;
+}
+
+bool applyFps(std::string_view value, RenderOptions& options, std::string& error) {
+    long long number = 0;
+    if (!parseNumber(value, 1, 100, number)) {
+        error = "want 1 to 100";
+        return false;
+    }
+    options.fps = static_cast<int>(number);
+    return true;
+}
+
+bool applyThickness(std::string_view value, RenderOptions& options, std::string& error) {
+    if (parsePositive(value, 1e6, options.thickness)) return true;
+    error = "want a number above 0, in world units";
+    return false;
+}
+
+bool applyScale(std::string_view value, RenderOptions& options, std::string& error) {
+    if (parsePositive(value, 1e6, options.scale)) return true;
+    error = "want a number of millimetres per world unit above 0";
+    return false;
+}
+
+bool applyMtl(std::string_view, RenderOptions& options, std::string&) {
+    options.mtl = true;
+    return true;
 }
 
 bool applyParams(std::string_view, RenderOptions& options, std::string&) {
     options.params = true;
     return true;
+}
+
+bool applyMaxMemory(std::string_view value, RenderOptions& options, std::string& error) {
+    if (parseByteSize(value, options.maxMemory)) return true;
+    error = "want a size in bytes, or with K, M, G or T: 512M, 2G";
+    return false;
 }
 
 bool applyFailingSite(std::string_view value, RenderOptions& options, std::string& error) {
@@ -298,9 +404,20 @@ constexpr OptionRow optionRows[] = {
     {"--csv", true, false, applyCsv},
     {"--obj", true, false, applyObj},
     {"--params", false, true, applyParams},
+    {"--max-memory", true, false, applyMaxMemory},
     {"--fail-allocation", true, false, applyFailingSite},
     {"--curve", true, false, applyCurve},
     {"--save-curve", true, false, applySaveCurve},
+    {"--mtl", false, false, applyMtl},
+    {"--stl", true, false, applyStl},
+    {"--thickness", true, false, applyThickness},
+    {"--scale", true, false, applyScale},
+    {"--glb", true, false, applyGlb},
+    {"--gif", true, false, applyGif},
+    {"--mp4", true, false, applyMp4},
+    {"--webm", true, false, applyWebm},
+    {"--frames", true, false, applyFrames},
+    {"--fps", true, false, applyFps},
     {"--kappa", true, false, applyKappa},
     {"--tau", true, false, applyTau},
     {"--param", true, true, applyParam},
@@ -311,6 +428,29 @@ constexpr OptionRow optionRows[] = {
     {"--tau-mult", true, false, applyTauMult},
 };
 constexpr int optionCount = static_cast<int>(std::size(optionRows));
+
+// What the options ask of each other, once all are read.
+bool checkExportOptions(const RenderOptions& options, std::string& error) {
+    if (options.mtl && (options.objFile.empty() || options.objFile == "-")) {
+        error = "--mtl needs --obj FILE (the MTL is written beside it)";
+        return false;
+    }
+    const bool animation = !options.gifFile.empty() || !options.mp4File.empty() || !options.webmFile.empty();
+    const bool offWindow = options.clientWidth > options.screenWidth || options.clientHeight > options.screenHeight;
+    if ((animation || (offWindow && !options.pngFile.empty())) &&
+        (options.clientWidth > maxPictureSide || options.clientHeight > maxPictureSide)) {
+        error = "--client " + std::to_string(options.clientWidth) + "x" + std::to_string(options.clientHeight) +
+                " is larger than the largest picture, " + std::to_string(maxPictureSide) + "x" +
+                std::to_string(maxPictureSide);
+        return false;
+    }
+    const bool video = !options.mp4File.empty() || !options.webmFile.empty();
+    if (video && (options.clientWidth % 2 != 0 || options.clientHeight % 2 != 0)) {
+        error = "--mp4 and --webm need an even --client width and height";
+        return false;
+    }
+    return true;
+}
 
 int findOption(std::string_view name) {
     for (int k = 0; k < optionCount; ++k) {
@@ -369,7 +509,7 @@ ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions&
             return ParseResult::Error;
         }
     }
-    return ParseResult::Run;
+    return checkExportOptions(options, error) ? ParseResult::Run : ParseResult::Error;
 }
 
 }  // namespace vx

@@ -18,6 +18,9 @@ struct RenderInput {
     uint16 commandId = 0;
 };
 
+// The most the surfaces of a run may take unless --max-memory says otherwise.
+inline constexpr std::uint64_t defaultMemoryBudget = std::uint64_t{1} << 30;  // 1 GiB
+
 struct RenderOptions {
     int16 clientWidth = 640;
     int16 clientHeight = 480;
@@ -34,7 +37,20 @@ struct RenderOptions {
     std::string curveFile;      // opened after the window is shown, before the inputs
     std::string saveCurveFile;  // written after the cycles
     bool params = false;
-    std::optional<AllocationSite> failingSite;  // a testing aid
+    // Animations of the tumble from the last frame's view, at the client size.
+    std::string gifFile;
+    std::string mp4File;
+    std::string webmFile;
+    int frames = 32;  // one full turn
+    int fps = 25;
+    // Meshes of the last build.
+    std::string stlFile;
+    std::string glbFile;
+    double thickness = 0.0;  // of the solid, in world units; 0: a tenth of the Width
+    double scale = 10.0;     // millimetres per world unit
+    bool mtl = false;        // the OBJ with its two faces as materials, and the MTL beside it
+    std::uint64_t maxMemory = defaultMemoryBudget;  // bytes the surfaces may take
+    std::optional<AllocationSite> failingSite;      // a testing aid
     // A typed curve and exact values, applied after the window is shown and
     // before the inputs: --kappa, --tau, --param, then --steps, --width,
     // --step-size, --kappa-mult, --tau-mult.

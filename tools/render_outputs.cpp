@@ -4,6 +4,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "app/mesh_export.h"
+
 namespace vx {
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 struct OutputRow {
     const char* option;
     std::string (*path)(const RenderOptions& options);
+    bool listed = true;  // named in the message; not an output that rides on another
 };
 
 constexpr OutputRow outputRows[] = {
@@ -21,16 +24,26 @@ constexpr OutputRow outputRows[] = {
     {"--csv", [](const RenderOptions& o) { return o.csvFile; }},
     {"--obj", [](const RenderOptions& o) { return o.objFile; }},
     {"--params", [](const RenderOptions& o) { return std::string(o.params ? "-" : ""); }},
+    {"--mtl", [](const RenderOptions& o) { return o.mtl ? materialPathFor(o.objFile) : std::string(); }, false},
+    {"--stl", [](const RenderOptions& o) { return o.stlFile; }},
+    {"--glb", [](const RenderOptions& o) { return o.glbFile; }},
+    {"--gif", [](const RenderOptions& o) { return o.gifFile; }},
+    {"--mp4", [](const RenderOptions& o) { return o.mp4File; }},
+    {"--webm", [](const RenderOptions& o) { return o.webmFile; }},
     {"--save-curve", [](const RenderOptions& o) { return o.saveCurveFile; }},
 };
 constexpr int outputCount = static_cast<int>(std::size(outputRows));
 
-// "--png, --csv, --obj, --params or --save-curve"
+// "--png, --csv, --obj, --params, --stl, --glb, --gif, --mp4, --webm or --save-curve"
 std::string outputList() {
+    std::vector<const char*> listed;
+    for (const OutputRow& row : outputRows) {
+        if (row.listed) listed.push_back(row.option);
+    }
     std::string list;
-    for (int k = 0; k < outputCount; ++k) {
-        if (k > 0) list += k + 1 < outputCount ? ", " : " or ";
-        list += outputRows[k].option;
+    for (std::size_t k = 0; k < listed.size(); ++k) {
+        if (k > 0) list += k + 1 < listed.size() ? ", " : " or ";
+        list += listed[k];
     }
     return list;
 }

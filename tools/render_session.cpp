@@ -5,21 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "app/animation_export.h"
 #include "app/app_state.h"
 #include "app/curve_file_actions.h"
 #include "app/entry_point.h"
 #include "app/idle_cycle.h"
 #include "app/message_boxes.h"
 #include "app/message_loop.h"
+#include "app/mesh_export.h"
+#include "app/offscreen_view.h"
 #include "curve/ribbon_builder.h"
+#include "io/png_writer.h"
+#include "io/ribbon_export.h"
 #include "io/whole_file_writer.h"
 #include "platform/allocation_gate.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
+#include "resources/vol_menu.h"
 #include "tools/calendar_seed.h"
+#include "tools/command_names.h"
 #include "tools/curve_options.h"
-#include "tools/png_writer.h"
-#include "tools/ribbon_export.h"
+#include "tools/progress_bar.h"
 
 namespace vx {
 
@@ -47,6 +53,49 @@ bool writeOutput(const std::string& name, const char* what, bool (*write)(std::F
 }
 
 bool pngOf(std::FILE* out, const void* data) { return writePng(out, *static_cast<const PixelSurface*>(data)); }
+
+// A client area larger than the screen is cut by the screen-sized canvas:
+// its picture is drawn off the window at the client size instead.
+bool offWindowPngOf(std::FILE* out, const void* data) {
+    const auto* options = static_cast<const RenderOptions*>(data);
+    std::string why;
+    bool written = false;
+    const bool drawn = drawCurrentView(
+        options->clientWidth, options->clientHeight,
+        [&](const PixelSurface& picture) { return written = writePng(out, picture); }, why);
+    if (!drawn && !why.empty()) std::fprintf(stderr, "volutrix-render: %s\n", why.c_str());
+    return drawn && written;
+}
+
+bool reportExport(const ExportOutcome& outcome) {
+    if (!outcome.written()) std::fprintf(stderr, "volutrix-render: %s\n", outcome.message.c_str());
+    return outcome.written();
+}
+
+bool writeAnimation(const std::string& file, AnimationFormat format, const RenderOptions& options) {
+    if (file.empty()) return true;
+    AnimationSettings settings;
+    settings.format = format;
+    settings.frames = options.frames;
+    settings.width = options.clientWidth;
+    settings.height = options.clientHeight;
+    settings.framesPerSecond = options.fps;
+    ProgressBar bar(stderr, "volutrix-render: " + file, "frames", options.frames);
+    return reportExport(saveAnimation(file, settings, [&bar](int done, int) {
+        bar.update(done);
+        return true;
+    }));
+}
+
+bool writeMesh(const std::string& file, MeshFormat format, const RenderOptions& options) {
+    if (file.empty()) return true;
+    MeshSettings settings;
+    settings.format = format;
+    settings.thickness = options.thickness;
+    settings.scale = options.scale;
+    return reportExport(exportMesh(file, settings));
+}
+
 bool csvOf(std::FILE* out, const void* data) { return writeRibbonCsv(out, *static_cast<const RibbonView*>(data)); }
 bool objOf(std::FILE* out, const void* data) { return writeRibbonObj(out, *static_cast<const RibbonView*>(data)); }
 
@@ -66,6 +115,15 @@ void reportEndingInput(const std::string& input, long long charactersLeft, long 
     std::fprintf(stderr, "volutrix-render: %s ended the program; not delivered: %s\n", input.c_str(), left.c_str());
 }
 
+// "--command 101 (File > Exit)"
+std::string commandInput(uint16 id) {
+    std::string text = "--command " + std::to_string(id);
+    for (const MenuCommand& command : menuCommands(volMenuResource())) {
+        if (command.id == id) return text + " (" + command.location + ")";
+    }
+    return text;
+}
+
 // Delivers the inputs in order, until one of them ends the program.
 void deliverInputs(WindowHandle window, const RenderOptions& options) {
     const std::vector<RenderInput>& inputs = options.inputs;
@@ -76,7 +134,7 @@ void deliverInputs(WindowHandle window, const RenderOptions& options) {
         if (input.kind == RenderInput::Kind::Command) {
             sendMessage(window, Msg::Command, input.commandId, 0);
             if (!isWindow(window)) {
-                reportEndingInput("--command " + std::to_string(input.commandId), 0, inputsLeft, options.cycles);
+                reportEndingInput(commandInput(input.commandId), 0, inputsLeft, options.cycles);
                 return;
             }
             continue;
@@ -94,8 +152,11 @@ void deliverInputs(WindowHandle window, const RenderOptions& options) {
 }
 
 // Handles every queued message and runs `cycles` idle cycles, as the
-// program's loop would; stops early at Quit. Returns the cycles run.
+// program's loop would; stops early at Quit. Returns the cycles run. A long
+// run shows its progress on standard error when that is a terminal.
 long runCycles(WindowHandle window, long cycles) {
+    // A cycle with nothing to draw takes less than a look at the clock.
+    ProgressBar progress(stderr, "", "cycles", cycles, 64);
     long done = 0;
     int exitCode = 0;
     for (;;) {
@@ -105,12 +166,16 @@ long runCycles(WindowHandle window, long cycles) {
         if (done >= cycles) return done;
         idleCycle(window);
         ++done;
+        progress.update(done);
     }
 }
 
 bool writeOutputs(WindowHandle window, const RenderOptions& options, bool built) {
     bool ok = true;
-    if (!options.pngFile.empty()) {
+    const bool offWindow = options.clientWidth > options.screenWidth || options.clientHeight > options.screenHeight;
+    if (!options.pngFile.empty() && offWindow) {
+        ok = writeOutput(options.pngFile, "picture", offWindowPngOf, &options) && ok;
+    } else if (!options.pngFile.empty()) {
         ok = writeOutput(options.pngFile, "picture", pngOf, &window->surface) && ok;
     }
     // The builder fitted the viewer to the ribbon: its centre is the mean of
@@ -124,7 +189,16 @@ bool writeOutputs(WindowHandle window, const RenderOptions& options, bool built)
         ribbon.radius = theViewer.size;
     }
     if (!options.csvFile.empty()) ok = writeOutput(options.csvFile, "ribbon", csvOf, &ribbon) && ok;
-    if (!options.objFile.empty()) ok = writeOutput(options.objFile, "mesh", objOf, &ribbon) && ok;
+    if (!options.objFile.empty() && options.mtl) {
+        ok = writeMesh(options.objFile, MeshFormat::ObjWithMaterials, options) && ok;
+    } else if (!options.objFile.empty()) {
+        ok = writeOutput(options.objFile, "mesh", objOf, &ribbon) && ok;
+    }
+    ok = writeMesh(options.stlFile, MeshFormat::SolidStl, options) && ok;
+    ok = writeMesh(options.glbFile, MeshFormat::Glb, options) && ok;
+    ok = writeAnimation(options.gifFile, AnimationFormat::Gif, options) && ok;
+    ok = writeAnimation(options.mp4File, AnimationFormat::Mp4, options) && ok;
+    ok = writeAnimation(options.webmFile, AnimationFormat::WebM, options) && ok;
     if (options.params) {
         char text[sizeof appState.paramsText];
         formatCurrentParams(text, sizeof text);

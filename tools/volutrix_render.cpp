@@ -3,20 +3,36 @@
 #include <cstdio>
 #include <string>
 
+#include "resources/vol_menu.h"
+#include "tools/command_names.h"
+#include "tools/memory_budget.h"
 #include "tools/render_options.h"
 #include "tools/render_outputs.h"
 #include "tools/render_session.h"
+
+namespace {
+
+// --help: the options, then the menu's commands. Status 1 if it could not
+// be written.
+int printHelp() {
+    const std::string commands = vx::commandListing(vx::menuCommands(vx::volMenuResource()));
+    const bool written = std::fputs(vx::renderUsage(), stdout) >= 0 &&
+                         std::fprintf(stdout, "\n%s", commands.c_str()) >= 0 && std::fflush(stdout) == 0;
+    return written ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     vx::RenderOptions options;
     std::string error;
     switch (vx::parseRenderOptions(argc, argv, options, error)) {
         case vx::ParseResult::Help:
-            return std::fputs(vx::renderUsage(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+            return printHelp();
         case vx::ParseResult::Error: std::fprintf(stderr, "volutrix-render: %s\n", error.c_str()); return 2;
         case vx::ParseResult::Run: break;
     }
-    if (!vx::checkOutputs(options, error)) {
+    if (!vx::checkOutputs(options, error) || !vx::checkMemoryBudget(options, error)) {
         std::fprintf(stderr, "volutrix-render: %s\n", error.c_str());
         return 2;
     }

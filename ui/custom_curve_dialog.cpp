@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/app_state.h"
 #include "app/custom_curve.h"
 #include "platform/window/window.h"
 #include "ui/window_commands.h"
@@ -88,9 +89,10 @@ private:
     void rangeChanged(ParameterRow& row);
 
     CustomCurve fields() const;
-    // Changes are applied once the events of this pass are handled: a drag
-    // that moves the slider many times between two frames costs one check.
+    // Changes are applied at most once a frame: a drag that moves the slider
+    // many times between two frames costs one check and one build.
     void scheduleApply();
+    void applyOnceDrawn();
     bool applyFields();
     void showRefusal(const CustomCurveRefusal& refusal);
     void clearRefusal();
@@ -154,7 +156,7 @@ CustomCurveDialog::CustomCurveDialog(WindowHandle window, QWidget* parent)
 
     connect(kappaField_, &QLineEdit::textEdited, this, [this] { scheduleApply(); });
     connect(tauField_, &QLineEdit::textEdited, this, [this] { scheduleApply(); });
-    resize(520, sizeHint().height());
+    resize(std::max(680, sizeHint().width()), sizeHint().height());
 }
 
 void CustomCurveDialog::addParameterRow(QGridLayout* grid, int index, double value) {
@@ -162,6 +164,7 @@ void CustomCurveDialog::addParameterRow(QGridLayout* grid, int index, double val
     const QString name = QString(QChar('a' + index));
     row.slider = new QSlider(Qt::Horizontal);
     row.slider->setRange(0, kSliderSteps);
+    row.slider->setMinimumWidth(240);
     row.slider->setObjectName(QStringLiteral("slider_") + name);
     row.from = numberBox(-kRangeLimit, kRangeLimit);
     row.from->setObjectName(QStringLiteral("from_") + name);
@@ -226,10 +229,21 @@ CustomCurve CustomCurveDialog::fields() const {
 void CustomCurveDialog::scheduleApply() {
     if (pending_) return;
     pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        pending_ = false;
-        applyFields();
-    });
+    // Seen by whoever waits for the picture to follow (the tests).
+    setProperty("applyPending", true);
+    QTimer::singleShot(0, this, [this] { applyOnceDrawn(); });
+}
+
+void CustomCurveDialog::applyOnceDrawn() {
+    // The change before this one is not drawn yet: it waits for that frame,
+    // so however often the slider moves, a frame costs one check and one build.
+    if (appState.rebuildFlag != 0) {
+        QTimer::singleShot(1, Qt::PreciseTimer, this, [this] { applyOnceDrawn(); });
+        return;
+    }
+    pending_ = false;
+    setProperty("applyPending", false);
+    applyFields();
 }
 
 bool CustomCurveDialog::applyFields() {

@@ -355,6 +355,40 @@ inline bool deleteObject(BrushHandle brush) {
     return true;
 }
 
+// A polygon on `target` filled with a solid brush that lives only for it,
+// leaving what createSolidBrush, selectObject of the brush into `target`
+// and then into `other`, polygon on target, selectObject of both displaced
+// brushes back and deleteObject leave: the brush record is taken from its
+// pool and given back, the polygon is filled in its colour, and every
+// context, selection and count is as it was. Answers in targetOld and
+// otherOld the brushes the two selections would have displaced. Answers
+// false, having done nothing, where one of those steps would not go through
+// plainly (a context that is not alive, one context given twice, no brush
+// left), for the caller to take the steps one by one.
+[[gnu::always_inline]] inline bool polygonWithOwnBrush(DcHandle target, DcHandle other, ColorRef color,
+                                                       const Point16* points, int count, BrushHandle& targetOld,
+                                                       BrushHandle& otherOld) {
+    if (!gdi::isLiveContext(target) || !gdi::isLiveContext(other) || target == other) [[unlikely]]
+        return false;
+    BrushObject* b = gdi::brushes.take();
+    if (b == nullptr) [[unlikely]]
+        return false;
+    b->live = true;
+    b->stock = false;
+    b->selections = 0;
+    b->color = color & 0x00FFFFFFu;
+    targetOld = target->brush;
+    otherOld = other->brush;
+    // Nothing is drawn on `other` while the brush would sit in it, so it
+    // is left as it is; on target the brush sits for the polygon.
+    target->brush = b;
+    fast::polygon(target, points, count);
+    target->brush = targetOld;
+    b->live = false;
+    gdi::brushes.give(b);
+    return true;
+}
+
 }  // namespace gdi::fast
 
 }  // namespace vx

@@ -58,12 +58,17 @@ inline void fillPixels(ColorRef* p, std::size_t n, ColorRef color) {
         put(p + n - 8);
         put(p + n - 4);
     } else {
+        // The first four, then from the next 16-byte boundary on, so that no
+        // store of the long middle straddles two cache lines; the last
+        // sixteen end the row, overlapping what came before.
         ColorRef* const last = p + (n - 16);
-        for (; p < last; p += 16) {
-            put(p);
-            put(p + 4);
-            put(p + 8);
-            put(p + 12);
+        put(p);
+        ColorRef* at = p + ((0u - reinterpret_cast<std::uintptr_t>(p) / sizeof(ColorRef)) & 3u);
+        for (; at < last; at += 16) {
+            put(at);
+            put(at + 4);
+            put(at + 8);
+            put(at + 12);
         }
         put(last);
         put(last + 4);

@@ -21,8 +21,8 @@
 #include "platform/window/window.h"
 #include "resources/command_ids.h"
 #include "tests/app/shell_fixture.h"
-#include "tools/png_writer.h"
-#include "tools/ribbon_export.h"
+#include "io/png_writer.h"
+#include "io/ribbon_export.h"
 
 namespace vx::test {
 namespace {

@@ -23,8 +23,8 @@
 #include "render/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "tests/app/shell_fixture.h"
-#include "tools/png_writer.h"
-#include "tools/ribbon_export.h"
+#include "io/png_writer.h"
+#include "io/ribbon_export.h"
 
 namespace vx::test {
 namespace {

@@ -137,6 +137,45 @@ TEST_F(CustomCurveTest, TheSamplesCheckedAreExactlyTheBuildersOnes) {
     EXPECT_EQ(refusal.step, 301);
 }
 
+// The builder takes the values the check computed; any build gives the
+// doubles that evaluating the expressions gives, whether its samples are the
+// checked ones, a longer run of them, or others.
+TEST_F(CustomCurveTest, CheckedSamplesBuildTheRibbonThatEvaluationBuilds) {
+    startAndSettle();
+    CustomCurveRefusal refusal;
+    ASSERT_TRUE(applyCustomCurve(window, {"a*sin(b*s)+s/7", "c*cos(s)", {2.0, 0.5, 0.3}}, refusal));
+    ASSERT_EQ(customFamilyState.samples.s.size(), static_cast<std::size_t>(curveParams.numSteps));
+    {
+        // The samples are what the builder reads: a changed one shows.
+        const CurveSamples kept = customFamilyState.samples;
+        customFamilyState.samples.kappa[5] += 1.0;
+        cycle();
+        const std::vector<RibbonSample> altered = samplesNow();
+        customFamilyState.samples = kept;
+        appState.rebuildFlag = 1;
+        cycle();
+        EXPECT_FALSE(sameRibbon(samplesNow(), altered));
+    }
+    for (const char* keys : {"", "N", "S", "NNn"}) {
+        SCOPED_TRACE(keys);
+        for (const char* key = keys; *key != '\0'; ++key) sendMessage(window, Msg::Char, *key, 0);
+        cycle();
+        const std::vector<RibbonSample> fromSamples = samplesNow();
+        // The same functions without samples: every value evaluated.
+        const CurveSamples kept = customFamilyState.samples;
+        customFamilyState.samples.s.clear();
+        appState.rebuildFlag = 1;
+        cycle();
+        EXPECT_TRUE(sameRibbon(samplesNow(), fromSamples));
+        customFamilyState.samples = kept;
+    }
+    // Typed values of a custom curve are checked, and their samples kept.
+    ExactValues values = currentExactValues();
+    values.numSteps = 777;
+    ASSERT_TRUE(applyExactValues(values, refusal));
+    EXPECT_EQ(customFamilyState.samples.s.size(), 777u);
+}
+
 TEST_F(CustomCurveTest, CancelPutsBackTheCurveExactly) {
     for (const int16 family : {Pseudobaseball, Vortex, Random, Custom}) {
         SCOPED_TRACE(family);

@@ -187,6 +187,8 @@ TEST_F(PacedLoopTest, HeadlessLoopNeverWaits) {
     });
     EXPECT_EQ(runMessageLoop(window, fakeClock), 0);
     EXPECT_GE(polls, 50);
+    // The hook refers to this body's locals: the fixture's end pumps too.
+    backend.setPumpHook({});
 }
 
 }  // namespace

@@ -96,5 +96,33 @@ TEST_F(MenuResourceTest, EveryItemHasItsIdentifierAndStartMark) {
     }
 }
 
+// The commands that take the view out of the window follow the classic
+// items of File behind a separator, and Exit stays last, behind one too.
+TEST_F(MenuResourceTest, FileHasTheExportCommandsBetweenSeparators) {
+    registerProgramResources();
+    MenuHandle menu = loadMenu(nullptr, "VolMenu");
+    ASSERT_NE(menu, nullptr);
+    const std::vector<MenuNode>& file = menu->bar[0].children;
+    ASSERT_GE(file.size(), 3u);
+    EXPECT_EQ(file[0].text, "&Show Current Params");
+    EXPECT_EQ(file[1].text, "&Reset Params");
+    EXPECT_EQ(file.back().text, "E&xit");
+    std::vector<std::string> exports;
+    const uint16 ids[] = {cmd::savePicture, cmd::copyPicture, cmd::saveAnimation, cmd::exportMesh};
+    for (const uint16 id : ids) {
+        const MenuNode* node = findMenuItem(*menu, id);
+        ASSERT_NE(node, nullptr) << id;
+        exports.push_back(node->text);
+    }
+    EXPECT_EQ(exports, (std::vector<std::string>{"Save &Picture...", "&Copy Picture\tCtrl+C", "Save &Animation...",
+                                                 "Export &Mesh..."}));
+    size_t first = 0;
+    while (first < file.size() && file[first].id != cmd::savePicture) ++first;
+    ASSERT_LT(first, file.size());
+    EXPECT_TRUE(file[first - 1].isSeparator());
+    EXPECT_EQ(file[first + 3].id, cmd::exportMesh);
+    EXPECT_TRUE(file[file.size() - 2].isSeparator());
+}
+
 }  // namespace
 }  // namespace vx::test

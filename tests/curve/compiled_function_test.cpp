@@ -120,6 +120,7 @@ const ErrorCase kErrorCases[] = {
     {"EndsAfterOperator", "1+", "ends too early", 3},
     {"UnknownName", "x*2", "unknown name 'x'", 1},
     {"UnknownFunction", "s+foo(s)", "unknown name 'foo'", 3},
+    {"NumberTooLarge", "s*1e400", "'1e400' is not a number", 3},
     {"TwoValues", "3 4", "unexpected value '4'", 3},
     {"TwoVariables", "s s", "unexpected variable 's'", 3},
     {"LeadingOperator", "*2", "unexpected operator '*'", 1},

@@ -2,11 +2,13 @@
 
 #include <ostream>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/allocation_gate.h"
+#include "platform/gdi/gdi_objects.h"
 #include "tests/platform/gdi_fixture.h"
 
 namespace vx {
@@ -409,6 +411,151 @@ TEST(GdiEmptyHandles, DeletingNothingIsHarmless) {
     EXPECT_FALSE(deleteObject(BrushHandle{}));
     EXPECT_FALSE(deleteObject(BitmapHandle{}));
     EXPECT_EQ(gdiCounts().misuses, before);
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// Everything the drawing layer keeps about brushes and contexts, to compare.
+struct BrushState {
+    decltype(gdi::brushes) pool{[](BrushObject&) {}};
+    gdi::Counts counts;
+    BrushObject* memoryBrush = nullptr;
+    BrushObject* windowBrush = nullptr;
+    int memorySelections = 0;
+    int windowSelections = 0;
+};
+
+BrushState brushState(DcHandle memoryDC, DcHandle windowDC) {
+    BrushState s;
+    s.pool = gdi::brushes;
+    s.counts = gdi::counts;
+    s.memoryBrush = memoryDC->brush;
+    s.windowBrush = windowDC->brush;
+    s.memorySelections = memoryDC->brush->selections;
+    s.windowSelections = windowDC->brush->selections;
+    return s;
+}
+
+bool samePool(const decltype(gdi::brushes)& a, const decltype(gdi::brushes)& b) {
+    if (a.head != b.head || a.tail != b.tail || std::memcmp(a.ring, b.ring, sizeof a.ring) != 0) return false;
+    for (int i = 0; i < a.recordCount; ++i) {
+        const BrushObject& x = a.records[i];
+        const BrushObject& y = b.records[i];
+        if (x.live != y.live || x.stock != y.stock || x.selections != y.selections || x.color != y.color) return false;
+    }
+    return true;
+}
+
+bool sameState(const BrushState& a, const BrushState& b) {
+    return samePool(a.pool, b.pool) && a.counts.objects == b.counts.objects &&
+           a.counts.misuses == b.counts.misuses && a.memoryBrush == b.memoryBrush &&
+           a.windowBrush == b.windowBrush && a.memorySelections == b.memorySelections &&
+           a.windowSelections == b.windowSelections;
+}
+
+struct OwnBrushCase {
+    const char* name;
+    Point16 points[4];
+};
+
+void PrintTo(const OwnBrushCase& c, std::ostream* os) { *os << c.name; }
+
+class PolygonWithOwnBrush : public ::testing::TestWithParam<OwnBrushCase> {};
+
+// The frame's one-go brush pair leaves the pixels, the pool, the counts and
+// both contexts exactly as the five calls one by one do.
+TEST_P(PolygonWithOwnBrush, LeavesWhatTheStepsOneByOneLeave) {
+    const OwnBrushCase& c = GetParam();
+    PixelSurface window = testing::blankSurface(8, 8);
+    DcHandle windowDC = createSurfaceDC(window);
+    DcHandle memoryDC = createCompatibleDC(windowDC);
+    BitmapHandle bitmap = createCompatibleBitmap(memoryDC, 24, 16);
+    BitmapHandle oldBitmap = selectObject(memoryDC, bitmap);
+    PenHandle pen = createPen(PenStyle::Solid, 1, testing::outline);
+    PenHandle oldPen = selectObject(memoryDC, pen);
+    auto canvas = [&] {
+        std::vector<ColorRef> pixels;
+        for (int16 y = 0; y < 16; ++y)
+            for (int16 x = 0; x < 24; ++x) pixels.push_back(getPixel(memoryDC, x, y));
+        return pixels;
+    };
+    const std::vector<ColorRef> blank = canvas();
+    const decltype(gdi::brushes) before = gdi::brushes;
+
+    BrushHandle brush = createSolidBrush(testing::ink);
+    const BrushHandle displacedMemory = selectObject(memoryDC, brush);
+    const BrushHandle displacedWindow = selectObject(windowDC, brush);
+    polygon(memoryDC, c.points, 4);
+    selectObject(windowDC, displacedWindow);
+    selectObject(memoryDC, displacedMemory);
+    deleteObject(brush);
+    const BrushState steps = brushState(memoryDC, windowDC);
+    const std::vector<ColorRef> stepPixels = canvas();
+    ASSERT_NE(stepPixels, blank);
+
+    // Back to the start: the pool as it was, the canvas blank again.
+    gdi::brushes = before;
+    BrushHandle clear = createSolidBrush(testing::paper);
+    BrushHandle kept = selectObject(memoryDC, clear);
+    patBlt(memoryDC, 0, 0, 24, 16, RasterOp::PatCopy);
+    selectObject(memoryDC, kept);
+    deleteObject(clear);
+    gdi::brushes = before;
+    ASSERT_EQ(canvas(), blank);
+
+    BrushHandle targetOld = nullptr;
+    BrushHandle otherOld = nullptr;
+    ASSERT_TRUE(gdi::fast::polygonWithOwnBrush(memoryDC, windowDC, testing::ink, c.points, 4, targetOld, otherOld));
+    EXPECT_EQ(targetOld, displacedMemory);
+    EXPECT_EQ(otherOld, displacedWindow);
+    EXPECT_TRUE(sameState(brushState(memoryDC, windowDC), steps));
+    EXPECT_EQ(canvas(), stepPixels);
+
+    selectObject(memoryDC, oldPen);
+    deleteObject(pen);
+    selectObject(memoryDC, oldBitmap);
+    deleteObject(bitmap);
+    deleteDC(memoryDC);
+    deleteDC(windowDC);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PolygonWithOwnBrush,
+    ::testing::Values(OwnBrushCase{"WithinATwoByTwoBlock", {{3, 3}, {3, 4}, {4, 4}, {4, 3}}},
+                      OwnBrushCase{"Large", {{1, 1}, {2, 14}, {22, 12}, {20, 2}}},
+                      OwnBrushCase{"PartlyOffTheSurface", {{-9, 3}, {-9, 40}, {12, 40}, {12, 3}}}),
+    [](const ::testing::TestParamInfo<OwnBrushCase>& p) { return p.param.name; });
+
+// Where one of the steps would not go through plainly it does nothing at
+// all and leaves them to the caller.
+TEST(PolygonWithOwnBrushRefusal, DoesNothingForADeadContextOneContextTwiceOrNoBrushLeft) {
+    PixelSurface window = testing::blankSurface(8, 8);
+    DcHandle windowDC = createSurfaceDC(window);
+    DcHandle memoryDC = createCompatibleDC(windowDC);
+    DcHandle dead = createCompatibleDC(nullptr);
+    deleteDC(dead);
+    const Point16 points[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    BrushHandle a = nullptr;
+    BrushHandle b = nullptr;
+    const BrushState start = brushState(memoryDC, windowDC);
+    EXPECT_FALSE(gdi::fast::polygonWithOwnBrush(dead, windowDC, 0, points, 4, a, b));
+    EXPECT_FALSE(gdi::fast::polygonWithOwnBrush(memoryDC, dead, 0, points, 4, a, b));
+    EXPECT_FALSE(gdi::fast::polygonWithOwnBrush(memoryDC, memoryDC, 0, points, 4, a, b));
+    std::vector<BrushHandle> all;
+    for (BrushHandle h = createSolidBrush(0); h != nullptr; h = createSolidBrush(0)) all.push_back(h);
+    const BrushState dry = brushState(memoryDC, windowDC);
+    EXPECT_FALSE(gdi::fast::polygonWithOwnBrush(memoryDC, windowDC, 0, points, 4, a, b));
+    EXPECT_TRUE(sameState(brushState(memoryDC, windowDC), dry));
+    for (BrushHandle h : all) deleteObject(h);
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(gdiCounts().liveObjects, start.counts.objects);
+    deleteDC(memoryDC);
+    deleteDC(windowDC);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_P(PixelStorageRefusal, LeavesTheBufferExactlyAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PixelStorageRefusal,
     ::testing::Values(Refusal{"GateRefusesAGrowth", 1000, true}, Refusal{"GateRefusesAShrink", 10, true},
-                      Refusal{"MoreThanAnyMachineHolds", std::numeric_limits<std::size_t>::max() / 8, false},
+                      Refusal{"MoreThanAnySurfaceHas", (std::size_t{1} << 32) + 1, false},
                       Refusal{"PastTheLargestVector", std::numeric_limits<std::size_t>::max(), false}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 

@@ -32,7 +32,7 @@ run() {
     fi
     after=$(client "$win")
     during=$(rss "$program")
-    xdotool windowsize "$win" 960 540; sleep 3
+    xdotool windowsize "$win" 960 540; sleep 5
     back=$(rss "$program")
     echo "$label: asked $size, got a ${after} window; resident ${start} MB before, ${during} MB at that size, ${back} MB after 960x540"
     sed 's/^/    stderr: /' "/tmp/vx_check_$$.err"

@@ -54,9 +54,18 @@ protected:
         settle();
     }
 
-    // The dialog's pending change is applied, then a frame is drawn.
+    // The loop runs until the dialogs' pending change is applied (it waits
+    // for the frame of the change before it) and drawn.
     void settle() {
         QApplication::processEvents();
+        for (QDialog* dialog : frame()->findChildren<QDialog*>()) {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [this, dialog] {
+                    cycle();
+                    return !dialog->property("applyPending").toBool();
+                },
+                10000));
+        }
         cycle();
     }
 

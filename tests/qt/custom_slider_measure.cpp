@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMainWindow>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 
 #include "app/command_extension.h"
 #include "app/entry_point.h"
@@ -33,6 +35,8 @@ constexpr int moveEveryMilliseconds = 2;
 
 struct FrameTally {
     bool counting = false;
+    std::clock_t cpuStart = 0;
+    std::clock_t cpuEnd = 0;
     double seconds = 0.0;
     long presents = 0;
     long updates = 0;
@@ -54,6 +58,17 @@ void frameLogHandler(QtMsgType type, const QMessageLogContext& context, const QS
     if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
     if (defaultHandler != nullptr) defaultHandler(type, context, message);
 }
+
+// Counts the client view's paints while the tally counts: the frames that
+// reached the screen, over exactly the drag.
+class PaintCounter final : public QObject {
+public:
+    long paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && tally.counting) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 QMainWindow* mainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -86,6 +101,7 @@ int main(int argc, char** argv) {
     vx::WindowCommands commands;
     vx::installCommandExtension(&commands);
 
+    PaintCounter paintCounter;
     int phase = 0;
     long moves = 0;
     QElapsedTimer dragClock;
@@ -97,6 +113,7 @@ int main(int argc, char** argv) {
         if (dragClock.elapsed() >= dragMilliseconds) {
             drag.stop();
             tally.counting = false;
+            tally.cpuEnd = std::clock();
             return;
         }
         // Back and forth across the whole slider, one step per move.
@@ -114,6 +131,7 @@ int main(int argc, char** argv) {
         QWidget* client = main->centralWidget()->findChildren<QWidget*>().value(0);
         switch (phase++) {
             case 0:
+                client->installEventFilter(&paintCounter);
                 // Tumble off, and the Number of Steps up to its ceiling.
                 QTest::keyClicks(client, tumbleOnly ? QStringLiteral("NNNNNNNNNNNNNNNN")
                                                     : QStringLiteral(" NNNNNNNNNNNNNNNN"));
@@ -138,9 +156,13 @@ int main(int argc, char** argv) {
                 std::printf("curve: family %d, %d steps\n", static_cast<int>(vx::curveParams.family),
                             static_cast<int>(vx::curveParams.numSteps));
                 tally.counting = true;
+                tally.cpuStart = std::clock();
                 dragClock.start();
                 if (tumbleOnly) {
-                    QTimer::singleShot(dragMilliseconds, [] { tally.counting = false; });
+                    QTimer::singleShot(dragMilliseconds, [] {
+                        tally.counting = false;
+                        tally.cpuEnd = std::clock();
+                    });
                     phase = 4 + dragMilliseconds / 100;
                 } else {
                     drag.start();
@@ -160,6 +182,11 @@ int main(int argc, char** argv) {
     vx::installWindowBackend(nullptr);
     std::printf("slider moves: %ld in %.3f s (%.1f a second)\n", moves, dragMilliseconds / 1000.0,
                 moves * 1000.0 / dragMilliseconds);
+    std::printf("processor: %.0f %% of a core\n",
+                100.0 * static_cast<double>(tally.cpuEnd - tally.cpuStart) / CLOCKS_PER_SEC /
+                    (dragMilliseconds / 1000.0));
+    std::printf("client paints during the %.1f s: %ld, %.2f a second\n", dragMilliseconds / 1000.0,
+                paintCounter.paints, paintCounter.paints * 1000.0 / dragMilliseconds);
     if (tally.seconds > 0.0) {
         std::printf("frames drawn (surface updates): %ld in %.3f s: %.2f a second\n", tally.updates, tally.seconds,
                     tally.updates / tally.seconds);

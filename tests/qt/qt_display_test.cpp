@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
@@ -39,14 +40,20 @@ QMainWindow* shownMainWindow() {
     return nullptr;
 }
 
+// The ribbon's pixels in the window's backing store (the buffer the display
+// server is handed), within the client area.
 int ribbonPixelsShownBy(QMainWindow* main) {
     QWidget* client = main->focusWidget();
-    if (client == nullptr) return 0;
-    const QImage shown = client->grab().toImage();
+    QBackingStore* store = main->backingStore();
+    auto* shown = store != nullptr ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    if (client == nullptr || shown == nullptr) return 0;
+    const qreal ratio = shown->devicePixelRatio();
+    const QRect area(client->mapTo(main, QPoint(0, 0)) * ratio, client->size() * ratio);
+    const QRect inside = area.intersected(shown->rect());
     int count = 0;
-    for (int y = 0; y < shown.height(); y += 2) {
-        for (int x = 0; x < shown.width(); x += 2) {
-            if (shown.pixelColor(x, y) != QColor(0, 255, 0)) ++count;
+    for (int y = inside.top(); y <= inside.bottom(); y += 2) {
+        for (int x = inside.left(); x <= inside.right(); x += 2) {
+            if (QColor(shown->pixel(x, y)) != QColor(0, 255, 0)) ++count;
         }
     }
     return count;
@@ -72,7 +79,7 @@ int driveProgram(InstanceHandle instance, InstanceHandle previous, const char* c
         seen.exposed = true;
         if (seen.tumbleBefore < 0) {
             seen.ribbonPixels = ribbonPixelsShownBy(main);
-            if (seen.ribbonPixels < 250) return;
+            if (seen.ribbonPixels < 1000) return;
             seen.tumbleBefore = appState.tumbleOn;
             QTest::keyClick(main->focusWidget() != nullptr ? main->focusWidget() : main, Qt::Key_Space);
             return;
@@ -95,7 +102,7 @@ TEST(RealDisplay, OpensDrawsTakesAKeyAndClosesWithStatusZero) {
     const int status = runQtProgram(1, argv, driveProgram);
     EXPECT_EQ(seen.platform.toStdString(), expected.toStdString());
     EXPECT_TRUE(seen.exposed) << "the display never showed the window";
-    EXPECT_GE(seen.ribbonPixels, 250) << "the window showed no ribbon";
+    EXPECT_GE(seen.ribbonPixels, 1000) << "the window showed no ribbon";
     EXPECT_EQ(seen.tumbleBefore, 1);
     EXPECT_EQ(seen.tumbleAfter, 0) << "the key was not taken";
     EXPECT_TRUE(seen.closed);

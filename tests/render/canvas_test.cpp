@@ -162,6 +162,25 @@ TEST_F(CanvasClearAndPaint, ClearCanvasTurnsTheWholeCanvasGreenAndLeavesTheWindo
     EXPECT_EQ(gdiCounts().liveObjects, beforeCanvas.liveObjects + 2);
 }
 
+// However many rows are named as shown, even none, more than the canvas
+// has or a negative number, the whole canvas is cleared and nothing else.
+TEST_F(CanvasClearAndPaint, ClearingWithTheShownRowsApartClearsTheSameWholeCanvas) {
+    WindowBitmap& c = makeCanvas();
+    Viewer v = pixelViewer(clientW, clientH);
+    Strip s = coverStrip();
+    for (const int16 rows : {int16{-7}, int16{0}, int16{1}, int16{clientH}, int16{screenH}, int16{screenH + 9}}) {
+        SCOPED_TRACE(rows);
+        render(c, v, s);
+        ASSERT_GT(canvasPixelsOtherThan(green, 0, 0, screenW, screenH), 0);
+        const std::vector<ColorRef> shown = window->surface.pixels;
+        c.clearCanvas(rows);
+        EXPECT_EQ(canvasPixelsOtherThan(green, 0, 0, screenW, screenH), 0);
+        EXPECT_TRUE(window->surface.pixels == shown);
+        EXPECT_EQ(gdiCounts().liveObjects, beforeCanvas.liveObjects + 2);
+        EXPECT_EQ(gdiCounts().misuses, 0);
+    }
+}
+
 TEST_F(CanvasClearAndPaint, PaintCopiesOnlyTheRectangleToRepaintFromTheCanvas) {
     WindowBitmap& c = makeCanvas();
     // Before any frame a paint shows the background over the whole client area.

@@ -11,8 +11,8 @@
 
 #include "io/whole_file_writer.h"
 #include "platform/gdi/pixel_surface.h"
-#include "tools/png_writer.h"
-#include "tools/ribbon_export.h"
+#include "io/png_writer.h"
+#include "io/ribbon_export.h"
 
 namespace vx::test {
 namespace {

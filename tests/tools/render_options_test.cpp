@@ -131,3 +131,55 @@ TEST(RenderOptionsTest, AnEqualsSignJoinsAnOptionToItsValue) {
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+TEST(ExportOptionsTest, ReadsTheAnimationAndMeshOptions) {
+    RenderOptions options;
+    std::string error;
+    ASSERT_EQ(parse({"--gif", "a.gif", "--mp4", "a.mp4", "--webm", "a.webm", "--frames", "64", "--fps", "30",
+                     "--stl", "a.stl", "--thickness", "0.05", "--scale", "2.5", "--glb", "a.glb", "--obj", "a.obj",
+                     "--mtl", "--client", "8192x4096"},
+                    options, error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(options.gifFile, "a.gif");
+    EXPECT_EQ(options.mp4File, "a.mp4");
+    EXPECT_EQ(options.webmFile, "a.webm");
+    EXPECT_EQ(options.frames, 64);
+    EXPECT_EQ(options.fps, 30);
+    EXPECT_EQ(options.stlFile, "a.stl");
+    EXPECT_EQ(options.thickness, 0.05);
+    EXPECT_EQ(options.scale, 2.5);
+    EXPECT_EQ(options.glbFile, "a.glb");
+    EXPECT_TRUE(options.mtl);
+    EXPECT_EQ(options.clientWidth, 8192);
+}
+
+TEST(ExportOptionsTest, DefaultsAreOneTurnAt25FramesASecondAndTenMillimetresAUnit) {
+    RenderOptions options;
+    std::string error;
+    ASSERT_EQ(parse({}, options, error), ParseResult::Run);
+    EXPECT_EQ(options.frames, 32);
+    EXPECT_EQ(options.fps, 25);
+    EXPECT_EQ(options.scale, 10.0);
+    EXPECT_EQ(options.thickness, 0.0);
+    EXPECT_FALSE(options.mtl);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExportLines, BadOptionTest,
+    ::testing::Values(BadLine{{"--gif", "-"}, "--gif"}, BadLine{{"--mp4", ""}, "--mp4"},
+                      BadLine{{"--stl", "-"}, "--stl"}, BadLine{{"--frames", "0"}, "--frames"},
+                      BadLine{{"--frames", "10001"}, "--frames"}, BadLine{{"--fps", "101"}, "--fps"},
+                      BadLine{{"--thickness", "0"}, "--thickness"}, BadLine{{"--thickness", "nan"}, "--thickness"},
+                      BadLine{{"--scale", "-3"}, "--scale"}, BadLine{{"--scale", "1e400"}, "--scale"},
+                      BadLine{{"--mtl"}, "--mtl needs --obj FILE"},
+                      BadLine{{"--mtl", "--obj", "-"}, "--mtl needs --obj FILE"},
+                      BadLine{{"--gif", "a.gif", "--client", "8193x100"}, "8192x8192"},
+                      BadLine{{"--png", "a.png", "--client", "9000x100", "--screen", "1920x1080"}, "8192x8192"},
+                      BadLine{{"--mp4", "a.mp4", "--client", "641x480"}, "even"}));
+
+}  // namespace
+}  // namespace vx::test

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RenderOutputsTest,
     ::testing::Values(
         OutputCase{"NothingToWrite", "--keys 2 --cycles 3",
-                   "nothing to write: give --png, --csv, --obj, --params or --save-curve (see --help)"},
+                   "nothing to write: give --png, --csv, --obj, --params, --stl, --glb, --gif, --mp4, --webm or --save-curve (see --help)"},
         OutputCase{"EachOutputAlone", "--png a.png --csv a.csv --obj a.obj --params", nullptr},
         OutputCase{"OneOnStandardOutput", "--png - --csv a.csv", nullptr},
         OutputCase{"ParamsAlone", "--params", nullptr},
@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "--csv and --obj both write to './same.out'"},
         OutputCase{"TwoOnStandardOutput", "--png - --csv -", "--png and --csv both write to standard output"},
         OutputCase{"PictureAndParamsOnStandardOutput", "--png - --params",
-                   "--png and --params both write to standard output"}),
+                   "--png and --params both write to standard output"},
+        OutputCase{"AnimationAndMeshAlone", "--gif a.gif", nullptr},
+        OutputCase{"AnimationOverThePicture", "--png turn.out --mp4 turn.out", "--png and --mp4 both write to 'turn.out'"},
+        OutputCase{"TheMaterialsBesideTheObj", "--obj ribbon.obj --mtl --stl ribbon.mtl",
+                   "--mtl and --stl both write to 'ribbon.mtl'"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Two names of one file on the disk are one output too.

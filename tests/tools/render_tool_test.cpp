@@ -67,7 +67,7 @@ std::vector<double> numbersOf(const std::string& line) {
 }
 
 TEST(RenderToolTest, BadOptionsExitWithTwoAndOneLine) {
-    for (const char* arguments : {"--bogus", "--client 12", "--cycles", "--command x"}) {
+    for (const char* arguments : {"--bogus", "--client 12", "--cycles", "--command xylophone", "--command 999"}) {
         const ToolRun run = runTool(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(lines(run.err).size(), 1u) << arguments << ": " << run.err;
@@ -87,7 +87,7 @@ TEST(RenderToolTest, NoOutputOrClashingOutputsExitWithTwo) {
         EXPECT_TRUE(run.out.empty()) << arguments;
     }
     EXPECT_FALSE(std::ifstream(file).good());
-    EXPECT_NE(runTool("").err.find("nothing to write: give --png, --csv, --obj, --params or --save-curve (see --help)"),
+    EXPECT_NE(runTool("").err.find("nothing to write: give --png, --csv, --obj, --params, --stl, --glb, --gif, --mp4, --webm or --save-curve (see --help)"),
               std::string::npos);
 }
 
@@ -96,6 +96,7 @@ TEST(RenderToolTest, HelpExplainsTheOptions) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("--fail-allocation"), std::string::npos);
     EXPECT_NE(run.out.find("--obj"), std::string::npos);
+    EXPECT_NE(run.out.find("  Wide Angle                   113  View > Lens > Wide Angle\n"), std::string::npos);
 }
 
 TEST(RenderToolTest, ParamsPrintsTheShowCurrentParamsText) {
@@ -246,10 +247,14 @@ TEST(RenderToolTest, AnInputThatEndsTheProgramIsNamedWithWhatWasNotDelivered) {
         const char* said;  // "": nothing to say
     };
     for (const Case c : {Case{"--command 101 --keys 2 --command 2 --params",
-                              "volutrix-render: --command 101 ended the program; not delivered: 2 later inputs, "
-                              "1 idle cycle\n"},
+                              "volutrix-render: --command 101 (File > Exit) ended the program; not delivered: "
+                              "2 later inputs, 1 idle cycle\n"},
+                         Case{"--command exit --cycles 2 --params",
+                              "volutrix-render: --command 101 (File > Exit) ended the program; not delivered: "
+                              "2 idle cycles\n"},
                          Case{"--keys 3 --command 101 --cycles 7 --params",
-                              "volutrix-render: --command 101 ended the program; not delivered: 7 idle cycles\n"},
+                              "volutrix-render: --command 101 (File > Exit) ended the program; not delivered: "
+                              "7 idle cycles\n"},
                          Case{"--keys 3 --command 101 --cycles 0 --params", ""}}) {
         const ToolRun run = runTool(c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments;
@@ -288,11 +293,109 @@ TEST(RenderToolTest, WhatTheHelpSaysOfNumbersPastTheirRangeHolds) {
     EXPECT_EQ(runTool("--keys " + widthUp + "1 --csv -").out, plain);
 }
 
+// A size whose surfaces would take more than the budget is refused before
+// anything runs; --max-memory allows more.
+TEST(RenderToolTest, SizesBeyondTheMemoryBudgetAreRefused) {
+    const std::string file = scratch("budget.csv");
+    const ToolRun refused = runTool("--client 32767x32767 --csv '" + file + "'");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("need 4.0 GiB"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::ifstream(file).good());
+    EXPECT_EQ(runTool("--max-memory 9M --params").status, 2);
+    EXPECT_EQ(runTool("--max-memory 10M --params").status, 0);
+    EXPECT_NE(runTool("--help").out.find("--max-memory SIZE"), std::string::npos);
+}
+
+// Past the budget, on a machine whose address space cannot hold the surface
+// (ulimit -v): a message and status 1, never an abort, and no file.
+TEST(RenderToolTest, ASurfaceBeyondTheAddressSpaceFailsCleanly) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    const std::string file = scratch("huge.csv");
+    const std::string command = "ulimit -v 3000000; '" + std::string(VOLUTRIX_RENDER_PATH) +
+                                "' --client 32767x32767 --max-memory 8G --csv '" + file + "' 2>&1";
+    std::FILE* run = ::popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string said;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, run) != nullptr) said += buffer;
+    const int raw = ::pclose(run);
+    ASSERT_TRUE(WIFEXITED(raw)) << said;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << said;
+    EXPECT_EQ(said, "volutrix-render: cannot allocate a 32767x32767 window surface\n");
+    EXPECT_FALSE(std::ifstream(file).good());
+}
+
 TEST(RenderToolTest, InformationBoxesGoToStandardErrorWithoutFailing) {
     const ToolRun run = runTool("--command 2 --command 134 --params");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find("Volutrix: Number of Steps = 125"), std::string::npos) << run.err;
     EXPECT_EQ(lines(run.err).size(), 2u);
+}
+
+
+// The pixels of a PNG as 0x00BBGGRR, or nothing.
+std::vector<uint32_t> pngPixels(const std::string& file, unsigned& width, unsigned& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    width = image.width;
+    height = image.height;
+    for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
+    return pixels;
+}
+
+TEST(RenderToolExportTest, APictureBeyondTheScreenIsTheWholeClientArea) {
+    const std::string offWindow = scratch("beyond.png");
+    const std::string onScreen = scratch("onscreen.png");
+    const ToolRun a = runTool("--client 2600x1500 --screen 1920x1080 --png '" + offWindow + "'");
+    const ToolRun b = runTool("--client 2600x1500 --screen 2600x1500 --png '" + onScreen + "'");
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    unsigned w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    const std::vector<uint32_t> drawn = pngPixels(offWindow, w1, h1);
+    const std::vector<uint32_t> shown = pngPixels(onScreen, w2, h2);
+    EXPECT_EQ(w1, 2600u);
+    EXPECT_EQ(h1, 1500u);
+    EXPECT_TRUE(!drawn.empty() && drawn == shown);
+    std::remove(offWindow.c_str());
+    std::remove(onScreen.c_str());
+}
+
+TEST(RenderToolExportTest, WritesEachAnimationAndMeshQuietlyWhenNotOnATerminal) {
+    const std::string names[] = {"t.gif", "t.mp4", "t.webm", "t.stl", "t.glb", "t.obj", "t.mtl"};
+    const ToolRun run = runTool("--client 320x240 --frames 8 --gif '" + scratch(names[0]) + "' --mp4 '" +
+                                scratch(names[1]) + "' --webm '" + scratch(names[2]) + "' --stl '" +
+                                scratch(names[3]) + "' --glb '" + scratch(names[4]) + "' --obj '" +
+                                scratch(names[5]) + "' --mtl");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "no progress bar when standard error is no terminal";
+    EXPECT_EQ(run.out, "");
+    for (const std::string& name : names) {
+        EXPECT_GT(readFile(scratch(name)).size(), 100u) << name;
+        std::remove(scratch(name).c_str());
+    }
+}
+
+TEST(RenderToolExportTest, AnOutputThatCannotBeWrittenIsOneLineAndStatusOne) {
+    const std::string missing = scratch("no-such-folder") + "/t.gif";
+    const ToolRun run = runTool("--client 64x64 --gif '" + missing + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+    EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+}
+
+TEST(RenderToolExportTest, NoRibbonNoMesh) {
+    const std::string stl = scratch("none.stl");
+    const ToolRun run = runTool("--cycles 0 --stl '" + stl + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no rungs"), std::string::npos) << run.err;
+    EXPECT_TRUE(readFile(stl).empty());
 }
 
 }  // namespace

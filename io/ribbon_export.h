@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "curve/ribbon_builder.h"
 #include "geometry/vec3.h"
+#include "platform/types.h"
 
 namespace vx {
 
@@ -24,5 +26,21 @@ bool writeRibbonCsv(std::FILE* out, const RibbonView& ribbon);
 // 2i+2, its binormal normal i+1; rung j is the quad point j, point j+1,
 // edge j+1, edge j, wound about the binormal.
 bool writeRibbonObj(std::FILE* out, const RibbonView& ribbon);
+
+// The two faces' colours, 0x00BBGGRR: the front is the side the binormal
+// points to.
+struct FaceColors {
+    ColorRef front = 0;
+    ColorRef back = 0;
+};
+
+// The same mesh with its two faces as two materials of `materialLibrary`
+// (a file name beside the OBJ): the quads above as material "front", then
+// each again, wound the other way about the negated binormal (normals
+// count+1 ...), as material "back".
+bool writeRibbonObjWithMaterials(std::FILE* out, const RibbonView& ribbon, const std::string& materialLibrary);
+
+// The materials "front" and "back" of writeRibbonObjWithMaterials, as an MTL file.
+bool writeRibbonMtl(std::FILE* out, const FaceColors& colors);
 
 }  // namespace vx

@@ -1,6 +1,7 @@
-#include "tools/png_writer.h"
+#include "io/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <vector>
@@ -11,11 +12,18 @@ namespace {
 
 // libpng reports errors by longjmp; every object here is plain or owned
 // outside the jump's reach, so nothing is skipped over.
-void writeRows(png_structp png, png_infop info, const PixelSurface& surface,
+void writeRows(png_structp png, png_infop info, const PixelSurface& surface, PngCompression compression,
                std::vector<png_byte>& row, bool& ok) {
     if (setjmp(png_jmpbuf(png))) {
         ok = false;
         return;
+    }
+    if (compression == PngCompression::Fast) {
+        // Runs of one colour, row after row: the previous row's filter and
+        // run-length matching find them at a fraction of the default's cost.
+        png_set_compression_level(png, 1);
+        png_set_compression_strategy(png, Z_RLE);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     }
     png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width),
                  static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -36,7 +44,7 @@ void writeRows(png_structp png, png_infop info, const PixelSurface& surface,
 
 }  // namespace
 
-bool writePng(std::FILE* out, const PixelSurface& surface) {
+bool writePng(std::FILE* out, const PixelSurface& surface, PngCompression compression) {
     if (out == nullptr || surface.width <= 0 || surface.height <= 0) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
@@ -48,7 +56,7 @@ bool writePng(std::FILE* out, const PixelSurface& surface) {
     std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
     bool ok = false;
     png_init_io(png, out);
-    writeRows(png, info, surface, row, ok);
+    writeRows(png, info, surface, compression, row, ok);
     png_destroy_write_struct(&png, &info);
     return ok && std::fflush(out) == 0;
 }

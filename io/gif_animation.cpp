@@ -1,0 +1,272 @@
+#include "io/gif_animation.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace vx {
+
+namespace {
+
+int writeToFile(GifFileType* gif, const GifByteType* data, int length) {
+    auto* out = static_cast<std::FILE*>(gif->UserData);
+    return static_cast<int>(std::fwrite(data, 1, static_cast<size_t>(length), out));
+}
+
+struct Box {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Where `frame` differs from `previous` (which is empty before the first
+// frame: then all of it); a single pixel when nothing changed, as every
+// frame needs an image to carry its delay.
+Box changedBox(const PixelSurface& frame, const std::vector<ColorRef>& previous) {
+    const int w = frame.width;
+    const int h = frame.height;
+    if (previous.empty()) return Box{0, 0, w, h};
+    int top = h;
+    int bottom = -1;
+    int left = w;
+    int right = -1;
+    for (int y = 0; y < h; ++y) {
+        const ColorRef* now = frame.pixels.data() + static_cast<size_t>(y) * w;
+        const ColorRef* before = previous.data() + static_cast<size_t>(y) * w;
+        int x0 = 0;
+        while (x0 < w && now[x0] == before[x0]) ++x0;
+        if (x0 == w) continue;
+        int x1 = w - 1;
+        while (now[x1] == before[x1]) --x1;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    if (bottom < 0) return Box{0, 0, 1, 1};
+    return Box{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The colours of a box, up to 256, with each pixel's index into them.
+class ExactPalette {
+public:
+    // False when the box has more than 256 colours.
+    bool build(const PixelSurface& frame, const Box& box, unsigned char* indices) {
+        std::fill(std::begin(keys_), std::end(keys_), emptyKey);
+        count_ = 0;
+        ColorRef last = frame.at(box.left, box.top) + 1;  // differs from the first pixel
+        unsigned char lastIndex = 0;
+        for (int y = 0; y < box.height; ++y) {
+            const ColorRef* row = frame.pixels.data() + static_cast<size_t>(box.top + y) * frame.width + box.left;
+            for (int x = 0; x < box.width; ++x) {
+                const ColorRef c = row[x] & 0x00FFFFFFu;
+                if (c != last) {
+                    int index = find(c);
+                    if (index < 0) return false;
+                    last = c;
+                    lastIndex = static_cast<unsigned char>(index);
+                }
+                *indices++ = lastIndex;
+            }
+        }
+        return true;
+    }
+    int count() const { return count_; }
+    ColorRef color(int index) const { return colors_[index]; }
+
+private:
+    static constexpr ColorRef emptyKey = 0xFFFFFFFFu;
+    static constexpr int slots = 1024;  // a power of two, well above 256
+
+    // The colour's index, added if new; -1 when the table is full.
+    int find(ColorRef c) {
+        std::uint32_t slot = (c * 2654435761u) >> 22;
+        for (;;) {
+            if (keys_[slot] == c) return values_[slot];
+            if (keys_[slot] == emptyKey) break;
+            slot = (slot + 1) & (slots - 1);
+        }
+        if (count_ == 256) return -1;
+        keys_[slot] = c;
+        values_[slot] = static_cast<unsigned char>(count_);
+        colors_[count_] = c;
+        return count_++;
+    }
+
+    ColorRef keys_[slots] = {};
+    unsigned char values_[slots] = {};
+    ColorRef colors_[256] = {};
+    int count_ = 0;
+};
+
+ColorMapObject* mapOf(int count, const GifColorType* colors) {
+    // A colour table's size is a power of two, at least 2.
+    int size = 2;
+    while (size < count) size *= 2;
+    ColorMapObject* map = GifMakeMapObject(size, nullptr);
+    if (map == nullptr) return nullptr;
+    for (int k = 0; k < size; ++k) map->Colors[k] = k < count ? colors[k] : GifColorType{0, 0, 0};
+    return map;
+}
+
+}  // namespace
+
+GifAnimationWriter::~GifAnimationWriter() {
+    if (gif_ != nullptr) {
+        int ignored = 0;
+        EGifCloseFile(gif_, &ignored);
+    }
+}
+
+int GifAnimationWriter::delayHundredths(int framesPerSecond) {
+    if (framesPerSecond <= 0) return 4;
+    return std::max(2, static_cast<int>(std::lround(100.0 / framesPerSecond)));
+}
+
+bool GifAnimationWriter::fail(std::string& error, const char* what) {
+    const int code = gif_ != nullptr ? gif_->Error : 0;
+    error = std::string("the GIF encoder failed ") + what;
+    if (code != 0) error += std::string(": ") + GifErrorString(code);
+    return false;
+}
+
+bool GifAnimationWriter::begin(std::FILE* out, int width, int height, int framesPerSecond, std::string& error) {
+    if (width <= 0 || height <= 0 || width > 65535 || height > 65535) {
+        error = "a GIF is 1 to 65535 pixels wide and high";
+        return false;
+    }
+    int code = 0;
+    gif_ = EGifOpen(out, writeToFile, &code);
+    if (gif_ == nullptr) {
+        error = std::string("the GIF encoder could not start: ") + GifErrorString(code);
+        return false;
+    }
+    out_ = out;
+    width_ = width;
+    height_ = height;
+    delay_ = delayHundredths(framesPerSecond);
+    EGifSetGifVersion(gif_, true);
+    if (EGifPutScreenDesc(gif_, width, height, 8, 0, nullptr) == GIF_ERROR) {
+        return fail(error, "writing the screen descriptor");
+    }
+    // The application block that makes players loop the animation for ever.
+    static const GifByteType netscape[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    static const GifByteType loopForever[] = {1, 0, 0};
+    if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+        EGifPutExtensionBlock(gif_, sizeof netscape, netscape) == GIF_ERROR ||
+        EGifPutExtensionBlock(gif_, sizeof loopForever, loopForever) == GIF_ERROR ||
+        EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
+        return fail(error, "writing the loop block");
+    }
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    // The working rows, without an exception when the memory is not there.
+    indices_.clear();
+    previous_.clear();
+    std::unique_ptr<unsigned char[]> probe(new (std::nothrow) unsigned char[pixels * 8]);
+    if (probe == nullptr) {
+        error = "not enough memory for the GIF's working frames";
+        return false;
+    }
+    probe.reset();
+    indices_.resize(pixels);
+    return true;
+}
+
+bool GifAnimationWriter::addFrame(const PixelSurface& frame, std::string& error) {
+    if (gif_ == nullptr) {
+        error = "the GIF encoder is not started";
+        return false;
+    }
+    if (frame.width != width_ || frame.height != height_) {
+        error = "a frame of the wrong size";
+        return false;
+    }
+    const Box box = changedBox(frame, previous_);
+    const size_t count = static_cast<size_t>(box.width) * static_cast<size_t>(box.height);
+
+    GifColorType colors[256];
+    int colorCount = 0;
+    ExactPalette palette;
+    if (palette.build(frame, box, indices_.data())) {
+        colorCount = palette.count();
+        for (int k = 0; k < colorCount; ++k) {
+            const ColorRef c = palette.color(k);
+            colors[k] = GifColorType{redOf(c), greenOf(c), blueOf(c)};
+        }
+    } else {
+        // Median cut over the box's colours, then how far it strayed.
+        planes_.resize(count * 3);
+        unsigned char* red = planes_.data();
+        unsigned char* green = red + count;
+        unsigned char* blue = green + count;
+        size_t k = 0;
+        for (int y = 0; y < box.height; ++y) {
+            for (int x = 0; x < box.width; ++x, ++k) {
+                const ColorRef c = frame.at(box.left + x, box.top + y);
+                red[k] = redOf(c);
+                green[k] = greenOf(c);
+                blue[k] = blueOf(c);
+            }
+        }
+        colorCount = 256;
+        if (GifQuantizeBuffer(static_cast<unsigned>(box.width), static_cast<unsigned>(box.height), &colorCount, red,
+                              green, blue, indices_.data(), colors) == GIF_ERROR) {
+            error = "the GIF encoder could not reduce the frame's colours";
+            return false;
+        }
+        for (k = 0; k < count; ++k) {
+            const GifColorType& got = colors[indices_[k]];
+            const int worst = std::max({std::abs(got.Red - red[k]), std::abs(got.Green - green[k]),
+                                        std::abs(got.Blue - blue[k])});
+            largestError_ = std::max(largestError_, worst);
+        }
+        ++quantised_;
+    }
+
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.DelayTime = delay_;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    const size_t length = EGifGCBToExtension(&control, extension);
+    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_ERROR) {
+        return fail(error, "writing a frame's delay");
+    }
+    ColorMapObject* map = mapOf(colorCount, colors);
+    if (map == nullptr) {
+        error = "not enough memory for a colour table";
+        return false;
+    }
+    const int described = EGifPutImageDesc(gif_, box.left, box.top, box.width, box.height, false, map);
+    GifFreeMapObject(map);
+    if (described == GIF_ERROR) return fail(error, "writing a frame's descriptor");
+    if (EGifPutLine(gif_, indices_.data(), static_cast<int>(count)) == GIF_ERROR) {
+        return fail(error, "writing a frame's pixels");
+    }
+    previous_.assign(frame.pixels.begin(), frame.pixels.end());
+    ++frames_;
+    return std::ferror(out_) == 0 || fail(error, "writing to the file");
+}
+
+bool GifAnimationWriter::finish(std::string& error) {
+    if (gif_ == nullptr) {
+        error = "the GIF encoder is not started";
+        return false;
+    }
+    int code = 0;
+    const int closed = EGifCloseFile(gif_, &code);
+    gif_ = nullptr;
+    if (closed == GIF_ERROR) {
+        error = std::string("the GIF encoder failed at the end: ") + GifErrorString(code);
+        return false;
+    }
+    return std::fflush(out_) == 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/gdi/pixel_surface.h"
+
+namespace vx {
+
+enum class VideoFormat {
+    Mp4,   // H.264, yuv420p, in an MP4 file
+    WebM,  // VP9, yuv420p, in a WebM file
+};
+
+struct VideoSettings {
+    VideoFormat format = VideoFormat::Mp4;
+    int width = 0;   // even, as 4:2:0 chroma takes pixels two by two
+    int height = 0;
+    int framesPerSecond = 25;
+    int threads = 0;  // the encoder's threads; 0: as many as it likes
+};
+
+struct VideoEncoderState;
+
+// A video written a frame at a time with FFmpeg's libraries, through `out`,
+// which must be seekable (the MP4 index is written last and its sizes
+// patched in). The encoder holds a few frames of look-ahead; nothing else is
+// kept. Errors name the library's reason.
+class VideoAnimationWriter {
+public:
+    VideoAnimationWriter();
+    ~VideoAnimationWriter();
+    VideoAnimationWriter(const VideoAnimationWriter&) = delete;
+    VideoAnimationWriter& operator=(const VideoAnimationWriter&) = delete;
+
+    bool begin(std::FILE* out, const VideoSettings& settings, std::string& error);
+    bool addFrame(const PixelSurface& frame, std::string& error);
+    // Drains the encoder and writes the index.
+    bool finish(std::string& error);
+
+private:
+    VideoEncoderState* state_;
+};
+
+}  // namespace vx

@@ -1,0 +1,106 @@
+#include "platform/web/web_backend.h"
+
+#include <algorithm>
+
+#include "platform/web/display_rows.h"
+#include "platform/web/page.h"
+#include "platform/window/menu.h"
+#include "platform/window/window.h"
+
+namespace vx {
+
+namespace {
+
+void sendMenuLines(const std::vector<MenuNode>& nodes, int depth) {
+    for (const MenuNode& node : nodes) {
+        vx_page_menu_item(depth, node.text.c_str(), node.id, node.checked ? 1 : 0,
+                          node.children.empty() ? 0 : 1);
+        sendMenuLines(node.children, depth + 1);
+    }
+}
+
+}  // namespace
+
+void WebWindowBackend::resizeClient(WindowHandle window, int16 width, int16 height) {
+    metrics_.clientWidth = width;
+    metrics_.clientHeight = height;
+    if (!isWindow(window)) return;
+    if (window->visible && window->clientWidth == width && window->clientHeight == height) return;
+    notifyClientResized(*window, width, height);
+}
+
+int16 WebWindowBackend::systemMetric(SystemMetric metric) {
+    switch (metric) {
+        case SystemMetric::ScreenWidth: return metrics_.screenWidth;
+        case SystemMetric::ScreenHeight: return metrics_.screenHeight;
+        case SystemMetric::FullScreenClientWidth: return metrics_.availableWidth;
+        case SystemMetric::FullScreenClientHeight: return metrics_.availableHeight;
+        case SystemMetric::VScrollWidth: return metrics_.scrollBarExtent;
+        case SystemMetric::HScrollHeight: return metrics_.scrollBarExtent;
+        case SystemMetric::MenuHeight: return metrics_.menuHeight;
+    }
+    return 0;
+}
+
+int16 WebWindowBackend::logicalDpi(DeviceCap) { return metrics_.dpi; }
+
+void WebWindowBackend::windowCreated(Window& window) {
+    vx_page_title(window.title.c_str());
+    if (window.menu != nullptr) sendMenuLines(window.menu->bar, 0);
+    vx_page_menu_done();
+    vx_page_scroll_bars((window.style & wsHScroll) != 0 ? 1 : 0, (window.style & wsVScroll) != 0 ? 1 : 0);
+}
+
+void WebWindowBackend::windowShown(Window& window, int) {
+    // A page has one way of showing the window: in the area it gives it.
+    if (!window.visible || window.clientWidth != metrics_.clientWidth ||
+        window.clientHeight != metrics_.clientHeight) {
+        notifyClientResized(window, metrics_.clientWidth, metrics_.clientHeight);
+    }
+}
+
+void WebWindowBackend::windowDestroyed(Window&) { shown_.clear(); }
+
+void WebWindowBackend::surfaceChanged(Window& window, const Rect& changed) {
+    const PixelSurface& surface = window.surface;
+    const size_t size = static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height);
+    if (surface.width <= 0 || surface.height <= 0 || surface.pixels.size() != size) return;
+    if (shown_.size() != size) shown_.assign(size, 0xFF000000u);
+    const int32 left = std::clamp<int32>(changed.left, 0, surface.width);
+    const int32 right = std::clamp<int32>(changed.right, left, surface.width);
+    const int32 top = std::clamp<int32>(changed.top, 0, surface.height);
+    const int32 bottom = std::clamp<int32>(changed.bottom, top, surface.height);
+    if (left == right || top == bottom) return;
+    for (int32 y = top; y < bottom; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(surface.width);
+        toPageOrder(surface.pixels.data() + row + left, shown_.data() + row + left, right - left);
+    }
+    vx_page_present(reinterpret_cast<const std::uint8_t*>(shown_.data()), surface.width, surface.height, left,
+                    top, right, bottom);
+}
+
+void WebWindowBackend::menuCheckChanged(Window&, uint16 itemId, bool checked) {
+    vx_page_check(itemId, checked ? 1 : 0);
+}
+
+void WebWindowBackend::scrollBarChanged(Window& window, ScrollBar bar) {
+    const ScrollBarState& state = bar == ScrollBar::Horizontal ? window.horizontal : window.vertical;
+    vx_page_scroll(bar == ScrollBar::Vertical ? 1 : 0, state.minimum, state.maximum, state.position);
+}
+
+void WebWindowBackend::pumpEvents(int) {}
+
+int WebWindowBackend::messageBox(WindowHandle, const char* text, const char* caption, uint16 style) {
+    // The page shows the box as a modal dialog and runs no step of the
+    // loop until it is closed; the one button is OK.
+    vx_page_message_box(text != nullptr ? text : "", caption != nullptr ? caption : "", style);
+    ++messageBoxesShown_;
+    return idOk;
+}
+
+bool WebWindowBackend::winHelp(WindowHandle, const char* helpFile, HelpCommand command, uint32) {
+    if (command == HelpCommand::Quit) return true;
+    return vx_page_help(helpFile != nullptr ? helpFile : "") != 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,212 @@
+// The export actions on the running program: files whole or not at all,
+// pictures and frames as the window draws them.
+#include <gif_lib.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/animation_export.h"
+#include "app/mesh_export.h"
+#include "app/picture_export.h"
+#include "platform/window/window.h"
+#include "tests/app/shell_fixture.h"
+
+namespace vx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExportsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        folder_ = fs::temp_directory_path() / ("volutrix-exports-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        fs::remove_all(folder_);
+        ShellTest::TearDown();
+    }
+    std::string pathOf(const char* name) const { return (folder_ / name).string(); }
+    int entries() const { return static_cast<int>(std::distance(fs::directory_iterator(folder_), {})); }
+    static std::string contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    fs::path folder_;
+};
+
+std::vector<ColorRef> pngPixels(const std::string& file, unsigned& width, unsigned& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<ColorRef> pixels(static_cast<size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    width = image.width;
+    height = image.height;
+    for (ColorRef& p : pixels) p &= 0x00FFFFFFu;
+    return pixels;
+}
+
+TEST_F(ExportsTest, ASavedPictureAtTheWindowSizeIsTheWindowsSurface) {
+    startAndSettle();
+    sendMessage(window, Msg::Command, 666, 0);  // both faces' colours
+    cycle();
+    for (const PngCompression compression : {PngCompression::Standard, PngCompression::Fast}) {
+        const std::string path = pathOf("window.png");
+        const ExportOutcome outcome = savePicture(path, 640, 480, compression);
+        ASSERT_TRUE(outcome.written()) << outcome.message;
+        unsigned w = 0, h = 0;
+        EXPECT_TRUE(pngPixels(path, w, h) == window->surface.pixels);
+        EXPECT_EQ(w, 640u);
+        EXPECT_EQ(h, 480u);
+    }
+}
+
+TEST_F(ExportsTest, AnimationFramesAreTheDrawnFramesAndTheGifLoops) {
+    startAndSettle();
+    std::vector<std::vector<ColorRef>> drawn;
+    std::string error;
+    ASSERT_TRUE(drawTumble(
+        200, 150, framesPerTurn,
+        [&](const PixelSurface& frame, int) {
+            drawn.push_back(frame.pixels);
+            return true;
+        },
+        error));
+    const std::string path = pathOf("turn.gif");
+    AnimationSettings settings;
+    settings.width = 200;
+    settings.height = 150;
+    int calls = 0;
+    GifColourReport colours;
+    const ExportOutcome outcome = saveAnimation(
+        path, settings, [&](int done, int total) { return ++calls == done && total == framesPerTurn; }, {}, &colours);
+    ASSERT_TRUE(outcome.written()) << outcome.message;
+    EXPECT_EQ(calls, framesPerTurn);
+    EXPECT_EQ(colours.quantisedFrames, 0) << "one colour's shades and the outline are under 256 colours";
+
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->SWidth, 200);
+    EXPECT_EQ(gif->SHeight, 150);
+    ASSERT_EQ(gif->ImageCount, framesPerTurn);
+    std::vector<ColorRef> shown(200 * 150, 0);
+    for (int k = 0; k < gif->ImageCount; ++k) {
+        const SavedImage& image = gif->SavedImages[k];
+        const GifImageDesc& d = image.ImageDesc;
+        for (int y = 0; y < d.Height; ++y) {
+            for (int x = 0; x < d.Width; ++x) {
+                const GifColorType& c = d.ColorMap->Colors[image.RasterBits[static_cast<size_t>(y) * d.Width + x]];
+                shown[static_cast<size_t>(d.Top + y) * 200 + d.Left + x] = rgb(c.Red, c.Green, c.Blue);
+            }
+        }
+        EXPECT_TRUE(shown == drawn[static_cast<size_t>(k)]) << "frame " << k;
+    }
+    DGifCloseFile(gif, &code);
+}
+
+TEST_F(ExportsTest, CancellingOrFailingLeavesNoFileAndTheProgramGoesOn) {
+    startAndSettle();
+    AnimationSettings settings;
+    settings.width = 64;
+    settings.height = 48;
+    for (const AnimationFormat format : {AnimationFormat::Gif, AnimationFormat::Mp4}) {
+        settings.format = format;
+        const ExportOutcome cancelled = saveAnimation(pathOf("a"), settings, [](int done, int) { return done < 5; });
+        EXPECT_EQ(cancelled.result, ExportOutcome::Result::Cancelled);
+        EXPECT_EQ(entries(), 0);
+        const ExportOutcome full = saveAnimation(pathOf("a"), settings, {}, WriteFault{200});
+        EXPECT_EQ(full.result, ExportOutcome::Result::Failed);
+        EXPECT_NE(full.message.find(pathOf("a")), std::string::npos) << full.message;
+        EXPECT_EQ(entries(), 0);
+    }
+    const ExportOutcome picture = savePicture(pathOf("p.png"), 640, 480, PngCompression::Fast, WriteFault{100});
+    EXPECT_NE(picture.message.find("No space left on device"), std::string::npos) << picture.message;
+    const ExportOutcome nowhere = savePicture(pathOf("missing/p.png"), 640, 480);
+    EXPECT_NE(nowhere.message.find("missing/p.png: No such file or directory"), std::string::npos)
+        << nowhere.message;
+    const ExportOutcome tooLarge = savePicture(pathOf("big.png"), 9000, 100);
+    EXPECT_NE(tooLarge.message.find("9000x100"), std::string::npos) << tooLarge.message;
+    settings.width = 65;
+    settings.format = AnimationFormat::Mp4;
+    EXPECT_NE(saveAnimation(pathOf("odd.mp4"), settings).message.find("even"), std::string::npos);
+    for (const MeshFormat format : {MeshFormat::ObjWithMaterials, MeshFormat::SolidStl, MeshFormat::Glb}) {
+        EXPECT_FALSE(exportMesh(pathOf("m.obj"), MeshSettings{format, 0.0, 10.0}, WriteFault{50}).written());
+    }
+    EXPECT_EQ(entries(), 0);
+    cycle();
+    EXPECT_TRUE(isWindow(window));
+}
+
+TEST_F(ExportsTest, TheObjAndItsMtlAreWrittenSideBySide) {
+    startAndSettle();
+    const ExportOutcome outcome = exportMesh(pathOf("ribbon.obj"), MeshSettings{});
+    ASSERT_TRUE(outcome.written()) << outcome.message;
+    EXPECT_NE(contents(pathOf("ribbon.obj")).find("mtllib ribbon.mtl\n"), std::string::npos);
+    EXPECT_NE(contents(pathOf("ribbon.mtl")).find("newmtl back\n"), std::string::npos);
+    EXPECT_EQ(materialPathFor("a/b.c/ribbon"), "a/b.c/ribbon.mtl");
+    EXPECT_EQ(materialPathFor("x.obj"), "x.mtl");
+    EXPECT_EQ(materialPathFor("dir/.obj"), "dir/.obj.mtl");
+}
+
+// The program's own ribbon, thickened along the binormal: each rung is a
+// slanted prism, whose volume is the thickness times the rung's area seen
+// along the binormal (a twisting ribbon's rungs lean against it).
+TEST_F(ExportsTest, TheSolidOfTheProgramsRibbonHasTheVolumeItsThicknessPredicts) {
+    startAndSettle();
+    const std::string path = pathOf("solid.stl");
+    ASSERT_TRUE(exportMesh(path, MeshSettings{MeshFormat::SolidStl, 0.0, 10.0}).written());
+    const std::string bytes = contents(path);
+    ASSERT_GT(bytes.size(), 84u);
+    double volume6 = 0.0;
+    for (size_t at = 84; at + 50 <= bytes.size(); at += 50) {
+        float c[9];
+        std::memcpy(c, bytes.data() + at + 12, sizeof c);
+        const Vec3 a{c[0], c[1], c[2]}, b{c[3], c[4], c[5]}, d{c[6], c[7], c[8]};
+        volume6 += dot(a, cross(b, d));
+    }
+    double area = 0.0;
+    const RibbonView ribbon = currentRibbon();
+    for (int j = 0; j + 1 < ribbon.count; ++j) {
+        const RibbonSample& s0 = ribbon.samples[j];
+        const RibbonSample& s1 = ribbon.samples[j + 1];
+        const Vec3 vectorArea = 0.5 * (cross(s1.point - s0.point, s1.edge - s0.point) +
+                                       cross(s1.edge - s0.point, s0.edge - s0.point));
+        const Vec3 b = (0.5 / length(s0.binormal)) * s0.binormal + (0.5 / length(s1.binormal)) * s1.binormal;
+        area += std::fabs(dot(vectorArea, (1.0 / length(b)) * b));
+    }
+    const double predicted = area * (curveParams.width / 10.0) * 1000.0;
+    EXPECT_NEAR(volume6 / 6.0, predicted, 0.01 * predicted);
+}
+
+// Both faces' shades of a ribbon of many rungs are more than a GIF frame's
+// 256 colours: they are quantised, and not far from the frame.
+TEST_F(ExportsTest, ManyShadesAreQuantisedCloseToTheFrame) {
+    start();
+    sendMessage(window, Msg::Command, 666, 0);  // both faces' colours
+    curveParams.numSteps = 4000;
+    appState.rebuildFlag = 1;
+    cycle();
+    AnimationSettings settings;
+    settings.width = 640;
+    settings.height = 480;
+    settings.frames = 4;
+    GifColourReport colours;
+    ASSERT_TRUE(saveAnimation(pathOf("shades.gif"), settings, {}, {}, &colours).written());
+    RecordProperty("largestChannelError", colours.largestChannelError);
+    EXPECT_GT(colours.quantisedFrames, 0);
+    EXPECT_LE(colours.largestChannelError, 8) << "giflib's median cut works on 5 bits a channel";
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -1,0 +1,235 @@
+// Animated GIFs and videos, read back with the libraries that wrote them.
+#include <gif_lib.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <cstring>
+
+#include "io/gif_animation.h"
+#include "io/video_animation.h"
+#include "io/whole_file_writer.h"
+#include "tests/io/io_fixture.h"
+
+// libx264 keeps a few bytes of its parsed settings when it refuses to open
+// (the odd size below); that is the library's, not the writer's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx264.so\n"; }
+
+namespace vx::test {
+namespace {
+
+struct DecodedGif {
+    int width = 0;
+    int height = 0;
+    bool loops = false;
+    std::vector<int> delays;
+    std::vector<std::vector<ColorRef>> frames;  // composited, as a player shows them
+};
+
+DecodedGif decodeGif(const std::string& path) {
+    DecodedGif out;
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
+    if (gif == nullptr) return out;
+    if (DGifSlurp(gif) != GIF_OK) {
+        DGifCloseFile(gif, &code);
+        return out;
+    }
+    out.width = gif->SWidth;
+    out.height = gif->SHeight;
+    std::vector<ColorRef> canvas(static_cast<size_t>(out.width) * out.height, 0);
+    for (int k = 0; k < gif->ImageCount; ++k) {
+        const SavedImage& image = gif->SavedImages[k];
+        for (int e = 0; e < image.ExtensionBlockCount; ++e) {
+            const ExtensionBlock& block = image.ExtensionBlocks[e];
+            if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+                std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0 && e + 1 < image.ExtensionBlockCount) {
+                const ExtensionBlock& data = image.ExtensionBlocks[e + 1];
+                out.loops = data.ByteCount == 3 && data.Bytes[0] == 1 && data.Bytes[1] == 0 && data.Bytes[2] == 0;
+            }
+        }
+        GraphicsControlBlock control{};
+        DGifSavedExtensionToGCB(gif, k, &control);
+        out.delays.push_back(control.DelayTime);
+        const GifImageDesc& d = image.ImageDesc;
+        const ColorMapObject* map = d.ColorMap != nullptr ? d.ColorMap : gif->SColorMap;
+        for (int y = 0; y < d.Height; ++y) {
+            for (int x = 0; x < d.Width; ++x) {
+                const GifColorType& c = map->Colors[image.RasterBits[static_cast<size_t>(y) * d.Width + x]];
+                canvas[static_cast<size_t>(d.Top + y) * out.width + d.Left + x] = rgb(c.Red, c.Green, c.Blue);
+            }
+        }
+        out.frames.push_back(canvas);
+    }
+    DGifCloseFile(gif, &code);
+    return out;
+}
+
+using GifWriterTest = ScratchFolderTest;
+
+TEST_F(GifWriterTest, ExactFramesComeBackExactlyAndTheAnimationLoops) {
+    const std::string path = pathOf("turn.gif");
+    std::vector<PixelSurface> frames;
+    for (int k = 0; k < 6; ++k) frames.push_back(testFrame(64, 40, k, 200));
+    frames.push_back(frames.back());  // a frame that changes nothing still counts
+    GifAnimationWriter gif;
+    std::string error;
+    const WriteOutcome outcome = writeFileWhole(path, [&](std::FILE* out) {
+        bool ok = gif.begin(out, 64, 40, 25, error);
+        for (const PixelSurface& frame : frames) ok = ok && gif.addFrame(frame, error);
+        return ok && gif.finish(error);
+    });
+    ASSERT_TRUE(outcome.ok) << outcome.reason << " " << error;
+    EXPECT_EQ(gif.quantisedFrames(), 0);
+    const DecodedGif decoded = decodeGif(path);
+    EXPECT_EQ(decoded.width, 64);
+    EXPECT_EQ(decoded.height, 40);
+    EXPECT_TRUE(decoded.loops);
+    ASSERT_EQ(decoded.frames.size(), frames.size());
+    for (size_t k = 0; k < frames.size(); ++k) {
+        EXPECT_TRUE(decoded.frames[k] == frames[k].pixels) << "frame " << k;
+        EXPECT_EQ(decoded.delays[k], 4) << "25 frames a second";
+    }
+}
+
+TEST_F(GifWriterTest, FramesOfMoreThan256ColoursAreQuantisedAndSaySoHowFar) {
+    const std::string path = pathOf("many.gif");
+    const PixelSurface frame = testFrame(96, 96, 0, 700);
+    GifAnimationWriter gif;
+    std::string error;
+    ASSERT_TRUE(writeFileWhole(path, [&](std::FILE* out) {
+                    return gif.begin(out, 96, 96, 10, error) && gif.addFrame(frame, error) && gif.finish(error);
+                }).ok)
+        << error;
+    EXPECT_EQ(gif.quantisedFrames(), 1);
+    EXPECT_GT(gif.largestChannelError(), 0);
+    const DecodedGif decoded = decodeGif(path);
+    ASSERT_EQ(decoded.frames.size(), 1u);
+    int worst = 0;
+    for (size_t i = 0; i < frame.pixels.size(); ++i) {
+        const ColorRef a = frame.pixels[i];
+        const ColorRef b = decoded.frames[0][i];
+        worst = std::max({worst, std::abs(redOf(a) - redOf(b)), std::abs(greenOf(a) - greenOf(b)),
+                          std::abs(blueOf(a) - blueOf(b))});
+    }
+    EXPECT_EQ(worst, gif.largestChannelError());
+    EXPECT_LE(worst, 16);
+    EXPECT_EQ(decoded.delays[0], 10);
+}
+
+TEST(GifDelayTest, FrameRatesBecomeHundredthsOfASecond) {
+    EXPECT_EQ(GifAnimationWriter::delayHundredths(25), 4);
+    EXPECT_EQ(GifAnimationWriter::delayHundredths(10), 10);
+    EXPECT_EQ(GifAnimationWriter::delayHundredths(30), 3);
+    EXPECT_EQ(GifAnimationWriter::delayHundredths(100), 2);
+}
+
+struct DecodedVideo {
+    bool opened = false;
+    std::string codec;
+    int width = 0;
+    int height = 0;
+    AVRational rate{0, 1};
+    int frames = 0;
+    std::string pixelFormat;
+};
+
+DecodedVideo decodeVideo(const std::string& path) {
+    DecodedVideo out;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return out;
+    if (avformat_find_stream_info(format, nullptr) < 0) {
+        avformat_close_input(&format);
+        return out;
+    }
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0) {
+        avformat_close_input(&format);
+        return out;
+    }
+    const AVStream* stream = format->streams[index];
+    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    AVCodecContext* codec = avcodec_alloc_context3(decoder);
+    avcodec_parameters_to_context(codec, stream->codecpar);
+    avcodec_open2(codec, decoder, nullptr);
+    out.opened = true;
+    out.codec = decoder->name;
+    out.width = stream->codecpar->width;
+    out.height = stream->codecpar->height;
+    out.rate = stream->avg_frame_rate;
+    out.pixelFormat = av_get_pix_fmt_name(static_cast<AVPixelFormat>(stream->codecpar->format));
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    auto drain = [&] {
+        while (avcodec_receive_frame(codec, frame) == 0) ++out.frames;
+    };
+    while (av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == index && avcodec_send_packet(codec, packet) == 0) drain();
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(codec, nullptr);
+    drain();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+    return out;
+}
+
+struct VideoCase {
+    const char* name;
+    VideoFormat format;
+    const char* file;
+    const char* codec;
+};
+
+class VideoWriterTest : public ScratchFolderTest, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(VideoWriterTest, DecodesToTheFramesSizeAndRateWritten) {
+    const std::string path = pathOf(GetParam().file);
+    VideoSettings settings{GetParam().format, 160, 90, 25, 1};
+    VideoAnimationWriter video;
+    std::string error;
+    ASSERT_TRUE(writeFileWhole(path, [&](std::FILE* out) {
+                    bool ok = video.begin(out, settings, error);
+                    for (int k = 0; k < 12 && ok; ++k) ok = video.addFrame(testFrame(160, 90, k, 100), error);
+                    return ok && video.finish(error);
+                }).ok)
+        << error;
+    const DecodedVideo decoded = decodeVideo(path);
+    ASSERT_TRUE(decoded.opened);
+    EXPECT_EQ(decoded.codec, GetParam().codec);
+    EXPECT_EQ(decoded.width, 160);
+    EXPECT_EQ(decoded.height, 90);
+    EXPECT_EQ(decoded.rate.num, 25);
+    EXPECT_EQ(decoded.rate.den, 1);
+    EXPECT_EQ(decoded.frames, 12);
+    EXPECT_EQ(decoded.pixelFormat, "yuv420p");
+}
+
+using VideoFailureTest = ScratchFolderTest;
+
+TEST_F(VideoFailureTest, AnEncoderThatRefusesTheSizeLeavesNoFile) {
+    const std::string path = pathOf("odd.mp4");
+    // H.264 in 4:2:0 takes pixels two by two.
+    VideoSettings settings{VideoFormat::Mp4, 161, 91, 25, 1};
+    VideoAnimationWriter video;
+    std::string error;
+    EXPECT_FALSE(writeFileWhole(path, [&](std::FILE* out) {
+                     return video.begin(out, settings, error) && video.addFrame(testFrame(161, 91, 0, 10), error) &&
+                            video.finish(error);
+                 }).ok);
+    EXPECT_NE(error.find("the video encoder"), std::string::npos) << error;
+    EXPECT_EQ(entries(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, VideoWriterTest,
+                         ::testing::Values(VideoCase{"Mp4", VideoFormat::Mp4, "turn.mp4", "h264"},
+                                           VideoCase{"WebM", VideoFormat::WebM, "turn.webm", "vp9"}),
+                         [](const ::testing::TestParamInfo<VideoCase>& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace vx::test

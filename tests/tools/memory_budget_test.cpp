@@ -1,0 +1,78 @@
+// The memory budget of a run's surfaces, and the sizes --max-memory reads.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+
+#include "tools/memory_budget.h"
+#include "tools/render_options.h"
+
+namespace vx::test {
+namespace {
+
+constexpr std::uint64_t mib = std::uint64_t{1} << 20;
+constexpr std::uint64_t gib = std::uint64_t{1} << 30;
+
+struct Size {
+    const char* text;
+    std::uint64_t bytes;  // 0: refused
+};
+
+class ByteSizeTest : public ::testing::TestWithParam<Size> {};
+
+TEST_P(ByteSizeTest, ReadsBytesOrAUnitOfPowersOf1024) {
+    std::uint64_t bytes = 12345;
+    const bool read = parseByteSize(GetParam().text, bytes);
+    EXPECT_EQ(read, GetParam().bytes != 0);
+    EXPECT_EQ(bytes, read ? GetParam().bytes : 12345u) << "a refused size changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ByteSizeTest,
+                         ::testing::Values(Size{"1073741824", gib}, Size{"512M", 512 * mib}, Size{"2G", 2 * gib},
+                                           Size{"2g", 2 * gib}, Size{"1GiB", gib}, Size{"64K", 65536},
+                                           Size{"1T", 1024 * gib}, Size{"100B", 100}, Size{"", 0}, Size{"G", 0},
+                                           Size{"0", 0}, Size{"-1G", 0}, Size{"1.5G", 0}, Size{"3Q", 0},
+                                           Size{"2048T", 0}, Size{"99999999999999999999999", 0}),
+                         [](const auto& caseInfo) {
+                             std::string name;
+                             for (const char c : std::string(caseInfo.param.text)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+                             }
+                             return "Text_" + name + "_" + std::to_string(caseInfo.index);
+                         });
+
+RenderOptions sized(int16 clientWidth, int16 clientHeight) {
+    RenderOptions options;
+    options.clientWidth = clientWidth;
+    options.clientHeight = clientHeight;
+    return options;
+}
+
+TEST(MemoryBudgetTest, CountsTheClientAreaTheCanvasAndWhatIsDrawnOffTheWindow) {
+    EXPECT_EQ(surfaceBytes(sized(640, 480)), 4u * (640 * 480 + 1920 * 1080));
+    RenderOptions animated = sized(640, 480);
+    animated.gifFile = "tumble.gif";
+    EXPECT_EQ(surfaceBytes(animated), 4u * (3 * 640 * 480 + 1920 * 1080));
+    RenderOptions large = sized(4000, 3000);
+    EXPECT_EQ(surfaceBytes(large), 4u * (4000 * 3000 + 1920 * 1080)) << "no picture: nothing off the window";
+    large.pngFile = "large.png";
+    EXPECT_EQ(surfaceBytes(large), 4u * (3 * 4000 * 3000 + 1920 * 1080));
+    EXPECT_EQ(defaultMemoryBudget, gib);
+}
+
+TEST(MemoryBudgetTest, RefusesWhatWouldTakeMoreThanTheBudgetAndSaysWhatItWouldNeed) {
+    std::string error;
+    EXPECT_TRUE(checkMemoryBudget(sized(16000, 16000), error)) << error;
+    EXPECT_FALSE(checkMemoryBudget(sized(16384, 16384), error)) << "the canvas comes on top";
+    RenderOptions huge = sized(32767, 32767);
+    ASSERT_FALSE(checkMemoryBudget(huge, error));
+    EXPECT_EQ(error,
+              "a 32767x32767 client area and a 1920x1080 screen need 4.0 GiB (4302999556 bytes) for their pixels, "
+              "more than the 1 GiB allowed: ask for less, or allow more with --max-memory");
+    huge.maxMemory = 5 * gib;
+    EXPECT_TRUE(checkMemoryBudget(huge, error));
+}
+
+}  // namespace
+}  // namespace vx::test

@@ -1,0 +1,158 @@
+// The export dialogs on the real window (Qt's offscreen display): a picture
+// and an animation saved through them, the clipboard, Cancel.
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProgressDialog>
+#include <QSpinBox>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "app/command_extension.h"
+#include "resources/command_ids.h"
+#include "tests/qt/qt_fixture.h"
+#include "ui/window_commands.h"
+
+namespace vx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExportDialogsTest : public QtWindowTest {
+protected:
+    void SetUp() override {
+        QtWindowTest::SetUp();
+        installCommandExtension(&commands_);
+        folder_ = fs::temp_directory_path() / ("volutrix-dialogs-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        startAndSettle();
+    }
+    void TearDown() override {
+        installCommandExtension(nullptr);
+        fs::remove_all(folder_);
+        QtWindowTest::TearDown();
+    }
+
+    std::string pathOf(const char* name) const { return (folder_ / name).string(); }
+
+    // Once the next modal dialog is open, `fill` gets it (and closes it).
+    static void whenDialogOpens(std::function<void(QDialog*)> fill) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, fill] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) return;
+            timer->stop();
+            timer->deleteLater();
+            fill(dialog);
+        });
+        timer->start(10);
+    }
+
+    // The menu item chosen, and the program's answer to it.
+    void choose(uint16 itemId) {
+        action(itemId)->trigger();
+        drainMessages();
+    }
+
+    // The window's picture as Qt reads it from a file or the clipboard.
+    bool sameAsWindow(const QImage& image) const {
+        if (image.width() != window->clientWidth || image.height() != window->clientHeight) return false;
+        const QImage rgb = image.convertToFormat(QImage::Format_RGBX8888);
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto* row = reinterpret_cast<const ColorRef*>(rgb.constScanLine(y));
+            for (int x = 0; x < rgb.width(); ++x) {
+                if ((row[x] & 0x00FFFFFFu) != window->surface.at(x, y)) return false;
+            }
+        }
+        return true;
+    }
+
+    WindowCommands commands_;
+    fs::path folder_;
+};
+
+TEST_F(ExportDialogsTest, SavesAPictureAtTheWindowSizeAndAtAPreset) {
+    whenDialogOpens([this](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(pathOf("window")));
+        dialog->accept();
+    });
+    choose(cmd::savePicture);
+    const QImage saved(QString::fromStdString(pathOf("window.png")));
+    EXPECT_TRUE(sameAsWindow(saved)) << "the extension is added and the pixels are the window's";
+
+    whenDialogOpens([this](QDialog* dialog) {
+        dialog->findChild<QComboBox*>("sizeChoice")->setCurrentIndex(2);  // 1920 x 1080
+        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(pathOf("large.png")));
+        dialog->accept();
+    });
+    choose(cmd::savePicture);
+    const QImage large(QString::fromStdString(pathOf("large.png")));
+    EXPECT_EQ(large.width(), 1920);
+    EXPECT_EQ(large.height(), 1080);
+}
+
+TEST_F(ExportDialogsTest, SavesAnAnimationOfTheChosenFramesAndSize) {
+    whenDialogOpens([this](QDialog* dialog) {
+        dialog->findChild<QSpinBox*>("frames")->setValue(8);
+        dialog->findChild<QComboBox*>("sizeChoice")->setCurrentIndex(4);  // another size
+        dialog->findChild<QSpinBox*>("width")->setValue(160);
+        dialog->findChild<QSpinBox*>("height")->setValue(120);
+        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(pathOf("turn.gif")));
+        dialog->accept();
+    });
+    choose(cmd::saveAnimation);
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName(pathOf("turn.gif").c_str(), &code);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->ImageCount, 8);
+    EXPECT_EQ(gif->SWidth, 160);
+    EXPECT_EQ(gif->SHeight, 120);
+    DGifCloseFile(gif, &code);
+}
+
+TEST_F(ExportDialogsTest, CancelInTheProgressDialogLeavesNoFile) {
+    whenDialogOpens([this](QDialog* dialog) {
+        dialog->findChild<QComboBox*>("format")->setCurrentIndex(1);  // MP4, at the window's size made even
+        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(pathOf("turn")));
+        dialog->accept();
+        // Cancel as soon as the saving looks at its progress.
+        QTimer::singleShot(0, [this] {
+            if (auto* progress = frame()->findChild<QProgressDialog*>("animationProgress")) progress->cancel();
+        });
+    });
+    choose(cmd::saveAnimation);
+    EXPECT_FALSE(fs::exists(pathOf("turn.mp4")));
+    EXPECT_TRUE(fs::is_empty(folder_));
+    cycle();
+    EXPECT_GT(ribbonPixels(), 0) << "the program goes on";
+}
+
+TEST_F(ExportDialogsTest, CopyPicturePutsTheWindowsPictureOnTheClipboard) {
+    QApplication::clipboard()->clear();
+    choose(cmd::copyPicture);
+    EXPECT_TRUE(sameAsWindow(QApplication::clipboard()->image()));
+}
+
+TEST_F(ExportDialogsTest, AMeshIsExportedWithItsMaterials) {
+    whenDialogOpens([this](QDialog* dialog) {
+        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(pathOf("ribbon")));
+        dialog->accept();
+    });
+    choose(cmd::exportMesh);
+    EXPECT_TRUE(fs::exists(pathOf("ribbon.obj")));
+    EXPECT_TRUE(fs::exists(pathOf("ribbon.mtl")));
+}
+
+}  // namespace
+}  // namespace vx::test

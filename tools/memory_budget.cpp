@@ -1,0 +1,89 @@
+#include "tools/memory_budget.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace vx {
+
+namespace {
+
+constexpr std::uint64_t bytesPerPixel = 4;
+
+std::uint64_t pixels(int16 width, int16 height) {
+    return static_cast<std::uint64_t>(width > 0 ? width : 0) * static_cast<std::uint64_t>(height > 0 ? height : 0);
+}
+
+// Animations, and a picture of a client area beyond the screen, are drawn
+// off the window: a surface and a canvas of the client size of their own.
+bool drawsOffWindow(const RenderOptions& options) {
+    const bool animation = !options.gifFile.empty() || !options.mp4File.empty() || !options.webmFile.empty();
+    const bool offWindow = options.clientWidth > options.screenWidth || options.clientHeight > options.screenHeight;
+    return animation || (offWindow && !options.pngFile.empty());
+}
+
+}  // namespace
+
+std::uint64_t surfaceBytes(const RenderOptions& options) {
+    // Surfaces other outputs add join this sum.
+    const std::uint64_t client = pixels(options.clientWidth, options.clientHeight);
+    const std::uint64_t offWindow = drawsOffWindow(options) ? 2 * client : 0;
+    return bytesPerPixel * (client + pixels(options.screenWidth, options.screenHeight) + offWindow);
+}
+
+bool checkMemoryBudget(const RenderOptions& options, std::string& error) {
+    const std::uint64_t need = surfaceBytes(options);
+    if (need <= options.maxMemory) return true;
+    error = "a " + std::to_string(options.clientWidth) + "x" + std::to_string(options.clientHeight) +
+            " client area and a " + std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) +
+            " screen need " + readableBytes(need) + " (" + std::to_string(need) + " bytes) for their pixels, more than the " +
+            readableBytes(options.maxMemory) + " allowed: ask for less, or allow more with --max-memory";
+    return false;
+}
+
+bool parseByteSize(std::string_view text, std::uint64_t& bytes) {
+    std::size_t digits = 0;
+    std::uint64_t value = 0;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])) != 0) {
+        if (value > (UINT64_MAX - 9) / 10) return false;
+        value = value * 10 + static_cast<std::uint64_t>(text[digits] - '0');
+        ++digits;
+    }
+    if (digits == 0) return false;
+    std::string unit;
+    for (const char c : text.substr(digits)) unit += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (unit.size() == 3 && unit.substr(1) == "IB") unit.resize(1);  // "GiB" is "G"
+    int shift = 0;
+    if (unit == "K") {
+        shift = 10;
+    } else if (unit == "M") {
+        shift = 20;
+    } else if (unit == "G") {
+        shift = 30;
+    } else if (unit == "T") {
+        shift = 40;
+    } else if (!unit.empty() && unit != "B") {
+        return false;
+    }
+    if (value == 0 || value > (std::uint64_t{1} << (50 - shift))) return false;  // at most 1 PiB
+    bytes = value << shift;
+    return true;
+}
+
+std::string readableBytes(std::uint64_t bytes) {
+    static constexpr const char* units[] = {"bytes", "KiB", "MiB", "GiB", "TiB", "PiB"};
+    int unit = 0;
+    double value = static_cast<double>(bytes);
+    while (value >= 1024.0 && unit < 5) {
+        value /= 1024.0;
+        ++unit;
+    }
+    char text[32];
+    if (unit == 0 || value == static_cast<double>(static_cast<std::uint64_t>(value))) {
+        std::snprintf(text, sizeof text, "%.0f %s", value, units[unit]);
+    } else {
+        std::snprintf(text, sizeof text, "%.1f %s", value, units[unit]);
+    }
+    return text;
+}
+
+}  // namespace vx

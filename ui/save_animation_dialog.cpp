@@ -1,0 +1,84 @@
+#include <QComboBox>
+#include <algorithm>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QProgressDialog>
+#include <QSpinBox>
+
+#include "app/animation_export.h"
+#include "platform/window/window.h"
+#include "ui/export_dialogs.h"
+#include "ui/export_fields.h"
+#include "ui/window_commands.h"
+
+namespace vx {
+
+void saveAnimationFromWindow(WindowHandle window) {
+    QWidget* parent = dialogParent(window);
+    QDialog dialog(parent);
+    dialog.setObjectName("saveAnimationDialog");
+    dialog.setWindowTitle("Save Animation");
+    auto* format = new QComboBox(&dialog);
+    format->setObjectName("format");
+    format->addItem("Animated GIF (.gif)", static_cast<int>(AnimationFormat::Gif));
+    format->addItem("MP4 video, H.264 (.mp4)", static_cast<int>(AnimationFormat::Mp4));
+    format->addItem("WebM video, VP9 (.webm)", static_cast<int>(AnimationFormat::WebM));
+    auto* frames = new QSpinBox(&dialog);
+    frames->setObjectName("frames");
+    frames->setRange(1, maxAnimationFrames);
+    frames->setValue(framesPerTurn);
+    frames->setToolTip(QString("%1 frames make one full turn, which loops seamlessly").arg(framesPerTurn));
+    auto* fps = new QSpinBox(&dialog);
+    fps->setObjectName("fps");
+    fps->setRange(1, maxFramesPerSecond);
+    fps->setValue(25);
+    fps->setSuffix(" frames a second");
+    auto* size = new PictureSizeField(window->clientWidth, window->clientHeight, &dialog);
+    auto* file = new OutputFileField("Save Animation", "Animations (*.gif *.mp4 *.webm)", &dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, &dialog);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow("F&ormat:", format);
+    form->addRow("F&rames:", frames);
+    form->addRow("&Rate:", fps);
+    form->addRow("&Size:", size);
+    form->addRow("&File:", file);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted) return;
+
+    AnimationSettings settings;
+    settings.format = static_cast<AnimationFormat>(format->currentData().toInt());
+    settings.frames = frames->value();
+    settings.framesPerSecond = fps->value();
+    settings.width = size->pictureWidth();
+    settings.height = size->pictureHeight();
+    // A video takes pixels two by two: the window's own size, which may be
+    // odd, loses its last column or row; a typed odd size is refused.
+    if (settings.format != AnimationFormat::Gif && size->choice->currentIndex() == 0) {
+        settings.width = std::max(2, settings.width & ~1);
+        settings.height = std::max(2, settings.height & ~1);
+    }
+    const std::string path = file->pathWith(animationExtension(settings.format));
+    if (path.empty()) {
+        reportExportFailure(parent, "cannot save the animation: no file name was given");
+        return;
+    }
+    QProgressDialog progress("Saving the animation...", "Cancel", 0, settings.frames, parent);
+    progress.setObjectName("animationProgress");
+    progress.setWindowTitle("Save Animation");
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setValue(0);
+    const ExportOutcome outcome = saveAnimation(path, settings, [&progress](int done, int) {
+        progress.setValue(done);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    if (outcome.result == ExportOutcome::Result::Failed) reportExportFailure(parent, outcome.message);
+}
+
+}  // namespace vx
