@@ -17,7 +17,9 @@
 #include <QUrl>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/command_extension.h"
@@ -30,24 +32,6 @@
 
 namespace vx::test {
 namespace {
-
-// Runs `answer` on the modal widget of type T that opens, from inside its
-// own event loop, until it closes (a file dialog still loading its folder
-// may pass over the first answer).
-template <typename T>
-void whenModalOpens(std::function<void(T*)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, seen = false]() mutable {
-        if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            seen = true;
-            answer(widget);
-        } else if (seen) {
-            poll->stop();
-            poll->deleteLater();
-        }
-    });
-    poll->start(10);
-}
 
 class CurveFilesWindowTest : public QtWindowTest {
 protected:
@@ -88,6 +72,23 @@ protected:
         cycle();
     }
 
+    // Runs `answer` on the modal widget of type T that opens, from inside its
+    // own event loop, until it closes (a file dialog still loading its folder
+    // may pass over the first answer).
+    template <typename T>
+    void whenModalOpens(std::function<void(T*)> answer) {
+        QTimer* poll = polls_.emplace_back(std::make_unique<QTimer>()).get();
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, seen = false]() mutable {
+            if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                seen = true;
+                answer(widget);
+            } else if (seen) {
+                poll->stop();
+            }
+        });
+        poll->start(10);
+    }
+
     // Chooses a file of the test's folder as a person does: its path typed
     // into the name field, then Open or Save.
     void choose(QFileDialog* dialog, const char* name) {
@@ -99,6 +100,7 @@ protected:
 
     QTemporaryDir folder;
     WindowCommands commands;
+    std::vector<std::unique_ptr<QTimer>> polls_;
 };
 
 TEST_F(CurveFilesWindowTest, OpenCurveOpensTheFileChosenInItsDialogAndRemembersIt) {
