@@ -1,7 +1,7 @@
 #include "curve/custom_family.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "app/app_state.h"
@@ -43,7 +43,14 @@ void forgetKappa() {
     state.nextSample = 0;
 }
 
-bool sameBits(double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); }
+bool sameBits(double x, double y) {
+    // memcpy rather than std::bit_cast, which the browser's library lacks.
+    std::uint64_t bx = 0;
+    std::uint64_t by = 0;
+    std::memcpy(&bx, &x, sizeof bx);
+    std::memcpy(&by, &y, sizeof by);
+    return bx == by;
+}
 
 }  // namespace
 

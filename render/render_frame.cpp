@@ -17,13 +17,6 @@ namespace vx {
 
 namespace {
 
-[[gnu::always_inline]] inline void projectSample(const CornerProjector& project, const Vec3& point, const Vec3& edge,
-                                                 SampleProjection& out) {
-    const CornerCodes codes = project(point, edge, out.pixels);
-    out.rejected = static_cast<uint8>(codes.rejected);
-    out.onWindow = static_cast<uint8>(~(codes.rejected | codes.offWindow) & 3u);
-}
-
 // What a rung's fill colour is made from: the ramps and, for two colours,
 // the viewer that tells its sides apart.
 struct FillRamps {
@@ -118,6 +111,13 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, cons
 }
 
 #else
+
+[[gnu::always_inline]] inline void projectSample(const CornerProjector& project, const Vec3& point, const Vec3& edge,
+                                                 SampleProjection& out) {
+    const CornerCodes codes = project(point, edge, out.pixels);
+    out.rejected = static_cast<uint8>(codes.rejected);
+    out.onWindow = static_cast<uint8>(~(codes.rejected | codes.offWindow) & 3u);
+}
 
 template <bool twoColor>
 void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, const CornerProjector& project,
