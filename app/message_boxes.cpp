@@ -40,7 +40,7 @@ void showAbout(WindowHandle window) {
 }
 
 void reportBitmapFailure(WindowHandle window) {
-    messageBox(window, "Failure in Bitmap Allocation!", memoryProblemsCaption, mbOk | mbIconExclamation);
+    messageBox(window, bitmapFailureText, memoryProblemsCaption, mbOk | mbIconExclamation);
 }
 
 }  // namespace vx

@@ -5,15 +5,6 @@
 
 namespace vx {
 
-namespace {
-
-constexpr const char* kBitmapFailureText = "Failure in Bitmap Allocation!";
-
-// A client rectangle's coordinate as a 16-bit drawing coordinate.
-int16 toCoordinate(int32 value) { return saturateToInt16(value); }
-
-}  // namespace
-
 WindowBitmap::WindowBitmap(WindowHandle windowHandle)
     : WindowBitmap(windowHandle, getSystemMetrics(SystemMetric::ScreenWidth),
                    getSystemMetrics(SystemMetric::ScreenHeight), true) {}
@@ -37,7 +28,7 @@ WindowBitmap::WindowBitmap(WindowHandle windowHandle, int16 width, int16 height,
         canvasBitmap = nullptr;
     }
     if (canvasBitmap == nullptr) {
-        if (reportFailure) messageBox(window, kBitmapFailureText, memoryProblemsCaption, mbOk | mbIconExclamation);
+        if (reportFailure) messageBox(window, bitmapFailureText, memoryProblemsCaption, mbOk | mbIconExclamation);
         if (windowDC != nullptr) releaseDC(window, windowDC);
         if (reportFailure) sendMessage(window, Msg::Destroy, 0, 0);
         return;
@@ -97,8 +88,8 @@ void WindowBitmap::clearCanvasAndWindow() {
     selectBrushPair(windowDC, backgroundColor);
     patBlt(memoryDC, 0, 0, screenWidth, screenHeight, RasterOp::PatCopy);
     const Rect client = getClientRect(window);
-    patBlt(windowDC, toCoordinate(client.left), toCoordinate(client.top), toCoordinate(client.right),
-           toCoordinate(client.bottom), RasterOp::PatCopy);
+    patBlt(windowDC, saturateToInt16(client.left), saturateToInt16(client.top), saturateToInt16(client.right),
+           saturateToInt16(client.bottom), RasterOp::PatCopy);
     releaseBrushPair(windowDC);
     releaseDC(window, windowDC);
 }
@@ -123,10 +114,10 @@ void WindowBitmap::paintCanvas() {
     DcHandle paintDC = beginPaint(window, paint);
     // Without a canvas the paint is still taken, so that it is not asked again.
     if (paintDC != nullptr && isComplete()) {
-        const int16 left = toCoordinate(paint.paint.left);
-        const int16 top = toCoordinate(paint.paint.top);
-        bitBlt(paintDC, left, top, toCoordinate(paint.paint.right - paint.paint.left),
-               toCoordinate(paint.paint.bottom - paint.paint.top), memoryDC, left, top, RasterOp::SrcCopy);
+        const int16 left = saturateToInt16(paint.paint.left);
+        const int16 top = saturateToInt16(paint.paint.top);
+        bitBlt(paintDC, left, top, saturateToInt16(paint.paint.right - paint.paint.left),
+               saturateToInt16(paint.paint.bottom - paint.paint.top), memoryDC, left, top, RasterOp::SrcCopy);
     }
     endPaint(window, paint);
 }

@@ -24,8 +24,6 @@ constexpr WParam keyShift = 0x0004;
 constexpr WParam keyControl = 0x0008;
 constexpr WParam keyMButton = 0x0010;
 
-int16 toInt16(int value) { return saturateToInt16(value); }
-
 QColor qColorOf(ColorRef color) { return QColor(redOf(color), greenOf(color), blueOf(color)); }
 
 // A rectangle of widget (logical) coordinates in device pixels, and back:
@@ -61,8 +59,8 @@ QSize ClientView::deviceSize() const {
 
 void ClientView::reportSize() {
     const QSize size = deviceSize();
-    const int16 w = toInt16(size.width());
-    const int16 h = toInt16(size.height());
+    const int16 w = saturateToInt16(size.width());
+    const int16 h = saturateToInt16(size.height());
     if (w == window_.clientWidth && h == window_.clientHeight && window_.visible) return;
     notifyClientResized(window_, w, h);
     backend_.noteActivity();
@@ -190,7 +188,7 @@ void ClientView::postButton(QMouseEvent* event) {
     // The program's coordinates are the client area's device pixels.
     const QPoint at = (event->position() * devicePixelRatio()).toPoint();
     backend_.post(&window_, message, keys,
-                  makeLParam(static_cast<uint16>(toInt16(at.x())), static_cast<uint16>(toInt16(at.y()))));
+                  makeLParam(static_cast<uint16>(saturateToInt16(at.x())), static_cast<uint16>(saturateToInt16(at.y()))));
     event->accept();
 }
 

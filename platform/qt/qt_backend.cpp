@@ -25,13 +25,10 @@ namespace vx {
 
 namespace {
 
-// Sizes, metrics and resolutions: never negative.
-int16 toInt16(int value) { return saturateToNonNegativeInt16(value); }
-
 // A length in Qt's logical pixels as the program sees it, in device pixels.
 int16 toDevice(int logical, qreal ratio) {
     const qreal device = std::clamp(logical * ratio, 0.0, 32767.0);
-    return toInt16(qRound(device));
+    return saturateToNonNegativeInt16(qRound(device));
 }
 
 // The display refreshes at this rate when it does not say.
@@ -108,7 +105,7 @@ int16 QtWindowBackend::logicalDpi(DeviceCap cap) {
     // devicePixelRatio device pixels.
     const double dpi = (cap == DeviceCap::LogPixelsX ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY()) *
                        s->devicePixelRatio();
-    return toInt16(static_cast<int>(std::lround(std::clamp(dpi, 0.0, 32767.0))));
+    return saturateToNonNegativeInt16(static_cast<int>(std::lround(std::clamp(dpi, 0.0, 32767.0))));
 }
 
 double QtWindowBackend::refreshRate() {
