@@ -26,8 +26,15 @@ void showRecentCurveFiles(WindowHandle window, const std::vector<std::string>& l
             continue;
         }
         std::string name = std::filesystem::path(list[k]).filename().string();
-        std::string text = "&" + std::to_string(k + 1) + " ";
-        for (const char c : name) text += c == '&' ? std::string("&&") : std::string(1, c);
+        // Appended piece by piece: GCC 12 warns (wrongly) of an overlap in
+        // "literal" + std::string in an optimised build.
+        std::string text(1, '&');
+        text += std::to_string(k + 1);
+        text += ' ';
+        for (const char c : name) {
+            if (c == '&') text += '&';
+            text += c;
+        }
         if (setMenuItemText(menu, id, text, list[k])) continue;
         MenuNode item;
         item.text = text;
