@@ -142,9 +142,9 @@ TEST_F(CurveMenuTest, TheShippedGalleryIsReadWholeInTheOrderOfItsFiles) {
     }
     EXPECT_EQ(titles, (std::vector<std::string>{
                           "Circle", "Helix", "Clothoid (Euler spiral)", "Logarithmic spiral", "Catenary",
-                          "Closed curve of constant torsion", "Knot of constant torsion", "Family 1: Pseudobaseball",
-                          "Family 2: Helix", "Family 3: Vortex", "Family 4: Phone-cord", "Family 5: Ruffle",
-                          "Family 6: Random"}));
+                          "Closed curve of constant torsion", "Knot of constant torsion", "Trefoil knot",
+                          "Family 1: Pseudobaseball", "Family 2: Helix", "Family 3: Vortex", "Family 4: Phone-cord",
+                          "Family 5: Ruffle", "Family 6: Random"}));
 }
 
 // As a help page writes text: & < > as entities.
