@@ -64,4 +64,7 @@ constexpr uint16 lastRecentFile = 163;
 constexpr uint16 firstGalleryCurve = 170;  // Types > Gallery: one per shipped curve file
 constexpr uint16 lastGalleryCurve = 229;
 
+// Whether the command is one of those added after the classic ones.
+constexpr bool isAddedCommand(uint16 id) { return id >= customCurve && id <= lastGalleryCurve; }
+
 }  // namespace vx::cmd

@@ -9,17 +9,32 @@
 
 namespace vx {
 
-namespace {
+bool WebWindowBackend::shows(const MenuNode& node) const {
+    if (node.isSeparator()) return true;
+    if (node.children.empty()) return commandShown_ == nullptr || commandShown_(node.id);
+    for (const MenuNode& child : node.children) {
+        if (!child.isSeparator() && shows(child)) return true;
+    }
+    return false;
+}
 
-void sendMenuLines(const std::vector<MenuNode>& nodes, int depth) {
-    for (const MenuNode& node : nodes) {
+void WebWindowBackend::sendMenuLines(const std::vector<MenuNode>& nodes, int depth) const {
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        const MenuNode& node = nodes[k];
+        if (node.isSeparator()) {
+            // A separator goes with the items beside it: it is shown only
+            // between two items that are.
+            const bool before = k > 0 && !nodes[k - 1].isSeparator() && shows(nodes[k - 1]);
+            const bool after = k + 1 < nodes.size() && !nodes[k + 1].isSeparator() && shows(nodes[k + 1]);
+            if (before && after) vx_page_menu_item(depth, "", 0, 0, 0);
+            continue;
+        }
+        if (!shows(node)) continue;
         vx_page_menu_item(depth, node.text.c_str(), node.id, node.checked ? 1 : 0,
                           node.children.empty() ? 0 : 1);
         sendMenuLines(node.children, depth + 1);
     }
 }
-
-}  // namespace
 
 void WebWindowBackend::resizeClient(WindowHandle window, int16 width, int16 height) {
     metrics_.clientWidth = width;

@@ -31,6 +31,11 @@ class WebWindowBackend final : public WindowBackend {
 public:
     explicit WebWindowBackend(const PageMetrics& metrics) : metrics_(metrics) {}
 
+    // Which command items the page's menu bar shows (all when not set). A
+    // drop-down left empty is left out too, and so is a separator beside an
+    // item that is.
+    void showOnlyCommands(bool (*shown)(uint16 commandId)) { commandShown_ = shown; }
+
     // The page area given to the client changed: the surface follows and
     // Size is sent.
     void resizeClient(WindowHandle window, int16 width, int16 height);
@@ -54,7 +59,11 @@ public:
                  uint32 data) override;
 
 private:
+    void sendMenuLines(const std::vector<MenuNode>& nodes, int depth) const;
+    bool shows(const MenuNode& node) const;
+
     PageMetrics metrics_;
+    bool (*commandShown_)(uint16 commandId) = nullptr;
     int messageBoxesShown_ = 0;
     // The client area in the page's byte order, sized with the client (never
     // for a frame); the canvas reads it straight from the module's memory.

@@ -14,6 +14,7 @@
 #include "curve/curve_params.h"
 #include "platform/web/page.h"
 #include "platform/web/web_backend.h"
+#include "resources/command_ids.h"
 #include "platform/window/window.h"
 
 namespace vx {
@@ -100,6 +101,9 @@ EMSCRIPTEN_KEEPALIVE int vx_start(int width, int height, int screenWidth, int sc
     metrics.menuHeight = toExtent(menuHeight);
     metrics.dpi = toExtent(dpi);
     s.backend.emplace(metrics);
+    // The commands added after the classic ones open the desktop's dialogs
+    // and files, which the page does not have.
+    s.backend->showOnlyCommands([](uint16 id) { return !cmd::isAddedCommand(id); });
     s.cycleLimit = cycleLimit;
     installWindowBackend(&*s.backend);
     s.window = startProgram(&instanceToken, nullptr, showNormal);

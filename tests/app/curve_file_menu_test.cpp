@@ -2,13 +2,11 @@
 // show, and that every gallery curve opens and saves back to the same picture.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "tests/app/shell_fixture.h"
 #include "io/png_writer.h"
 #include "io/ribbon_export.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vx::test {
 namespace {
@@ -54,16 +53,11 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         setCalendarClock(fixedClock);
-        folder_ = fs::temp_directory_path() / ("volutrix-gallery-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
     }
     void TearDown() override {
         setCalendarClock(nullptr);
-        fs::remove_all(folder_);
         ShellTest::TearDown();
     }
-    std::string pathOf(const std::string& name) const { return (folder_ / name).string(); }
     const std::vector<MenuNode>& dropDown(int entry) const { return getMenu(window)->bar[entry].children; }
     void restart() {
         if (window != nullptr && isWindow(window)) destroyWindow(window);
@@ -80,7 +74,7 @@ protected:
     std::string png() const {
         return bytesOf([&](std::FILE* out) { return writePng(out, window->surface); });
     }
-    fs::path folder_;
+    ScratchFolder folder_;
 };
 
 TEST_F(CurveMenuTest, FileOffersOpenAndSaveBetweenTheClassicItemsAndExit) {
@@ -161,8 +155,7 @@ std::string inHtml(const std::string& text) {
 
 // The help describes each entry as its status tip does.
 TEST_F(CurveMenuTest, TheHelpNamesAndDescribesEveryGalleryCurve) {
-    std::ifstream in(VOLUTRIX_HELP_FILE, std::ios::binary);
-    const std::string help{std::istreambuf_iterator<char>(in), {}};
+    const std::string help = fileContents(VOLUTRIX_HELP_FILE);
     ASSERT_FALSE(help.empty());
     for (const GalleryCurve& curve : readGallery(VOLUTRIX_GALLERY_DIR).curves) {
         EXPECT_NE(help.find("<td>" + inHtml(curve.title()) + "</td>"), std::string::npos) << curve.title();
@@ -182,9 +175,9 @@ TEST_F(CurveMenuTest, EveryGalleryCurveSavedAndOpenedAgainIsTheSameRibbonAndPict
         cycle();
         const std::string savedCsv = csv();
         const std::string savedPng = png();
-        ASSERT_TRUE(saveCurveFile(window, pathOf("saved.volutrix")).ok);
+        ASSERT_TRUE(saveCurveFile(window, folder_.pathOf("saved.volutrix")).ok);
         restart();
-        const CurveFileOutcome again = openCurveFile(window, pathOf("saved.volutrix"));
+        const CurveFileOutcome again = openCurveFile(window, folder_.pathOf("saved.volutrix"));
         ASSERT_TRUE(again.ok) << again.message;
         EXPECT_EQ(csv(), savedCsv);
         EXPECT_EQ(png(), savedPng);
@@ -209,13 +202,13 @@ TEST_F(CurveMenuTest, TheGalleryFollowsCustomCurveWithItsDescriptionsAsStatusTip
 }
 
 TEST_F(CurveMenuTest, ADamagedOrUnshowableGalleryFileIsLeftOutAndReportedOnce) {
-    std::ofstream(pathOf("a-good.volutrix")) << R"({"version": 1, "name": "Good", "curve": {"family": "helix"}})";
-    std::ofstream(pathOf("b-truncated.volutrix")) << R"({"version": 1, "curve": {"fam)";
-    std::ofstream(pathOf("c-bad-kappa.volutrix"))
+    std::ofstream(folder_.pathOf("a-good.volutrix")) << R"({"version": 1, "name": "Good", "curve": {"family": "helix"}})";
+    std::ofstream(folder_.pathOf("b-truncated.volutrix")) << R"({"version": 1, "curve": {"fam)";
+    std::ofstream(folder_.pathOf("c-bad-kappa.volutrix"))
         << R"({"version": 1, "curve": {"family": "custom", "kappa": "1/0", "tau": "0"}})";
-    std::ofstream(pathOf("d-not-a-curve.txt")) << "ignored";
-    std::ofstream(pathOf("e-unnamed.volutrix")) << R"({"version": 1, "curve": {"family": "ruffle"}})";
-    const Gallery gallery = readGallery(folder_.string());
+    std::ofstream(folder_.pathOf("d-not-a-curve.txt")) << "ignored";
+    std::ofstream(folder_.pathOf("e-unnamed.volutrix")) << R"({"version": 1, "curve": {"family": "ruffle"}})";
+    const Gallery gallery = readGallery(folder_.path().string());
     ASSERT_EQ(gallery.curves.size(), 2u);
     EXPECT_EQ(gallery.curves[0].title(), "Good");
     EXPECT_EQ(gallery.curves[1].title(), "e-unnamed");
@@ -226,7 +219,7 @@ TEST_F(CurveMenuTest, ADamagedOrUnshowableGalleryFileIsLeftOutAndReportedOnce) {
               std::string::npos)
         << gallery.problems[1];
 
-    const Gallery missing = readGallery(pathOf("nowhere"));
+    const Gallery missing = readGallery(folder_.pathOf("nowhere"));
     EXPECT_TRUE(missing.curves.empty());
     ASSERT_EQ(missing.problems.size(), 1u);
     EXPECT_NE(missing.problems[0].find("cannot be read"), std::string::npos);

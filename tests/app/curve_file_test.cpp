@@ -3,7 +3,6 @@
 // shown is refused with its field and reason, and changes nothing.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -25,6 +24,7 @@
 #include "tests/app/shell_fixture.h"
 #include "io/png_writer.h"
 #include "io/ribbon_export.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vx::test {
 namespace {
@@ -44,11 +44,6 @@ std::string captured(const std::function<bool(std::FILE*)>& write) {
     return bytes;
 }
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::int64_t fixedClock() { return 1234567; }
 
 class CurveFileProgramTest : public ShellTest {
@@ -56,17 +51,12 @@ public:
     void SetUp() override {
         ShellTest::SetUp();
         setCalendarClock(fixedClock);
-        folder_ = fs::temp_directory_path() / ("volutrix-curve-files-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
     }
     void TearDown() override {
         setCalendarClock(nullptr);
-        fs::remove_all(folder_);
         ShellTest::TearDown();
     }
 
-    std::string pathOf(const std::string& name) const { return (folder_ / name).string(); }
 
     // The program ends and a new one starts, as a second run would.
     void restart() {
@@ -109,7 +99,7 @@ public:
     WindowHandle programWindow() const { return window; }
 
 protected:
-    fs::path folder_;
+    ScratchFolder folder_;
 };
 
 struct Scenario {
@@ -195,7 +185,7 @@ TEST_P(CurveFileRoundTripTest, SavedStateOpensInAFreshProgramAsTheSameRibbonAndP
     cycle();
     const std::string savedCsv = csv();
     const std::string savedPng = png();
-    const std::string path = pathOf("state.volutrix");
+    const std::string path = folder_.pathOf("state.volutrix");
     const CurveFileOutcome saved = saveCurveFile(window, path);
     ASSERT_TRUE(saved.ok) << saved.message;
 
@@ -205,9 +195,9 @@ TEST_P(CurveFileRoundTripTest, SavedStateOpensInAFreshProgramAsTheSameRibbonAndP
     EXPECT_EQ(csv(), savedCsv);
     EXPECT_EQ(png(), savedPng);
     // And it says so again: saving the opened state writes the same file.
-    const CurveFileOutcome again = saveCurveFile(window, pathOf("again.volutrix"));
+    const CurveFileOutcome again = saveCurveFile(window, folder_.pathOf("again.volutrix"));
     ASSERT_TRUE(again.ok) << again.message;
-    EXPECT_EQ(fileText(pathOf("again.volutrix")), fileText(path));
+    EXPECT_EQ(fileContents(folder_.pathOf("again.volutrix")), fileContents(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, CurveFileRoundTripTest, ::testing::ValuesIn(scenarios),
@@ -218,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(States, CurveFileRoundTripTest, ::testing::ValuesIn(sce
 TEST_F(CurveFileProgramTest, TheOpenedProgramGoesOnAsTheSavedOneWould) {
     startAndSettle();
     keys("6+L");
-    const std::string path = pathOf("going-on.volutrix");
+    const std::string path = folder_.pathOf("going-on.volutrix");
     ASSERT_TRUE(saveCurveFile(window, path).ok);
     for (int k = 0; k < 5; ++k) cycle();
     const std::string laterPng = png();
@@ -233,7 +223,7 @@ TEST_F(CurveFileProgramTest, TheOpenedProgramGoesOnAsTheSavedOneWould) {
 
 TEST_F(CurveFileProgramTest, OpeningMovesTheMarksToTheFilesFamilyAndSettings) {
     startAndSettle();
-    const std::string path = pathOf("marks.volutrix");
+    const std::string path = folder_.pathOf("marks.volutrix");
     keys("5");
     command(cmd::twoColor);
     command(cmd::fastShading);
@@ -259,7 +249,7 @@ TEST_F(CurveFileProgramTest, AFileWithOnlyAFamilyDrawsTheFamilyAsAFreshProgramDo
     const std::string expectedCsv = csv();
     const std::string expectedPng = png();
     restart();
-    const std::string path = pathOf("vortex.volutrix");
+    const std::string path = folder_.pathOf("vortex.volutrix");
     std::ofstream(path) << R"({"version": 1, "curve": {"family": "vortex"}, "view": {"tumble": false}})";
     cycle();
     keys("LLuo+2WW");  // whatever was shown before does not matter
@@ -378,7 +368,7 @@ TEST_P(CurveFileRefusalTest, IsRefusedWithItsMessageAndChangesNothing) {
     startAndSettle();
     keys("6NL+");  // a state of its own, unlike the file's
     const ProgramState before = programState(window);
-    const std::string path = pathOf("bad.volutrix");
+    const std::string path = folder_.pathOf("bad.volutrix");
     std::ofstream(path, std::ios::binary) << GetParam().text;
 
     const CurveFileOutcome outcome = openCurveFile(window, path);
@@ -394,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CurveFileRefusalTest, ::testing::ValuesIn(badFil
 TEST_F(CurveFileProgramTest, AHundredMegabyteFileIsRefusedBySizeAndChangesNothing) {
     startAndSettle();
     const ProgramState before = programState(window);
-    const std::string path = pathOf("huge.volutrix");
+    const std::string path = folder_.pathOf("huge.volutrix");
     std::ofstream(path) << R"({"version": 1, "curve": {"family": "ruffle"}, "pad": ")";
     fs::resize_file(path, 100u << 20);
     const CurveFileOutcome outcome = openCurveFile(window, path);
@@ -407,7 +397,7 @@ TEST_F(CurveFileProgramTest, AStateWithANumberBeyondTheDoublesIsNotSaved) {
     startAndSettle();
     curveParams.width = 1.5e308;
     keys("W");  // the Width becomes an infinity
-    const std::string path = pathOf("infinite.volutrix");
+    const std::string path = folder_.pathOf("infinite.volutrix");
     const CurveFileOutcome outcome = saveCurveFile(window, path);
     EXPECT_FALSE(outcome.ok);
     EXPECT_NE(outcome.message.find("numbers.width is not a finite number"), std::string::npos) << outcome.message;
@@ -416,13 +406,13 @@ TEST_F(CurveFileProgramTest, AStateWithANumberBeyondTheDoublesIsNotSaved) {
 
 TEST_F(CurveFileProgramTest, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
     startAndSettle();
-    const CurveFileOutcome missingFolder = saveCurveFile(window, pathOf("no/such/folder.volutrix"));
+    const CurveFileOutcome missingFolder = saveCurveFile(window, folder_.pathOf("no/such/folder.volutrix"));
     EXPECT_FALSE(missingFolder.ok);
     EXPECT_NE(missingFolder.message.find("No such file or directory"), std::string::npos) << missingFolder.message;
-    const CurveFileOutcome full = saveCurveFile(window, pathOf("full.volutrix"), WriteFault{100});
+    const CurveFileOutcome full = saveCurveFile(window, folder_.pathOf("full.volutrix"), WriteFault{100});
     EXPECT_FALSE(full.ok);
     EXPECT_NE(full.message.find("No space left on device"), std::string::npos) << full.message;
-    EXPECT_TRUE(fs::is_empty(folder_));
+    EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
 
 }  // namespace

@@ -2,19 +2,17 @@
 // pictures and frames as the window draws them.
 #include <gif_lib.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/animation_export.h"
 #include "app/mesh_export.h"
 #include "app/picture_export.h"
 #include "platform/window/window.h"
 #include "tests/app/shell_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vx::test {
 namespace {
@@ -25,21 +23,11 @@ class ExportsTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        folder_ = fs::temp_directory_path() / ("volutrix-exports-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
     }
     void TearDown() override {
-        fs::remove_all(folder_);
         ShellTest::TearDown();
     }
-    std::string pathOf(const char* name) const { return (folder_ / name).string(); }
-    int entries() const { return static_cast<int>(std::distance(fs::directory_iterator(folder_), {})); }
-    static std::string contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    fs::path folder_;
+    ScratchFolder folder_;
 };
 
 std::vector<ColorRef> pngPixels(const std::string& file, unsigned& width, unsigned& height) {
@@ -60,7 +48,7 @@ TEST_F(ExportsTest, ASavedPictureAtTheWindowSizeIsTheWindowsSurface) {
     sendMessage(window, Msg::Command, 666, 0);  // both faces' colours
     cycle();
     for (const PngCompression compression : {PngCompression::Standard, PngCompression::Fast}) {
-        const std::string path = pathOf("window.png");
+        const std::string path = folder_.pathOf("window.png");
         const ExportOutcome outcome = savePicture(path, 640, 480, compression);
         ASSERT_TRUE(outcome.written()) << outcome.message;
         unsigned w = 0, h = 0;
@@ -81,7 +69,7 @@ TEST_F(ExportsTest, AnimationFramesAreTheDrawnFramesAndTheGifLoops) {
             return true;
         },
         error));
-    const std::string path = pathOf("turn.gif");
+    const std::string path = folder_.pathOf("turn.gif");
     AnimationSettings settings;
     settings.width = 200;
     settings.height = 150;
@@ -122,38 +110,38 @@ TEST_F(ExportsTest, CancellingOrFailingLeavesNoFileAndTheProgramGoesOn) {
     settings.height = 48;
     for (const AnimationFormat format : {AnimationFormat::Gif, AnimationFormat::Mp4}) {
         settings.format = format;
-        const ExportOutcome cancelled = saveAnimation(pathOf("a"), settings, [](int done, int) { return done < 5; });
+        const ExportOutcome cancelled = saveAnimation(folder_.pathOf("a"), settings, [](int done, int) { return done < 5; });
         EXPECT_EQ(cancelled.result, ExportOutcome::Result::Cancelled);
-        EXPECT_EQ(entries(), 0);
-        const ExportOutcome full = saveAnimation(pathOf("a"), settings, {}, WriteFault{200});
+        EXPECT_EQ(folder_.entries(), 0);
+        const ExportOutcome full = saveAnimation(folder_.pathOf("a"), settings, {}, WriteFault{200});
         EXPECT_EQ(full.result, ExportOutcome::Result::Failed);
-        EXPECT_NE(full.message.find(pathOf("a")), std::string::npos) << full.message;
-        EXPECT_EQ(entries(), 0);
+        EXPECT_NE(full.message.find(folder_.pathOf("a")), std::string::npos) << full.message;
+        EXPECT_EQ(folder_.entries(), 0);
     }
-    const ExportOutcome picture = savePicture(pathOf("p.png"), 640, 480, PngCompression::Fast, WriteFault{100});
+    const ExportOutcome picture = savePicture(folder_.pathOf("p.png"), 640, 480, PngCompression::Fast, WriteFault{100});
     EXPECT_NE(picture.message.find("No space left on device"), std::string::npos) << picture.message;
-    const ExportOutcome nowhere = savePicture(pathOf("missing/p.png"), 640, 480);
+    const ExportOutcome nowhere = savePicture(folder_.pathOf("missing/p.png"), 640, 480);
     EXPECT_NE(nowhere.message.find("missing/p.png: No such file or directory"), std::string::npos)
         << nowhere.message;
-    const ExportOutcome tooLarge = savePicture(pathOf("big.png"), 9000, 100);
+    const ExportOutcome tooLarge = savePicture(folder_.pathOf("big.png"), 9000, 100);
     EXPECT_NE(tooLarge.message.find("9000x100"), std::string::npos) << tooLarge.message;
     settings.width = 65;
     settings.format = AnimationFormat::Mp4;
-    EXPECT_NE(saveAnimation(pathOf("odd.mp4"), settings).message.find("even"), std::string::npos);
+    EXPECT_NE(saveAnimation(folder_.pathOf("odd.mp4"), settings).message.find("even"), std::string::npos);
     for (const MeshFormat format : {MeshFormat::ObjWithMaterials, MeshFormat::SolidStl, MeshFormat::Glb}) {
-        EXPECT_FALSE(exportMesh(pathOf("m.obj"), MeshSettings{format, 0.0, 10.0}, WriteFault{50}).written());
+        EXPECT_FALSE(exportMesh(folder_.pathOf("m.obj"), MeshSettings{format, 0.0, 10.0}, WriteFault{50}).written());
     }
-    EXPECT_EQ(entries(), 0);
+    EXPECT_EQ(folder_.entries(), 0);
     cycle();
     EXPECT_TRUE(isWindow(window));
 }
 
 TEST_F(ExportsTest, TheObjAndItsMtlAreWrittenSideBySide) {
     startAndSettle();
-    const ExportOutcome outcome = exportMesh(pathOf("ribbon.obj"), MeshSettings{});
+    const ExportOutcome outcome = exportMesh(folder_.pathOf("ribbon.obj"), MeshSettings{});
     ASSERT_TRUE(outcome.written()) << outcome.message;
-    EXPECT_NE(contents(pathOf("ribbon.obj")).find("mtllib ribbon.mtl\n"), std::string::npos);
-    EXPECT_NE(contents(pathOf("ribbon.mtl")).find("newmtl back\n"), std::string::npos);
+    EXPECT_NE(fileContents(folder_.pathOf("ribbon.obj")).find("mtllib ribbon.mtl\n"), std::string::npos);
+    EXPECT_NE(fileContents(folder_.pathOf("ribbon.mtl")).find("newmtl back\n"), std::string::npos);
     EXPECT_EQ(materialPathFor("a/b.c/ribbon"), "a/b.c/ribbon.mtl");
     EXPECT_EQ(materialPathFor("x.obj"), "x.mtl");
     EXPECT_EQ(materialPathFor("dir/.obj"), "dir/.obj.mtl");
@@ -164,9 +152,9 @@ TEST_F(ExportsTest, TheObjAndItsMtlAreWrittenSideBySide) {
 // along the binormal (a twisting ribbon's rungs lean against it).
 TEST_F(ExportsTest, TheSolidOfTheProgramsRibbonHasTheVolumeItsThicknessPredicts) {
     startAndSettle();
-    const std::string path = pathOf("solid.stl");
+    const std::string path = folder_.pathOf("solid.stl");
     ASSERT_TRUE(exportMesh(path, MeshSettings{MeshFormat::SolidStl, 0.0, 10.0}).written());
-    const std::string bytes = contents(path);
+    const std::string bytes = fileContents(path);
     ASSERT_GT(bytes.size(), 84u);
     double volume6 = 0.0;
     for (size_t at = 84; at + 50 <= bytes.size(); at += 50) {
@@ -202,7 +190,7 @@ TEST_F(ExportsTest, ManyShadesAreQuantisedCloseToTheFrame) {
     settings.height = 480;
     settings.frames = 4;
     GifColourReport colours;
-    ASSERT_TRUE(saveAnimation(pathOf("shades.gif"), settings, {}, {}, &colours).written());
+    ASSERT_TRUE(saveAnimation(folder_.pathOf("shades.gif"), settings, {}, {}, &colours).written());
     RecordProperty("largestChannelError", colours.largestChannelError);
     EXPECT_GT(colours.quantisedFrames, 0);
     EXPECT_LE(colours.largestChannelError, 8) << "giflib's median cut works on 5 bits a channel";

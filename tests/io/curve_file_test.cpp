@@ -2,7 +2,6 @@
 // bit; what is malformed is refused with the field and the reason.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "io/curve_file.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vx::test {
 namespace {
@@ -248,18 +248,11 @@ TEST(CurveFileTest, BracketsInsideStringsAreNotNesting) {
 
 class CurveFileOnDiskTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("volutrix-curve-file-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-    std::string pathOf(const char* name) const { return (folder_ / name).string(); }
-    fs::path folder_;
+    ScratchFolder folder_;
 };
 
 TEST_F(CurveFileOnDiskTest, WrittenFileReadsBack) {
-    const std::string path = pathOf("a.volutrix");
+    const std::string path = folder_.pathOf("a.volutrix");
     ASSERT_TRUE(writeCurveFile(path, fullRecord()).ok);
     const CurveFileRead read = readCurveFile(path);
     ASSERT_TRUE(read.ok) << read.error.reason;
@@ -267,7 +260,7 @@ TEST_F(CurveFileOnDiskTest, WrittenFileReadsBack) {
 }
 
 TEST_F(CurveFileOnDiskTest, AHundredMegabyteFileIsRefusedBySizeWithoutBeingRead) {
-    const std::string path = pathOf("huge.volutrix");
+    const std::string path = folder_.pathOf("huge.volutrix");
     {
         std::ofstream out(path, std::ios::binary);
         out << R"({"version": 1, "curve": {"family": "helix"}, "pad": ")";
@@ -279,13 +272,13 @@ TEST_F(CurveFileOnDiskTest, AHundredMegabyteFileIsRefusedBySizeWithoutBeingRead)
 }
 
 TEST_F(CurveFileOnDiskTest, AMissingFileSaysWhy) {
-    const CurveFileRead read = readCurveFile(pathOf("none.volutrix"));
+    const CurveFileRead read = readCurveFile(folder_.pathOf("none.volutrix"));
     ASSERT_FALSE(read.ok);
     EXPECT_NE(read.error.reason.find("No such file"), std::string::npos) << read.error.reason;
 }
 
 TEST_F(CurveFileOnDiskTest, AFullDiskLeavesTheEarlierFileAsItWas) {
-    const std::string path = pathOf("kept.volutrix");
+    const std::string path = folder_.pathOf("kept.volutrix");
     {
         std::ofstream out(path, std::ios::binary);
         out << "earlier";
@@ -293,17 +286,16 @@ TEST_F(CurveFileOnDiskTest, AFullDiskLeavesTheEarlierFileAsItWas) {
     const WriteOutcome outcome = writeCurveFile(path, fullRecord(), WriteFault{40});
     EXPECT_FALSE(outcome.ok);
     EXPECT_NE(outcome.reason.find("No space left"), std::string::npos) << outcome.reason;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier");
+    EXPECT_EQ(fileContents(path), "earlier");
 }
 
 TEST_F(CurveFileOnDiskTest, ANonFiniteNumberWritesNoFile) {
     CurveFileRecord record;
     record.width = -std::numeric_limits<double>::infinity();
-    const WriteOutcome outcome = writeCurveFile(pathOf("inf.volutrix"), record);
+    const WriteOutcome outcome = writeCurveFile(folder_.pathOf("inf.volutrix"), record);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.reason, "numbers.width is not a finite number");
-    EXPECT_FALSE(fs::exists(pathOf("inf.volutrix")));
+    EXPECT_FALSE(fs::exists(folder_.pathOf("inf.volutrix")));
 }
 
 }  // namespace

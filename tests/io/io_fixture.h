@@ -1,41 +1,26 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "curve/ribbon_builder.h"
 #include "io/ribbon_export.h"
 #include "platform/gdi/pixel_surface.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vx::test {
 
 // A scratch folder of its own for each test.
 class ScratchFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name) c = c == '/' ? '_' : c;
-        folder_ = std::filesystem::temp_directory_path() / ("volutrix-io-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string pathOf(const char* name) const { return folder_.pathOf(name); }
+    int entries() const { return folder_.entries(); }
+    static std::string contents(const std::string& path) { return fileContents(path); }
 
-    std::string pathOf(const char* name) const { return (folder_ / name).string(); }
-    int entries() const { return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder_), {})); }
-    static std::string contents(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    std::filesystem::path folder_;
+    ScratchFolder folder_;
 };
 
 // A ribbon along a circular helix of radius r and pitch c, with the width

@@ -1,7 +1,6 @@
 // The words for a start without a display: the commands named are the
 // ones that work from where the program was started.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "platform/qt/display_hint.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vx::test {
 namespace {
@@ -29,20 +29,18 @@ class NoDisplayHint : public ::testing::TestWithParam<HintCase> {
 protected:
     // A clone with its build tree: <scratch>/clone/build/{CMakeCache.txt, app/volutrix}.
     void SetUp() override {
-        scratch_ = fs::temp_directory_path() / ("vx_hint_" + std::to_string(::getpid()));
-        fs::create_directories(scratch_ / "clone/build/app");
-        fs::create_directories(scratch_ / "clone/build/tools");
-        std::ofstream(scratch_ / "clone/build/CMakeCache.txt") << "# cache\n";
+        fs::create_directories(scratch_.path() / "clone/build/app");
+        fs::create_directories(scratch_.path() / "clone/build/tools");
+        std::ofstream(scratch_.path() / "clone/build/CMakeCache.txt") << "# cache\n";
     }
-    void TearDown() override { fs::remove_all(scratch_); }
 
-    fs::path at(const char* path) const { return path[0] == '/' ? fs::path(path) : scratch_ / path; }
+    fs::path at(const char* path) const { return path[0] == '/' ? fs::path(path) : scratch_.path() / path; }
     std::string expand(std::string text) const {
-        if (const auto mark = text.find('@'); mark != std::string::npos) text.replace(mark, 1, scratch_.string());
+        if (const auto mark = text.find('@'); mark != std::string::npos) text.replace(mark, 1, scratch_.path().string());
         return text;
     }
 
-    fs::path scratch_;
+    ScratchFolder scratch_;
 };
 
 TEST_P(NoDisplayHint, NamesTheCommandsAsTypedFromHere) {

@@ -3,7 +3,6 @@
 // one line and their own exit status.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,27 +11,17 @@
 
 #include "tools/render_options.h"
 #include "tools/render_session.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vx::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class CurveFileOptionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("volutrix-curve-option-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
 
-    std::string pathOf(const std::string& name) const { return (folder_ / name).string(); }
 
     // Runs the tool in this process on the command line `arguments`; what it
     // says on standard error lands in `err`.
@@ -52,7 +41,7 @@ protected:
         return status;
     }
 
-    fs::path folder_;
+    ScratchFolder folder_;
     std::string err;
 };
 
@@ -66,14 +55,14 @@ class CurveFileToolRoundTrip : public CurveFileOptionTest, public ::testing::Wit
 TEST_P(CurveFileToolRoundTrip, TheSavedCurveOpensAsTheSameCsvAndPng) {
     std::vector<std::string> first = GetParam().inputs;
     for (const char* argument : {"--cycles", "3", "--seed", "424242", "--png"}) first.push_back(argument);
-    first.insert(first.end(), {pathOf("a.png"), "--csv", pathOf("a.csv"), "--save-curve", pathOf("a.volutrix")});
+    first.insert(first.end(), {folder_.pathOf("a.png"), "--csv", folder_.pathOf("a.csv"), "--save-curve", folder_.pathOf("a.volutrix")});
     ASSERT_EQ(run(first), 0) << err;
-    ASSERT_EQ(run({"--curve", pathOf("a.volutrix"), "--cycles", "0", "--png", pathOf("b.png"), "--csv",
-                   pathOf("b.csv")}),
+    ASSERT_EQ(run({"--curve", folder_.pathOf("a.volutrix"), "--cycles", "0", "--png", folder_.pathOf("b.png"), "--csv",
+                   folder_.pathOf("b.csv")}),
               0)
         << err;
-    EXPECT_EQ(contents(pathOf("b.csv")), contents(pathOf("a.csv")));
-    EXPECT_EQ(contents(pathOf("b.png")), contents(pathOf("a.png")));
+    EXPECT_EQ(fileContents(folder_.pathOf("b.csv")), fileContents(folder_.pathOf("a.csv")));
+    EXPECT_EQ(fileContents(folder_.pathOf("b.png")), fileContents(folder_.pathOf("a.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,52 +83,52 @@ TEST_F(CurveFileOptionTest, EveryGalleryCurveGoesThroughTheToolAndBackUnchanged)
         if (entry.path().extension() != ".volutrix") continue;
         ++files;
         SCOPED_TRACE(entry.path().string());
-        ASSERT_EQ(run({"--curve", entry.path().string(), "--seed", "77", "--cycles", "2", "--png", pathOf("a.png"),
-                       "--csv", pathOf("a.csv"), "--save-curve", pathOf("a.volutrix")}),
+        ASSERT_EQ(run({"--curve", entry.path().string(), "--seed", "77", "--cycles", "2", "--png", folder_.pathOf("a.png"),
+                       "--csv", folder_.pathOf("a.csv"), "--save-curve", folder_.pathOf("a.volutrix")}),
                   0)
             << err;
-        ASSERT_EQ(run({"--curve", pathOf("a.volutrix"), "--cycles", "0", "--png", pathOf("b.png"), "--csv",
-                       pathOf("b.csv")}),
+        ASSERT_EQ(run({"--curve", folder_.pathOf("a.volutrix"), "--cycles", "0", "--png", folder_.pathOf("b.png"), "--csv",
+                       folder_.pathOf("b.csv")}),
                   0)
             << err;
-        EXPECT_EQ(contents(pathOf("b.csv")), contents(pathOf("a.csv")));
-        EXPECT_EQ(contents(pathOf("b.png")), contents(pathOf("a.png")));
+        EXPECT_EQ(fileContents(folder_.pathOf("b.csv")), fileContents(folder_.pathOf("a.csv")));
+        EXPECT_EQ(fileContents(folder_.pathOf("b.png")), fileContents(folder_.pathOf("a.png")));
     }
     EXPECT_GE(files, 13);
 }
 
 TEST_F(CurveFileOptionTest, TheCurveFileComesFirstAndTheOtherOptionsChangeIt) {
-    std::ofstream(pathOf("helix.volutrix"))
+    std::ofstream(folder_.pathOf("helix.volutrix"))
         << R"({"version": 1, "curve": {"family": "helix"}, "numbers": {"steps": 200, "width": 0.5}})";
-    ASSERT_EQ(run({"--curve", pathOf("helix.volutrix"), "--steps", "250", "--keys", "N", "--save-curve",
-                   pathOf("out.volutrix")}),
+    ASSERT_EQ(run({"--curve", folder_.pathOf("helix.volutrix"), "--steps", "250", "--keys", "N", "--save-curve",
+                   folder_.pathOf("out.volutrix")}),
               0)
         << err;
-    const std::string saved = contents(pathOf("out.volutrix"));
+    const std::string saved = fileContents(folder_.pathOf("out.volutrix"));
     EXPECT_NE(saved.find(R"("family": "helix")"), std::string::npos) << saved;
     EXPECT_NE(saved.find(R"("steps": 375)"), std::string::npos) << saved;  // 250, then Increase
     EXPECT_NE(saved.find(R"("width": 0.5)"), std::string::npos) << saved;
 }
 
 TEST_F(CurveFileOptionTest, ABadFileIsOneLineAndStatusTwoAndNothingIsWritten) {
-    std::ofstream(pathOf("bad.volutrix")) << R"({"version": 1, "curve": {"family": "helix"}, "numbers": {"steps": 5}})";
-    EXPECT_EQ(run({"--curve", pathOf("bad.volutrix"), "--png", pathOf("x.png"), "--save-curve", pathOf("x.volutrix")}),
+    std::ofstream(folder_.pathOf("bad.volutrix")) << R"({"version": 1, "curve": {"family": "helix"}, "numbers": {"steps": 5}})";
+    EXPECT_EQ(run({"--curve", folder_.pathOf("bad.volutrix"), "--png", folder_.pathOf("x.png"), "--save-curve", folder_.pathOf("x.volutrix")}),
               2);
-    EXPECT_EQ(err, "volutrix-render: The curve file " + pathOf("bad.volutrix") +
+    EXPECT_EQ(err, "volutrix-render: The curve file " + folder_.pathOf("bad.volutrix") +
                        ": the field numbers.steps should be between 10 and 32767.\n");
-    EXPECT_FALSE(fs::exists(pathOf("x.png")));
-    EXPECT_FALSE(fs::exists(pathOf("x.volutrix")));
+    EXPECT_FALSE(fs::exists(folder_.pathOf("x.png")));
+    EXPECT_FALSE(fs::exists(folder_.pathOf("x.volutrix")));
 
-    EXPECT_EQ(run({"--curve", pathOf("missing.volutrix"), "--params"}), 2);
+    EXPECT_EQ(run({"--curve", folder_.pathOf("missing.volutrix"), "--params"}), 2);
     EXPECT_NE(err.find("missing.volutrix cannot be opened: No such file or directory"), std::string::npos) << err;
 }
 
 TEST_F(CurveFileOptionTest, ACurveFileThatCannotBeWrittenIsStatusOne) {
-    EXPECT_EQ(run({"--png", pathOf("ok.png"), "--save-curve", pathOf("no/such/folder/x.volutrix")}), 1);
-    EXPECT_NE(err.find("volutrix-render: The curve could not be saved to " + pathOf("no/such/folder/x.volutrix")),
+    EXPECT_EQ(run({"--png", folder_.pathOf("ok.png"), "--save-curve", folder_.pathOf("no/such/folder/x.volutrix")}), 1);
+    EXPECT_NE(err.find("volutrix-render: The curve could not be saved to " + folder_.pathOf("no/such/folder/x.volutrix")),
               std::string::npos)
         << err;
-    EXPECT_TRUE(fs::exists(pathOf("ok.png")));  // the other outputs are written all the same
+    EXPECT_TRUE(fs::exists(folder_.pathOf("ok.png")));  // the other outputs are written all the same
 }
 
 TEST_F(CurveFileOptionTest, TheOptionsWantAFileName) {

@@ -2,17 +2,16 @@
 // position: the file is there whole, or not at all, and a file that was
 // already there keeps every byte.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "io/whole_file_writer.h"
 #include "platform/gdi/pixel_surface.h"
 #include "io/png_writer.h"
 #include "io/ribbon_export.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vx::test {
 namespace {
@@ -46,30 +45,19 @@ const Output outputs[] = {
 
 class OutputWriteFault : public ::testing::TestWithParam<Output> {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("volutrix-output-fault-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
 
-    static std::string contents(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    int entries() const { return static_cast<int>(std::distance(fs::directory_iterator(folder_), {})); }
 
-    fs::path folder_;
+    ScratchFolder folder_;
 };
 
 TEST_P(OutputWriteFault, FailsAtEveryBytePositionWithoutLeavingAnything) {
-    const fs::path whole = folder_ / "whole";
+    const fs::path whole = folder_.path() / "whole";
     ASSERT_TRUE(writeFileWhole(whole.string(), GetParam().write).ok);
-    const std::string bytes = contents(whole);
+    const std::string bytes = fileContents(whole);
     ASSERT_GT(bytes.size(), 20u);
 
-    const fs::path fresh = folder_ / "fresh";
-    const fs::path old = folder_ / "old";
+    const fs::path fresh = folder_.path() / "fresh";
+    const fs::path old = folder_.path() / "old";
     const std::string oldBytes = "an older output, left alone\n";
     { std::ofstream(old, std::ios::binary) << oldBytes; }
     for (long long n = 0; n < static_cast<long long>(bytes.size()); ++n) {
@@ -78,12 +66,12 @@ TEST_P(OutputWriteFault, FailsAtEveryBytePositionWithoutLeavingAnything) {
         EXPECT_FALSE(onFresh.reason.empty());
         ASSERT_FALSE(fs::exists(fresh)) << "full after " << n << " bytes";
         ASSERT_FALSE(writeFileWhole(old.string(), GetParam().write, WriteFault{n}).ok);
-        ASSERT_EQ(contents(old), oldBytes) << "full after " << n << " bytes";
-        ASSERT_EQ(entries(), 2) << "a temporary was left after " << n << " bytes";
+        ASSERT_EQ(fileContents(old), oldBytes) << "full after " << n << " bytes";
+        ASSERT_EQ(folder_.entries(), 2) << "a temporary was left after " << n << " bytes";
     }
     // With room for every byte the same output is written whole.
     ASSERT_TRUE(writeFileWhole(fresh.string(), GetParam().write, WriteFault{static_cast<long long>(bytes.size())}).ok);
-    EXPECT_EQ(contents(fresh), bytes);
+    EXPECT_EQ(fileContents(fresh), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(ToolOutputs, OutputWriteFault, ::testing::ValuesIn(outputs),

@@ -1,7 +1,6 @@
 // The outputs a command line asks for: at least one, and no two into the
 // same file or onto standard output together.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "tools/render_options.h"
 #include "tools/render_outputs.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vx::test {
 namespace {
@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Two names of one file on the disk are one output too.
 TEST(RenderOutputsLinks, ALinkToTheSameFileClashes) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("volutrix-outputs-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
     const fs::path file = folder / "picture.png";
     const fs::path link = folder / "link.png";
     { std::FILE* made = std::fopen(file.c_str(), "w"); ASSERT_NE(made, nullptr); std::fclose(made); }
@@ -77,7 +77,6 @@ TEST(RenderOutputsLinks, ALinkToTheSameFileClashes) {
     std::string error;
     EXPECT_FALSE(checkOutputs(options, error));
     EXPECT_EQ(error, "--png and --obj both write to '" + link.string() + "'");
-    fs::remove_all(folder);
 }
 
 }  // namespace

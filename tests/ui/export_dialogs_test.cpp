@@ -1,7 +1,6 @@
 // The export dialogs on the real window (Qt's offscreen display): a picture
 // and an animation saved through them, the clipboard, Cancel.
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +20,7 @@
 #include "resources/command_ids.h"
 #include "tests/qt/qt_fixture.h"
 #include "ui/window_commands.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vx::test {
 namespace {
@@ -32,18 +32,13 @@ protected:
     void SetUp() override {
         QtWindowTest::SetUp();
         installCommandExtension(&commands_);
-        folder_ = fs::temp_directory_path() / ("volutrix-dialogs-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         startAndSettle();
     }
     void TearDown() override {
         installCommandExtension(nullptr);
-        fs::remove_all(folder_);
         QtWindowTest::TearDown();
     }
 
-    std::string pathOf(const char* name) const { return (folder_ / name).string(); }
 
     // Once the next modal dialog is open, `fill` gets it (and closes it).
     static void whenDialogOpens(std::function<void(QDialog*)> fill) {
@@ -78,25 +73,25 @@ protected:
     }
 
     WindowCommands commands_;
-    fs::path folder_;
+    ScratchFolder folder_;
 };
 
 TEST_F(ExportDialogsTest, SavesAPictureAtTheWindowSizeAndAtAPreset) {
     whenDialogOpens([this](QDialog* dialog) {
-        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(pathOf("window")));
+        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(folder_.pathOf("window")));
         dialog->accept();
     });
     choose(cmd::savePicture);
-    const QImage saved(QString::fromStdString(pathOf("window.png")));
+    const QImage saved(QString::fromStdString(folder_.pathOf("window.png")));
     EXPECT_TRUE(sameAsWindow(saved)) << "the extension is added and the pixels are the window's";
 
     whenDialogOpens([this](QDialog* dialog) {
         dialog->findChild<QComboBox*>("sizeChoice")->setCurrentIndex(2);  // 1920 x 1080
-        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(pathOf("large.png")));
+        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(folder_.pathOf("large.png")));
         dialog->accept();
     });
     choose(cmd::savePicture);
-    const QImage large(QString::fromStdString(pathOf("large.png")));
+    const QImage large(QString::fromStdString(folder_.pathOf("large.png")));
     EXPECT_EQ(large.width(), 1920);
     EXPECT_EQ(large.height(), 1080);
 }
@@ -107,12 +102,12 @@ TEST_F(ExportDialogsTest, SavesAnAnimationOfTheChosenFramesAndSize) {
         dialog->findChild<QComboBox*>("sizeChoice")->setCurrentIndex(4);  // another size
         dialog->findChild<QSpinBox*>("width")->setValue(160);
         dialog->findChild<QSpinBox*>("height")->setValue(120);
-        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(pathOf("turn.gif")));
+        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(folder_.pathOf("turn.gif")));
         dialog->accept();
     });
     choose(cmd::saveAnimation);
     int code = 0;
-    GifFileType* gif = DGifOpenFileName(pathOf("turn.gif").c_str(), &code);
+    GifFileType* gif = DGifOpenFileName(folder_.pathOf("turn.gif").c_str(), &code);
     ASSERT_NE(gif, nullptr);
     ASSERT_EQ(DGifSlurp(gif), GIF_OK);
     EXPECT_EQ(gif->ImageCount, 8);
@@ -124,7 +119,7 @@ TEST_F(ExportDialogsTest, SavesAnAnimationOfTheChosenFramesAndSize) {
 TEST_F(ExportDialogsTest, CancelInTheProgressDialogLeavesNoFile) {
     whenDialogOpens([this](QDialog* dialog) {
         dialog->findChild<QComboBox*>("format")->setCurrentIndex(1);  // MP4, at the window's size made even
-        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(pathOf("turn")));
+        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(folder_.pathOf("turn")));
         dialog->accept();
         // Cancel as soon as the saving looks at its progress.
         QTimer::singleShot(0, [this] {
@@ -132,8 +127,8 @@ TEST_F(ExportDialogsTest, CancelInTheProgressDialogLeavesNoFile) {
         });
     });
     choose(cmd::saveAnimation);
-    EXPECT_FALSE(fs::exists(pathOf("turn.mp4")));
-    EXPECT_TRUE(fs::is_empty(folder_));
+    EXPECT_FALSE(fs::exists(folder_.pathOf("turn.mp4")));
+    EXPECT_TRUE(fs::is_empty(folder_.path()));
     cycle();
     EXPECT_GT(ribbonPixels(), 0) << "the program goes on";
 }
@@ -146,12 +141,12 @@ TEST_F(ExportDialogsTest, CopyPicturePutsTheWindowsPictureOnTheClipboard) {
 
 TEST_F(ExportDialogsTest, AMeshIsExportedWithItsMaterials) {
     whenDialogOpens([this](QDialog* dialog) {
-        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(pathOf("ribbon")));
+        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(folder_.pathOf("ribbon")));
         dialog->accept();
     });
     choose(cmd::exportMesh);
-    EXPECT_TRUE(fs::exists(pathOf("ribbon.obj")));
-    EXPECT_TRUE(fs::exists(pathOf("ribbon.mtl")));
+    EXPECT_TRUE(fs::exists(folder_.pathOf("ribbon.obj")));
+    EXPECT_TRUE(fs::exists(folder_.pathOf("ribbon.mtl")));
 }
 
 }  // namespace

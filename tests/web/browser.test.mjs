@@ -229,6 +229,19 @@ test('Types > 3: Vortex moves the check mark and draws the Vortex', async () => 
   await page.close();
 });
 
+test('the menus show the classic items only: the dialogs and files added on the desktop are not in the page', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  const menus = await page.evaluate(() => Array.from(document.querySelectorAll('#menubar > * > [role="menu"]'))
+    .map((menu) => Array.from(menu.children).map((item) => item.matches('hr') ? '-' :
+      item.querySelector('.label').textContent)));
+  assert.deepEqual(menus[0], ['Show Current Params', 'Reset Params', 'Exit']);
+  assert.deepEqual(menus[1], ['1: Pseudobaseball', '2: Helix', '3: Vortex', '4: Phone-cord', '5: Ruffle', '6: Random']);
+  assert.deepEqual(menus[3], ['Number of Steps', 'Width', 'Step Size', 'Kappa Multiplier', 'Tau Multiplier']);
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
 test('Help > About opens a modal dialog with the caption and text; the tumble waits until OK', async () => {
   const page = await open();
   await page.waitForFunction(() => window.volutrix.stats().frames >= 3);
