@@ -2,7 +2,6 @@
 // show, and that every gallery curve opens and saves back to the same picture.
 #include <gtest/gtest.h>
 
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +17,7 @@
 #include "platform/window/menu.h"
 #include "platform/window/window.h"
 #include "resources/command_ids.h"
-#include "tests/app/shell_fixture.h"
+#include "tests/app/program_run_fixture.h"
 #include "io/png_writer.h"
 #include "io/ribbon_export.h"
 #include "tests/support/scratch_folder.h"
@@ -34,46 +33,19 @@ std::vector<std::string> textsOf(const std::vector<MenuNode>& nodes) {
     return texts;
 }
 
-std::string bytesOf(const std::function<bool(std::FILE*)>& write) {
-    std::FILE* file = std::tmpfile();
-    EXPECT_TRUE(write(file));
-    std::fflush(file);
-    std::rewind(file);
-    std::string bytes;
-    char chunk[65536];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, got);
-    std::fclose(file);
-    return bytes;
-}
-
 std::int64_t fixedClock() { return 86400 * 365; }
 
-class CurveMenuTest : public ShellTest {
+class CurveMenuTest : public ProgramRunTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        ProgramRunTest::SetUp();
         setCalendarClock(fixedClock);
     }
     void TearDown() override {
         setCalendarClock(nullptr);
-        ShellTest::TearDown();
+        ProgramRunTest::TearDown();
     }
     const std::vector<MenuNode>& dropDown(int entry) const { return getMenu(window)->bar[entry].children; }
-    void restart() {
-        if (window != nullptr && isWindow(window)) destroyWindow(window);
-        releaseRibbon();
-        resetWindowServices();
-        initializeShellGlobals();
-        restoreCurveStartValues();
-        start();
-    }
-    std::string csv() const {
-        RibbonView ribbon{ribbonArrays.ribbon, ribbonArrays.ribbonCount, theViewer.center, theViewer.size};
-        return bytesOf([&](std::FILE* out) { return writeRibbonCsv(out, ribbon); });
-    }
-    std::string png() const {
-        return bytesOf([&](std::FILE* out) { return writePng(out, window->surface); });
-    }
     ScratchFolder folder_;
 };
 

@@ -3,7 +3,6 @@
 // shown is refused with its field and reason, and changes nothing.
 #include <gtest/gtest.h>
 
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,7 +20,7 @@
 #include "platform/window/window.h"
 #include "render/window_bitmap.h"
 #include "resources/command_ids.h"
-#include "tests/app/shell_fixture.h"
+#include "tests/app/program_run_fixture.h"
 #include "io/png_writer.h"
 #include "io/ribbon_export.h"
 #include "tests/support/scratch_folder.h"
@@ -31,50 +30,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string captured(const std::function<bool(std::FILE*)>& write) {
-    std::FILE* file = std::tmpfile();
-    EXPECT_NE(file, nullptr);
-    EXPECT_TRUE(write(file));
-    std::fflush(file);
-    std::string bytes;
-    std::rewind(file);
-    char chunk[65536];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, got);
-    std::fclose(file);
-    return bytes;
-}
-
 std::int64_t fixedClock() { return 1234567; }
 
-class CurveFileProgramTest : public ShellTest {
+class CurveFileProgramTest : public ProgramRunTest {
 public:
     void SetUp() override {
-        ShellTest::SetUp();
+        ProgramRunTest::SetUp();
         setCalendarClock(fixedClock);
     }
     void TearDown() override {
         setCalendarClock(nullptr);
-        ShellTest::TearDown();
-    }
-
-
-    // The program ends and a new one starts, as a second run would.
-    void restart() {
-        if (window != nullptr && isWindow(window)) destroyWindow(window);
-        releaseRibbon();
-        resetWindowServices();
-        initializeShellGlobals();
-        restoreCurveStartValues();
-        start();
-    }
-
-    // The tool's two outputs: the ribbon as CSV, the client area as PNG.
-    std::string csv() const {
-        RibbonView ribbon{ribbonArrays.ribbon, ribbonArrays.ribbonCount, theViewer.center, theViewer.size};
-        return captured([&](std::FILE* out) { return writeRibbonCsv(out, ribbon); });
-    }
-    std::string png() const {
-        return captured([&](std::FILE* out) { return writePng(out, window->surface); });
+        ProgramRunTest::TearDown();
     }
 
     void keys(const char* text) {

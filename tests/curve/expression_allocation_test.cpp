@@ -1,28 +1,14 @@
 // Evaluating a compiled expression at every step of a build allocates nothing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "curve/compiled_function.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
-bool counting = false;
-long allocations = 0;
-void* allocate(std::size_t size) {
-    if (counting) ++allocations;
-    void* p = std::malloc(size != 0 ? size : 1);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
+// The counts of tests/support/allocation_counter.cpp, by their short names.
+bool& counting = vx::test::allocationCount().counting;
+long& allocations = vx::test::allocationCount().allocations;
 }  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vx::testing {
 namespace {
