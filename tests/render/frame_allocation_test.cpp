@@ -24,20 +24,27 @@ struct FamilyFrame {
 
 void PrintTo(const FamilyFrame& c, std::ostream* os) { *os << c.name; }
 
-class FrameAllocations : public CanvasTest, public ::testing::WithParamInterface<FamilyFrame> {};
+class FrameAllocations : public CanvasTest, public ::testing::WithParamInterface<FamilyFrame> {
+protected:
+    // The case's family built and turned one tumble step, and a canvas in its colours.
+    WindowBitmap& familyFrameCanvas() {
+        const FamilyFrame& f = GetParam();
+        openDisplay(1920, 1080, 640, 480);
+        initializeShellGlobals();
+        resizeViewer(theViewer, 640, 480, 96, 96);
+        selectFamily(f.family);
+        if (f.numSteps > 0) curveParams.numSteps = f.numSteps;
+        rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
+        buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
+                    curveParams.tauFn);
+        WindowBitmap& c = makeCanvas();
+        c.twoColor = f.twoColor;
+        return c;
+    }
+};
 
 TEST_P(FrameAllocations, RenderFrameTakesNothingFromTheHeap) {
-    const FamilyFrame& f = GetParam();
-    openDisplay(1920, 1080, 640, 480);
-    initializeShellGlobals();
-    resizeViewer(theViewer, 640, 480, 96, 96);
-    selectFamily(f.family);
-    if (f.numSteps > 0) curveParams.numSteps = f.numSteps;
-    rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
-    buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                curveParams.tauFn);
-    WindowBitmap& c = makeCanvas();
-    c.twoColor = f.twoColor;
+    WindowBitmap& c = familyFrameCanvas();
 
     // The counter itself works.
     counting = true;
@@ -60,17 +67,7 @@ TEST_P(FrameAllocations, RenderFrameTakesNothingFromTheHeap) {
 // The frame's working arrays live with the canvas, so a frame of the longest
 // ribbon fits a secondary thread's stack of 256 KiB, a guard page below it.
 TEST_P(FrameAllocations, RenderFrameRunsOnAThreadWithAStackOf256KiB) {
-    const FamilyFrame& f = GetParam();
-    openDisplay(1920, 1080, 640, 480);
-    initializeShellGlobals();
-    resizeViewer(theViewer, 640, 480, 96, 96);
-    selectFamily(f.family);
-    if (f.numSteps > 0) curveParams.numSteps = f.numSteps;
-    rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
-    buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                curveParams.tauFn);
-    WindowBitmap& c = makeCanvas();
-    c.twoColor = f.twoColor;
+    WindowBitmap& c = familyFrameCanvas();
 
     pthread_attr_t attributes;
     ASSERT_EQ(pthread_attr_init(&attributes), 0);
