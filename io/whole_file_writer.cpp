@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace vx {
@@ -68,32 +70,43 @@ std::string temporaryTemplate(const std::string& path) {
 
 WriteOutcome failure(int error) { return WriteOutcome{false, std::strerror(error)}; }
 
-}  // namespace
+// The name a chain of symbolic links leads to, so that the file it names is
+// replaced and the links stay links; the name itself when it is no link or
+// does not exist yet.
+bool followLinks(std::string& path, int& error) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat entry {};
+        if (::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return true;
+        std::error_code failed;
+        const std::filesystem::path leadsTo = std::filesystem::read_symlink(path, failed);
+        if (failed) {
+            error = failed.value();
+            return false;
+        }
+        const std::size_t slash = path.rfind('/');
+        path = leadsTo.is_absolute() || slash == std::string::npos
+                   ? leadsTo.string()
+                   : path.substr(0, slash + 1) + leadsTo.string();
+    }
+    error = ELOOP;
+    return false;
+}
 
-WriteOutcome writeFileWhole(const std::string& path, const ContentWriter& write, const WriteFault& fault) {
-    if (path.empty()) return WriteOutcome{false, "no file name"};
-    std::string name = temporaryTemplate(path);
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int fd = ::mkstemp(buffer.data());
-    if (fd < 0) return failure(errno);
-    name.assign(buffer.data());
-
+// Writes the content into `fd` through the budgeted stream and flushes it;
+// the reason in `error` when a byte did not get there. Closes nothing.
+bool writeThrough(int fd, const ContentWriter& write, const WriteFault& fault, int& error) {
     Budgeted sink{fd, fault.failAfterBytes};
     cookie_io_functions_t functions{};
     functions.write = budgetedWrite;
     functions.seek = budgetedSeek;
     std::FILE* out = ::fopencookie(&sink, "w", functions);
     if (out == nullptr) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(name.c_str());
-        return failure(error);
+        error = errno;
+        return false;
     }
-
     errno = 0;
     bool ok = write(out);
-    int error = errno;
+    error = errno;
     if (ok && std::fflush(out) != 0) {
         ok = false;
         error = errno;
@@ -102,7 +115,46 @@ WriteOutcome writeFileWhole(const std::string& path, const ContentWriter& write,
         ok = false;
         error = errno != 0 ? errno : EIO;
     }
-    std::fclose(out);  // the descriptor is ours to close
+    std::fclose(out);  // the descriptor is the caller's to close
+    return ok;
+}
+
+// A pipe, a terminal or a device (/dev/stdout) cannot be replaced, and must
+// not be: the bytes go straight into it, as a shell's redirection sends them.
+WriteOutcome writeIntoStream(const std::string& path, const ContentWriter& write, const WriteFault& fault) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return failure(errno);
+    int error = 0;
+    bool ok = writeThrough(fd, write, fault, error);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) return failure(error != 0 ? error : EIO);
+    return WriteOutcome{true, {}};
+}
+
+}  // namespace
+
+WriteOutcome writeFileWhole(const std::string& given, const ContentWriter& write, const WriteFault& fault) {
+    if (given.empty()) return WriteOutcome{false, "no file name"};
+    std::string path = given;
+    int error = 0;
+    if (!followLinks(path, error)) return failure(error);
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (S_ISDIR(existing.st_mode)) return failure(EISDIR);
+        return writeIntoStream(path, write, fault);
+    }
+
+    std::string name = temporaryTemplate(path);
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    const int fd = ::mkstemp(buffer.data());
+    if (fd < 0) return failure(errno);
+    name.assign(buffer.data());
+
+    bool ok = writeThrough(fd, write, fault, error);
     if (ok && ::fchmod(fd, modeFor(path)) != 0) {
         ok = false;
         error = errno;

@@ -24,7 +24,9 @@ struct WriteOutcome {
 // Writes a file whole or not at all: the content goes to a temporary file in
 // the same folder, which is flushed to the disk and renamed over `path` only
 // when every byte reached it. On failure the temporary is removed and a file
-// already at `path` is left exactly as it was.
+// already at `path` is left exactly as it was. A symbolic link stays a link:
+// the file it leads to is the one replaced. A pipe or a device at `path`
+// (/dev/stdout) is written straight through, since it cannot be replaced.
 WriteOutcome writeFileWhole(const std::string& path, const ContentWriter& write, const WriteFault& fault = {});
 
 }  // namespace vx

@@ -1,12 +1,15 @@
 // The writer that writes a file whole or not at all.
 #include <gtest/gtest.h>
-
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "io/whole_file_writer.h"
 #include "tests/support/scratch_folder.h"
@@ -18,9 +21,6 @@ namespace fs = std::filesystem;
 
 class WholeFileWriterTest : public ::testing::Test {
 protected:
-
-
-
     ScratchFolder folder_;
 };
 
@@ -104,6 +104,61 @@ TEST_F(WholeFileWriterTest, AReplacedFileKeepsItsPermissions) {
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(fileContents(path), "b");
+}
+
+// A link stays a link: the file at the end of the chain is replaced, or made
+// when the chain leads nowhere yet.
+TEST_F(WholeFileWriterTest, ALinkStaysALinkAndTheFileItLeadsToIsWritten) {
+    const std::string target = folder_.pathOf("ribbon.csv");
+    ASSERT_TRUE(writeFileWhole(target, [](std::FILE* out) { return std::fputs("old", out) >= 0; }).ok);
+    fs::create_symlink("ribbon.csv", folder_.pathOf("near"));
+    fs::create_symlink(folder_.pathOf("near"), folder_.pathOf("far"));
+    ASSERT_TRUE(writeFileWhole(folder_.pathOf("far"), [](std::FILE* out) { return std::fputs("new", out) >= 0; }).ok);
+    EXPECT_EQ(fileContents(target), "new");
+    EXPECT_TRUE(fs::is_symlink(folder_.pathOf("near")));
+    EXPECT_TRUE(fs::is_symlink(folder_.pathOf("far")));
+    EXPECT_EQ(folder_.entries(), 3);
+
+    fs::create_symlink("later.csv", folder_.pathOf("ahead"));
+    ASSERT_TRUE(writeFileWhole(folder_.pathOf("ahead"), [](std::FILE* out) { return std::fputs("x", out) >= 0; }).ok);
+    EXPECT_EQ(fileContents(folder_.pathOf("later.csv")), "x");
+    EXPECT_TRUE(fs::is_symlink(folder_.pathOf("ahead")));
+
+    fs::create_symlink("loop", folder_.pathOf("loop"));
+    const WriteOutcome loop = writeFileWhole(folder_.pathOf("loop"), [](std::FILE*) { return true; });
+    EXPECT_FALSE(loop.ok);
+    EXPECT_EQ(loop.reason, std::strerror(ELOOP));
+}
+
+// A pipe (or a device such as /dev/stdout) cannot be replaced: the bytes go
+// through it, and it stays what it was.
+TEST_F(WholeFileWriterTest, APipeIsWrittenThroughAndStaysAPipe) {
+    const std::string path = folder_.pathOf("pipe");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        char buffer[64];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, n);
+        if (fd >= 0) ::close(fd);
+    });
+    const std::string text = "i,px,py\n0,1,2\n";
+    const WriteOutcome outcome = writeFileWhole(path, [&](std::FILE* out) { return writeInPieces(out, text); });
+    reader.join();
+    ASSERT_TRUE(outcome.ok) << outcome.reason;
+    EXPECT_EQ(received, text);
+    EXPECT_EQ(fs::status(path).type(), fs::file_type::fifo);
+    EXPECT_EQ(folder_.entries(), 1);
+}
+
+TEST_F(WholeFileWriterTest, AFolderInTheWayIsNamedAsTheReasonAndStays) {
+    const std::string path = folder_.pathOf("pictures");
+    fs::create_directory(path);
+    const WriteOutcome outcome = writeFileWhole(path, [](std::FILE*) { return true; });
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.reason, std::strerror(EISDIR));
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(folder_.entries(), 1);
 }
 
 }  // namespace
