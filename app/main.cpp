@@ -1,4 +1,11 @@
+#include <csignal>
+
 #include "platform/qt/qt_main.h"
 #include "ui/ui_entry.h"
 
-int main(int argc, char** argv) { return vx::runQtProgram(argc, argv, vx::uiProgramEntry); }
+int main(int argc, char** argv) {
+    // Past a file size limit (ulimit -f) a write fails with a reason that the
+    // writer reports and cleans up after, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return vx::runQtProgram(argc, argv, vx::uiProgramEntry);
+}

@@ -10,6 +10,11 @@ namespace vx {
 
 namespace {
 
+// A failed write is reported by the caller, with its reason; libpng's own
+// line on standard error would only say it twice, less clearly.
+[[noreturn]] void quietError(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
+void quietWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
 // libpng reports errors by longjmp; every object here is plain or owned
 // outside the jump's reach, so nothing is skipped over.
 void writeRows(png_structp png, png_infop info, const PixelSurface& surface, PngCompression compression,
@@ -46,7 +51,7 @@ void writeRows(png_structp png, png_infop info, const PixelSurface& surface, Png
 
 bool writePng(std::FILE* out, const PixelSurface& surface, PngCompression compression) {
     if (out == nullptr || surface.width <= 0 || surface.height <= 0) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {

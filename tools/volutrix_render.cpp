@@ -1,5 +1,6 @@
 // volutrix-render: the program without a display, for pictures, ribbons and
 // checks from the command line.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,9 @@ int printHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file size limit (ulimit -f) a write fails with a reason that the
+    // writer reports and cleans up after, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     vx::RenderOptions options;
     std::string error;
     switch (vx::parseRenderOptions(argc, argv, options, error)) {
