@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/helix_first_step.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vx::test {
 namespace {
@@ -277,7 +278,8 @@ TEST(RenderToolTest, AMessageThatCannotBeWrittenFails) {
 }
 
 // What the help's "Good to know" says of numbers past the range of doubles:
-// about 1750 Increases show inf and leave no ribbon to draw; Reset Params
+// about 1750 Increases show inf and leave no ribbon to draw (the Tau
+// Multiplier's excepted); Reset Params
 // (for a multiplier) or a family (for the Width) gives back the very picture.
 TEST(RenderToolTest, WhatTheHelpSaysOfNumbersPastTheirRangeHolds) {
     const std::string plain = runTool("--csv -").out;
@@ -288,6 +290,13 @@ TEST(RenderToolTest, WhatTheHelpSaysOfNumbersPastTheirRangeHolds) {
     const std::string lost = runTool("--keys " + kappaUp + " --csv -").out;
     EXPECT_NE(lost.find("nan"), std::string::npos);
     EXPECT_EQ(runTool("--keys " + kappaUp + " --command 3 --csv -").out, plain);
+    // The Tau Multiplier reaches inf as well, and the ribbon is still computed.
+    const std::string tauUp(1751, 'T');
+    EXPECT_NE(runTool("--keys " + tauUp + " --params").out.find("Tau Multiplier =    inf"), std::string::npos);
+    const std::string twisted = runTool("--keys " + tauUp + " --csv -").out;
+    EXPECT_EQ(twisted.find("nan"), std::string::npos);
+    EXPECT_EQ(twisted.find("inf"), std::string::npos);
+    EXPECT_EQ(runTool("--keys " + tauUp + " --command 3 --csv -").out, plain);
     const std::string widthUp(1760, 'W');
     EXPECT_NE(runTool("--keys " + widthUp + " --csv -").out.find("inf"), std::string::npos);
     EXPECT_EQ(runTool("--keys " + widthUp + "1 --csv -").out, plain);
@@ -325,6 +334,28 @@ TEST(RenderToolTest, ASurfaceBeyondTheAddressSpaceFailsCleanly) {
     EXPECT_EQ(WEXITSTATUS(raw), 1) << said;
     EXPECT_EQ(said, "volutrix-render: cannot allocate a 32767x32767 window surface\n");
     EXPECT_FALSE(std::ifstream(file).good());
+}
+
+// Past a file size limit (ulimit -f) the output is refused with the reason,
+// like a full disk: status 1, one line, and nothing left in the folder.
+TEST(RenderToolTest, AFileSizeLimitFailsTheOutputAndLeavesNothing) {
+    const ScratchFolder folder;
+    for (const char* output : {"--csv", "--png", "--obj"}) {
+        const std::string file = folder.pathOf("limited");
+        const std::string command = "ulimit -f 4; '" + std::string(VOLUTRIX_RENDER_PATH) + "' " + output + " '" +
+                                    file + "' 2>&1";
+        std::FILE* run = ::popen(command.c_str(), "r");
+        ASSERT_NE(run, nullptr);
+        std::string said;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, run) != nullptr) said += buffer;
+        const int raw = ::pclose(run);
+        ASSERT_TRUE(WIFEXITED(raw)) << output << " ended by a signal: " << said;
+        EXPECT_EQ(WEXITSTATUS(raw), 1) << output << ": " << said;
+        EXPECT_NE(said.find("File too large"), std::string::npos) << output << ": " << said;
+        EXPECT_EQ(lines(said).size(), 1u) << output << ": " << said;
+        EXPECT_EQ(folder.entries(), 0) << output;
+    }
 }
 
 TEST(RenderToolTest, InformationBoxesGoToStandardErrorWithoutFailing) {
