@@ -3,7 +3,8 @@
 # virtual display with a window manager: it must survive a resize to
 # 65535x65535, and to 32767x32767 under a 2.5 GB address-space limit, and
 # after going back to 960x540 its resident size must be within 30 MB of
-# where it started. Not part of ./test: it needs xvfb, openbox and xdotool.
+# where it started. Not part of ./test (it takes a minute and needs xvfb,
+# openbox, xdotool and xwininfo); .ci/run runs it.
 #   tests/qt/check_largest_window.sh [build dir]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -32,8 +33,18 @@ run() {
     fi
     after=$(client "$win")
     during=$(rss "$program")
-    xdotool windowsize "$win" 960 540; sleep 5
-    back=$(rss "$program")
+    xdotool windowsize "$win" 960 540
+    # The memory goes back once the smaller size has arrived and been drawn;
+    # a slow machine takes longer, so look again for a while.
+    for _ in $(seq 20); do
+        sleep 1
+        kill -0 "$program" 2>/dev/null || break
+        back=$(rss "$program")
+        [ $((back - start)) -le 30 ] && break
+    done
+    if ! kill -0 "$program" 2>/dev/null; then
+        echo "FAIL $label: the program ended on the way back to 960x540"; cat "/tmp/vx_check_$$.err"; failed=1; return
+    fi
     echo "$label: asked $size, got a ${after} window; resident ${start} MB before, ${during} MB at that size, ${back} MB after 960x540"
     sed 's/^/    stderr: /' "/tmp/vx_check_$$.err"
     if [ $((back - start)) -gt 30 ]; then echo "FAIL $label: kept $((back - start)) MB"; failed=1; fi
