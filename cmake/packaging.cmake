@@ -20,10 +20,19 @@ torsion. It follows the Frenet-Serret frame along the curve in small steps,
 widens the curve into a ribbon and shows the ribbon as shaded, outlined
 quadrilaterals in a perspective view that tumbles slowly.
 
-It is made for students and teachers of the geometry of curves: six curve
+It is made for students and teachers of the geometry of curves. Six curve
 families and five parameters, changed from the menus or the keyboard, show
-what curvature and torsion do. volutrix-render draws the same pictures
-without a display and writes the ribbon as CSV or as a mesh.]=])
+what curvature and torsion do; or type a curvature and a torsion of your own
+as formulas in the arc length, with three parameters on sliders, and watch
+the ribbon follow. A curve and its view are kept in a small curve file that
+opens as the same picture again, and a gallery of classic curves (the circle,
+the clothoid, the logarithmic spiral, closed curves and knots of constant
+torsion) comes with the program. The view can be saved as a picture, as an
+animation of one full turn (GIF, MP4 or WebM) or as a mesh (OBJ, STL for 3D
+printing, glTF).
+
+volutrix-render draws the same pictures and animations without a display,
+reads and writes curve files, and writes the ribbon as CSV or as a mesh.]=])
 
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,7 +1,8 @@
-// The whole program on a real display server: ctest runs it under a
-// headless Weston (Wayland) and under Xvfb (X11), see with_display.sh. The
-// window comes up and draws, takes a key and a close, and the program ends
-// with status 0.
+// The whole program, as the installed volutrix runs it, on a real display
+// server: ctest runs it under a headless Weston (Wayland) and under Xvfb
+// (X11), see with_display.sh. Started with a curve file, the window comes up
+// with that curve and its gallery, draws, takes a key and a close, and the
+// program ends with status 0.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,13 +10,22 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "app/app_state.h"
-#include "app/entry_point.h"
+#include "curve/curve_params.h"
 #include "platform/qt/qt_main.h"
+#include "tests/support/scratch_folder.h"
+#include "ui/ui_entry.h"
 
 namespace vx::test {
 namespace {
@@ -24,6 +34,8 @@ namespace {
 struct Seen {
     QString platform;
     bool exposed = false;
+    int family = -1;
+    bool galleryInMenu = false;
     int ribbonPixels = 0;
     int tumbleBefore = -1;
     int tumbleAfter = -1;
@@ -31,6 +43,8 @@ struct Seen {
 };
 
 Seen seen;
+// Where the program keeps its recent files during the test, not the user's.
+std::string settingsFolder;
 
 QMainWindow* shownMainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -38,6 +52,23 @@ QMainWindow* shownMainWindow() {
         if (main != nullptr && main->isVisible() && main->windowTitle().startsWith("Volutrix, Ver")) return main;
     }
     return nullptr;
+}
+
+// Whether a drop-down of the menu bar, at any depth, is titled `title`.
+bool menuBarHas(QMainWindow* main, const QString& title) {
+    std::vector<QMenu*> menus;
+    for (QAction* action : main->menuBar()->actions()) {
+        if (action->menu() != nullptr) menus.push_back(action->menu());
+    }
+    while (!menus.empty()) {
+        QMenu* menu = menus.back();
+        menus.pop_back();
+        if (menu->title() == title) return true;
+        for (QAction* action : menu->actions()) {
+            if (action->menu() != nullptr) menus.push_back(action->menu());
+        }
+    }
+    return false;
 }
 
 // The ribbon's pixels in the window's backing store (the buffer the display
@@ -59,12 +90,13 @@ int ribbonPixelsShownBy(QMainWindow* main) {
     return count;
 }
 
-// The program's entry with a driver beside it: once the display shows the
-// window with the ribbon, a Space (Tumble off), then, once the program has
-// taken it, a close. A program still running after a long while is ended
-// with status 99 (a watchdog, not a measurement).
+// The program's entry (the one app/main.cpp runs) with a driver beside it:
+// once the display shows the window with the ribbon, a Space (Tumble off),
+// then, once the program has taken it, a close. A program still running
+// after a long while is ended with status 99 (a watchdog, not a measurement).
 int driveProgram(InstanceHandle instance, InstanceHandle previous, const char* commandLine, int show) {
     seen.platform = QGuiApplication::platformName();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(settingsFolder));
     QTimer poll;
     poll.setInterval(25);
     int ticks = 0;
@@ -80,6 +112,8 @@ int driveProgram(InstanceHandle instance, InstanceHandle previous, const char* c
         if (seen.tumbleBefore < 0) {
             seen.ribbonPixels = ribbonPixelsShownBy(main);
             if (seen.ribbonPixels < 1000) return;
+            seen.family = curveParams.family;
+            seen.galleryInMenu = menuBarHas(main, QStringLiteral("&Gallery"));
             seen.tumbleBefore = appState.tumbleOn;
             QTest::keyClick(main->focusWidget() != nullptr ? main->focusWidget() : main, Qt::Key_Space);
             return;
@@ -91,18 +125,25 @@ int driveProgram(InstanceHandle instance, InstanceHandle previous, const char* c
         poll.stop();
     });
     poll.start();
-    return programEntry(instance, previous, commandLine, show);
+    return uiProgramEntry(instance, previous, commandLine, show);
 }
 
 TEST(RealDisplay, OpensDrawsTakesAKeyAndClosesWithStatusZero) {
     const QString expected = qEnvironmentVariable("VX_EXPECT_PLATFORM");
     if (expected.isEmpty()) GTEST_SKIP() << "run through tests/qt/with_display.sh (ctest does)";
+    ScratchFolder folder;
+    settingsFolder = folder.pathOf("settings");
+    // A curve of another family than the one the program starts with.
+    std::string curve = folder.pathOf("ruffle.volutrix");
+    std::ofstream(curve) << R"({"version": 1, "curve": {"family": "ruffle"}, "view": {"tumble": true}})";
     char name[] = "volutrix";
-    char* argv[] = {name, nullptr};
-    const int status = runQtProgram(1, argv, driveProgram);
+    char* argv[] = {name, curve.data(), nullptr};
+    const int status = runQtProgram(2, argv, driveProgram);
     EXPECT_EQ(seen.platform.toStdString(), expected.toStdString());
     EXPECT_TRUE(seen.exposed) << "the display never showed the window";
     EXPECT_GE(seen.ribbonPixels, 1000) << "the window showed no ribbon";
+    EXPECT_EQ(seen.family, Ruffle) << "the command line's curve file was not opened";
+    EXPECT_TRUE(seen.galleryInMenu) << "Types has no Gallery";
     EXPECT_EQ(seen.tumbleBefore, 1);
     EXPECT_EQ(seen.tumbleAfter, 0) << "the key was not taken";
     EXPECT_TRUE(seen.closed);
