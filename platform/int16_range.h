@@ -30,4 +30,14 @@ constexpr int16 truncateToInt16(double value) {
     return static_cast<int16>(value);
 }
 
+// A size or a resolution measured in fractions (device pixels, dots per
+// inch), rounded to the nearest whole number, halves away from zero, into
+// 0..32767; a value that is not a number becomes 0.
+constexpr int16 roundToNonNegativeInt16(double value) {
+    if (!(value > 0.0)) return 0;
+    if (value >= 32767.0) return 32767;
+    const int32 whole = static_cast<int32>(value);
+    return static_cast<int16>(value - whole >= 0.5 ? whole + 1 : whole);
+}
+
 }  // namespace vx

@@ -26,10 +26,7 @@ namespace vx {
 namespace {
 
 // A length in Qt's logical pixels as the program sees it, in device pixels.
-int16 toDevice(int logical, qreal ratio) {
-    const qreal device = std::clamp(logical * ratio, 0.0, 32767.0);
-    return saturateToNonNegativeInt16(qRound(device));
-}
+int16 toDevice(int logical, qreal ratio) { return roundToNonNegativeInt16(logical * ratio); }
 
 // The display refreshes at this rate when it does not say.
 constexpr double assumedRefreshRate = 60.0;
@@ -105,7 +102,7 @@ int16 QtWindowBackend::logicalDpi(DeviceCap cap) {
     // devicePixelRatio device pixels.
     const double dpi = (cap == DeviceCap::LogPixelsX ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY()) *
                        s->devicePixelRatio();
-    return saturateToNonNegativeInt16(static_cast<int>(std::lround(std::clamp(dpi, 0.0, 32767.0))));
+    return roundToNonNegativeInt16(dpi);
 }
 
 double QtWindowBackend::refreshRate() {

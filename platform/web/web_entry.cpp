@@ -12,6 +12,7 @@
 #include "app/message_loop.h"
 #include "app/parameter_steps.h"
 #include "curve/curve_params.h"
+#include "platform/int16_range.h"
 #include "platform/web/page.h"
 #include "platform/web/web_backend.h"
 #include "resources/command_ids.h"
@@ -55,13 +56,7 @@ void post(Msg message, WParam wParam, LParam lParam) {
     if (running()) postMessage(session().window, message, wParam, lParam);
 }
 
-int16 toInt16(int value) {
-    if (value > 32767) return 32767;
-    if (value < -32768) return -32768;
-    return static_cast<int16>(value);
-}
-
-int16 toExtent(int value) { return toInt16(value < 1 ? 1 : value); }
+int16 toExtent(int value) { return saturateToInt16(value < 1 ? 1 : value); }
 
 int end(int exitCode) {
     WebSession& s = session();
@@ -112,7 +107,7 @@ EMSCRIPTEN_KEEPALIVE int vx_start(int width, int height, int screenWidth, int sc
         return 0;
     }
     if (numSteps > 0) {
-        curveParams.numSteps = toInt16(numSteps < minimumSteps ? minimumSteps : numSteps);
+        curveParams.numSteps = saturateToInt16(numSteps < minimumSteps ? minimumSteps : numSteps);
         appState.rebuildFlag = 1;
     }
     return 1;
@@ -159,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE void vx_char(int code) {
 // pixels of the client area; `keys` holds the button-state bits.
 EMSCRIPTEN_KEEPALIVE void vx_button(int right, int keys, int x, int y) {
     post(right != 0 ? Msg::RButtonDown : Msg::LButtonDown, static_cast<WParam>(keys),
-         makeLParam(static_cast<uint16>(toInt16(x)), static_cast<uint16>(toInt16(y))));
+         makeLParam(static_cast<uint16>(saturateToInt16(x)), static_cast<uint16>(saturateToInt16(y))));
 }
 
 EMSCRIPTEN_KEEPALIVE void vx_command(int id) {
@@ -170,7 +165,7 @@ EMSCRIPTEN_KEEPALIVE void vx_command(int id) {
 EMSCRIPTEN_KEEPALIVE void vx_scroll(int vertical, int code, int position) {
     if (code < 0 || code > static_cast<int>(ScrollCode::EndScroll)) return;
     post(vertical != 0 ? Msg::VScroll : Msg::HScroll, static_cast<WParam>(code),
-         makeLParam(static_cast<uint16>(toInt16(position)), 0));
+         makeLParam(static_cast<uint16>(saturateToInt16(position)), 0));
 }
 
 // The page gave the client area a new size, in device pixels.

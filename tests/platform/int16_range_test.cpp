@@ -43,6 +43,7 @@ struct DoubleCase {
     const char* name;
     double value;
     int16 truncated;
+    int16 rounded;  // to the nearest, into 0..32767
 };
 void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.name; }
 
@@ -52,17 +53,23 @@ TEST_P(DoubleInto16Bits, TruncatesTowardZeroAndSaturates) {
     EXPECT_EQ(truncateToInt16(GetParam().value), GetParam().truncated);
 }
 
+TEST_P(DoubleInto16Bits, RoundsToTheNearestIntoTheRangeOfSizes) {
+    EXPECT_EQ(roundToNonNegativeInt16(GetParam().value), GetParam().rounded);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Edges, DoubleInto16Bits,
-    ::testing::Values(DoubleCase{"notANumber", nan, 0}, DoubleCase{"negativeNotANumber", -nan, 0},
-                      DoubleCase{"infinity", inf, 32767}, DoubleCase{"minusInfinity", -inf, -32768},
-                      DoubleCase{"justBelowOne", 0.9999999999999999, 0}, DoubleCase{"minusAHalf", -0.5, 0},
-                      DoubleCase{"minusZero", -0.0, 0}, DoubleCase{"twoAndAHalf", 2.5, 2},
-                      DoubleCase{"minusTwoAndAHalf", -2.5, -2}, DoubleCase{"top", 32767.0, 32767},
-                      DoubleCase{"withinTheTopStep", 32767.75, 32767}, DoubleCase{"pastTheTop", 32768.0, 32767},
-                      DoubleCase{"bottom", -32768.0, -32768}, DoubleCase{"withinTheBottomStep", -32767.75, -32767},
-                      DoubleCase{"pastTheBottom", -32768.5, -32768}, DoubleCase{"huge", 1e300, 32767},
-                      DoubleCase{"hugeNegative", -1e300, -32768}, DoubleCase{"tiny", 5e-324, 0}),
+    ::testing::Values(DoubleCase{"notANumber", nan, 0, 0}, DoubleCase{"negativeNotANumber", -nan, 0, 0},
+                      DoubleCase{"infinity", inf, 32767, 32767}, DoubleCase{"minusInfinity", -inf, -32768, 0},
+                      DoubleCase{"justBelowOne", 0.9999999999999999, 0, 1},
+                      DoubleCase{"justBelowAHalf", 0.49999999999999994, 0, 0}, DoubleCase{"minusAHalf", -0.5, 0, 0},
+                      DoubleCase{"minusZero", -0.0, 0, 0}, DoubleCase{"twoAndAHalf", 2.5, 2, 3},
+                      DoubleCase{"minusTwoAndAHalf", -2.5, -2, 0}, DoubleCase{"halfBelowTheTop", 32766.5, 32766, 32767},
+                      DoubleCase{"top", 32767.0, 32767, 32767}, DoubleCase{"withinTheTopStep", 32767.75, 32767, 32767},
+                      DoubleCase{"pastTheTop", 32768.0, 32767, 32767}, DoubleCase{"bottom", -32768.0, -32768, 0},
+                      DoubleCase{"withinTheBottomStep", -32767.75, -32767, 0},
+                      DoubleCase{"pastTheBottom", -32768.5, -32768, 0}, DoubleCase{"huge", 1e300, 32767, 32767},
+                      DoubleCase{"hugeNegative", -1e300, -32768, 0}, DoubleCase{"tiny", 5e-324, 0, 0}),
     [](const ::testing::TestParamInfo<DoubleCase>& p) { return p.param.name; });
 
 // Usable where the value is known while compiling.
