@@ -9,6 +9,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <vector>
 
 namespace vx {
 
@@ -189,7 +190,9 @@ public:
     bool number(const Json& value, const std::string& field, double& out) {
         if (!value.is_number()) return wrongType(field, value, "a number");
         out = value.get<double>();
-        // A literal beyond the range of a double reads as an infinity.
+        // Never true for a parsed document: the parser refuses a literal
+        // beyond the range of a double (see parseCurveFile), and every
+        // integer it keeps converts to a finite double.
         if (!std::isfinite(out)) return fail(field, "is not a finite number");
         return true;
     }
@@ -346,6 +349,64 @@ public:
     }
 };
 
+// Where the parser is in the document, by the field name the reader gives
+// it ("numbers.width", "view.orientation[1][2]"), kept up from the parser's
+// events: the library names no field in the faults it finds while parsing.
+class ParsePlace {
+public:
+    bool onEvent(Json::parse_event_t event, const Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start: levels_.push_back({false, {}, 0}); break;
+            case Json::parse_event_t::array_start: levels_.push_back({true, {}, 0}); break;
+            case Json::parse_event_t::key:
+                if (!levels_.empty() && parsed.is_string()) levels_.back().key = parsed.get<std::string>();
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                if (!levels_.empty()) levels_.pop_back();
+                elementDone();
+                break;
+            case Json::parse_event_t::value: elementDone(); break;
+        }
+        return true;  // every value is kept
+    }
+
+    // The field of the value being parsed; empty at the top of the document.
+    std::string field() const {
+        std::string name;
+        for (const Level& level : levels_) {
+            if (level.array) {
+                name += "[" + std::to_string(level.elementsDone) + "]";
+            } else if (!level.key.empty()) {
+                if (!name.empty()) name += '.';
+                name += level.key;
+            }
+        }
+        return name;
+    }
+
+private:
+    struct Level {
+        bool array;
+        std::string key;           // an object's: the key of the value being parsed
+        std::size_t elementsDone;  // an array's: the index of the value being parsed
+    };
+
+    void elementDone() {
+        if (!levels_.empty() && levels_.back().array) ++levels_.back().elementsDone;
+    }
+
+    std::vector<Level> levels_;
+};
+
+// The literal of the library's "number overflow parsing '1e999'".
+std::string quotedLiteral(const std::string& message) {
+    const std::size_t open = message.find('\'');
+    const std::size_t close = message.rfind('\'');
+    if (open == std::string::npos || close <= open) return {};
+    return message.substr(open + 1, close - open - 1);
+}
+
 // The library writes one number a line; an array of numbers alone (a row,
 // a centre) reads better on one line. Only such arrays are touched: their
 // text holds no string, so every space in them is layout.
@@ -411,11 +472,25 @@ CurveFileRead parseCurveFile(const std::string& text) {
         read.error = {"", "nests arrays and objects deeper than " + std::to_string(curveFileNestingLimit) + " levels"};
         return read;
     }
+    ParsePlace place;
     try {
-        const Json root = Json::parse(text);
+        const Json root = Json::parse(text, [&place](int, Json::parse_event_t event, Json& parsed) {
+            return place.onEvent(event, parsed);
+        });
         Reader reader;
         read.ok = reader.document(root, read.record);
         if (!read.ok) read.error = reader.error;
+    } catch (const Json::out_of_range& e) {
+        // A number literal beyond the range of a double ("1e999"), refused
+        // by the parser where it stands.
+        read.ok = false;
+        const std::string field = place.field();
+        const std::string literal = quotedLiteral(e.what());
+        if (field.empty() || e.id != 406) {
+            read.error = {"", "is not a JSON document: " + plainReason(e.what())};
+        } else {
+            read.error = {field, "is too large a number" + (literal.empty() ? "" : " (" + literal + ")")};
+        }
     } catch (const std::exception& e) {
         read.ok = false;
         read.error = {"", "is not a JSON document: " + plainReason(e.what())};
