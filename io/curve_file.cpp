@@ -217,8 +217,12 @@ public:
             return true;
         }
         if (!value.is_number_integer()) {
-            return value.is_number() ? fail(field, "should be a whole number")
-                                     : wrongType(field, value, "a whole number");
+            if (!value.is_number()) return wrongType(field, value, "a whole number");
+            // An integer literal of more digits than 64 bits hold is parsed
+            // as a double: its fault is its size, not a fraction.
+            const double n = value.get<double>();
+            if (n < static_cast<double>(low) || n > static_cast<double>(high)) return outOfRange(field, low, high);
+            return fail(field, "should be a whole number");
         }
         const auto n = value.get<long long>();
         if (n < low || n > high) return outOfRange(field, low, high);
