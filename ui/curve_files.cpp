@@ -107,6 +107,7 @@ CurveFiles::CurveFiles() = default;
 CurveFiles::~CurveFiles() = default;
 
 void CurveFiles::startUp(WindowHandle window, const std::string& fileToOpen) {
+    forgetCurveWords();  // the curve the program starts with has none
     const std::string folder = galleryFolder();
     if (folder.empty()) {
         std::fprintf(stderr, "volutrix: no gallery of curves was found; Types > Gallery is left out.\n");
