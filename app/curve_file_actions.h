@@ -19,7 +19,7 @@ CurveFileRecord curveRecordOfProgram(WindowHandle window);
 // with the same κ and τ, a, b and c. Turning it, the view's settings, the
 // five numbers and choosing its family again leave them; choosing another
 // family, a fresh Random curve or other expressions or parameters typed make
-// a new curve, which has none until a file gives it some. Saving writes them.
+// a new curve, which has none until it is given some. Saving writes them.
 struct CurveWords {
     std::string name;
     std::string description;
