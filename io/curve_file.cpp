@@ -19,6 +19,8 @@ using Json = nlohmann::ordered_json;
 
 // --- writing ---------------------------------------------------------------
 
+std::string textTooLong() { return "is longer than " + std::to_string(curveFileTextLimit) + " bytes"; }
+
 bool finiteOrName(double value, const char* field, CurveFileError& error) {
     if (std::isfinite(value)) return true;
     error = {field, "is not a finite number"};
@@ -33,7 +35,15 @@ bool vectorFinite(const CurveFileVec3& v, const std::string& field, CurveFileErr
     return false;
 }
 
+// A text the reader would refuse is not written: the file would not open.
+bool textFits(const std::string& text, const char* field, CurveFileError& error) {
+    if (text.size() <= curveFileTextLimit) return true;
+    error = {field, textTooLong()};
+    return false;
+}
+
 bool buildDocument(const CurveFileRecord& record, Json& document, CurveFileError& error) {
+    if (!textFits(record.name, "name", error) || !textFits(record.description, "description", error)) return false;
     document["version"] = record.version;
     if (!record.name.empty()) document["name"] = record.name;
     if (!record.description.empty()) document["description"] = record.description;
@@ -42,6 +52,10 @@ bool buildDocument(const CurveFileRecord& record, Json& document, CurveFileError
     curve["family"] = record.family;
     if (record.randomSeed) curve["seed"] = *record.randomSeed;
     if (record.family == customFamilyName) {
+        if (!textFits(record.kappaExpression, "curve.kappa", error) ||
+            !textFits(record.tauExpression, "curve.tau", error)) {
+            return false;
+        }
         curve["kappa"] = record.kappaExpression;
         curve["tau"] = record.tauExpression;
         const struct {
@@ -239,9 +253,7 @@ public:
         if (value == nullptr) return !required;
         if (!value->is_string()) return wrongType(field, *value, "a string");
         out = value->get<std::string>();
-        if (out.size() > curveFileTextLimit) {
-            return fail(field, "is longer than " + std::to_string(curveFileTextLimit) + " characters");
-        }
+        if (out.size() > curveFileTextLimit) return fail(field, textTooLong());
         return true;
     }
 

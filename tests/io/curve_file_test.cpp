@@ -145,6 +145,36 @@ TEST(CurveFileTest, ANonFiniteNumberIsNotWrittenAndTheFieldIsNamed) {
     EXPECT_EQ(error.field, "view.center");
 }
 
+// What the reader refuses is not written: the file would not open again.
+TEST(CurveFileTest, ATextLongerThanTheReaderTakesIsNotWrittenAndTheFieldIsNamed) {
+    const std::string longest(curveFileTextLimit, 'x');
+    CurveFileRecord record;
+    record.family = customFamilyName;
+    record.name = longest;
+    record.description = longest;
+    record.kappaExpression = "s" + std::string(curveFileTextLimit - 1, ' ');
+    record.tauExpression = "0" + std::string(curveFileTextLimit - 1, ' ');
+    const CurveFileRead read = roundTrip(record);
+    ASSERT_TRUE(read.ok) << read.error.field << " " << read.error.reason;
+    EXPECT_EQ(read.record.description, longest);
+
+    struct Case {
+        const char* field;
+        std::string CurveFileRecord::*text;
+    };
+    for (const Case& tooLong : {Case{"name", &CurveFileRecord::name}, Case{"description", &CurveFileRecord::description},
+                                Case{"curve.kappa", &CurveFileRecord::kappaExpression},
+                                Case{"curve.tau", &CurveFileRecord::tauExpression}}) {
+        CurveFileRecord over = record;
+        over.*tooLong.text += "\u03ba";  // two bytes of UTF-8 past the limit
+        std::string text;
+        CurveFileError error;
+        EXPECT_FALSE(formatCurveFile(over, text, error)) << tooLong.field;
+        EXPECT_EQ(error.field, tooLong.field);
+        EXPECT_EQ(error.reason, "is longer than 4096 bytes");
+    }
+}
+
 TEST(CurveFileTest, TheSmallestFileTakesEverythingElseFromTheProgram) {
     const CurveFileRead read = parseCurveFile(R"({"version": 1, "curve": {"family": "helix"}})");
     ASSERT_TRUE(read.ok) << read.error.reason;
@@ -255,6 +285,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"TumbleAsNumber", withView(R"({"tumble": 1})"), "view.tumble", "true or false"},
         BadDocument{"DeepNesting", deepNesting(100000), "", "deeper than"},
         BadDocument{"DeepInsideAKnownKey", withView(R"({"later": )" + deepNesting(9) + "}"), "", "deeper than"},
+        BadDocument{"LongDescription",
+                    R"({"version": 1, "description": ")" + std::string(curveFileTextLimit + 1, 'x') +
+                        R"(", "curve": {"family": "helix"}})",
+                    "description", "longer than 4096 bytes"},
         BadDocument{"InvalidUtf8Name", "{\"version\": 1, \"name\": \"\xff\", \"curve\": {\"family\": \"helix\"}}", "",
                     "not a JSON document"},
         BadDocument{"TooLarge", std::string(curveFileSizeLimit + 1, ' '), "", "larger than"}),
