@@ -127,9 +127,9 @@ void applyDisplay(WindowHandle window, const CurveFileView& view) {
     if ((appState.tumbleOn != 0) != view.tumble.value_or(true)) sendMessage(window, Msg::Command, cmd::tumble, 0);
 }
 
-}  // namespace
-
-CurveFileRecord curveRecordOfProgram(WindowHandle window) {
+// The curve shown: the family and what makes it that curve (the Random
+// family's seed, the Custom family's expressions and parameters).
+CurveFileRecord curveOfProgram() {
     CurveFileRecord record;
     const int16 family = curveParams.family;
     record.family = family >= 0 && family < curveFamilyNameCount ? curveFamilyNames[family] : curveFamilyNames[0];
@@ -144,6 +144,44 @@ CurveFileRecord curveRecordOfProgram(WindowHandle window) {
     // A seed still to be drawn from the clock is no seed yet: the file asks
     // for a fresh one, as choosing the family does.
     if (family == Random && !randomFamilyState.seedPending) record.randomSeed = randomFamilyState.randomSeed;
+    return record;
+}
+
+bool sameCurve(const CurveFileRecord& a, const CurveFileRecord& b) {
+    return a.family == b.family && a.randomSeed == b.randomSeed && a.kappaExpression == b.kappaExpression &&
+           a.tauExpression == b.tauExpression && a.a == b.a && a.b == b.b && a.c == b.c;
+}
+
+// The name and description with the curve they were given to. Nothing is
+// told when the curve changes: it is compared when they are asked for.
+struct HeldWords {
+    CurveWords words;
+    CurveFileRecord curve;
+};
+std::optional<HeldWords> heldWords;
+
+}  // namespace
+
+CurveWords curveWordsOfProgram() {
+    if (!heldWords || !sameCurve(heldWords->curve, curveOfProgram())) return {};
+    return heldWords->words;
+}
+
+void setCurveWords(const CurveWords& words) {
+    if (words.name.empty() && words.description.empty()) {
+        heldWords.reset();
+    } else {
+        heldWords = HeldWords{words, curveOfProgram()};
+    }
+}
+
+void forgetCurveWords() { heldWords.reset(); }
+
+CurveFileRecord curveRecordOfProgram(WindowHandle window) {
+    CurveFileRecord record = curveOfProgram();
+    const CurveWords words = curveWordsOfProgram();
+    record.name = words.name;
+    record.description = words.description;
 
     record.numSteps = curveParams.numSteps;
     record.width = curveParams.width;
@@ -239,6 +277,8 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
                 curveParams.tauFn);
     appState.rebuildFlag = 0;
+    // After the build, which draws a seed the file leaves to the clock.
+    setCurveWords({record.name, record.description});
     if (!isWindow(window)) return true;  // the build reported its failure and ended the program
 
     const CurveFileView& view = record.view;

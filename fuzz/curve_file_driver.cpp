@@ -197,6 +197,8 @@ CurveFileReport driveCurveFile(const std::uint8_t* data, std::size_t size) {
 
     const CurveFileRead again = parseCurveFile(saved);
     if (!checker.check(again.ok, "the saved state does not read back")) return report;
+    checker.check(again.record.name == read.record.name && again.record.description == read.record.description,
+                  "the saved state lost the name or the description");
     Program program;
     CurveFileError error;
     if (!checker.check(applyCurveRecord(program.window, again.record, error), "the saved state is refused")) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <vector>
 
 namespace vx {
 
@@ -17,6 +18,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // --- writing ---------------------------------------------------------------
+
+std::string textTooLong() { return "is longer than " + std::to_string(curveFileTextLimit) + " bytes"; }
 
 bool finiteOrName(double value, const char* field, CurveFileError& error) {
     if (std::isfinite(value)) return true;
@@ -32,7 +35,15 @@ bool vectorFinite(const CurveFileVec3& v, const std::string& field, CurveFileErr
     return false;
 }
 
+// A text the reader would refuse is not written: the file would not open.
+bool textFits(const std::string& text, const char* field, CurveFileError& error) {
+    if (text.size() <= curveFileTextLimit) return true;
+    error = {field, textTooLong()};
+    return false;
+}
+
 bool buildDocument(const CurveFileRecord& record, Json& document, CurveFileError& error) {
+    if (!textFits(record.name, "name", error) || !textFits(record.description, "description", error)) return false;
     document["version"] = record.version;
     if (!record.name.empty()) document["name"] = record.name;
     if (!record.description.empty()) document["description"] = record.description;
@@ -41,6 +52,10 @@ bool buildDocument(const CurveFileRecord& record, Json& document, CurveFileError
     curve["family"] = record.family;
     if (record.randomSeed) curve["seed"] = *record.randomSeed;
     if (record.family == customFamilyName) {
+        if (!textFits(record.kappaExpression, "curve.kappa", error) ||
+            !textFits(record.tauExpression, "curve.tau", error)) {
+            return false;
+        }
         curve["kappa"] = record.kappaExpression;
         curve["tau"] = record.tauExpression;
         const struct {
@@ -189,7 +204,9 @@ public:
     bool number(const Json& value, const std::string& field, double& out) {
         if (!value.is_number()) return wrongType(field, value, "a number");
         out = value.get<double>();
-        // A literal beyond the range of a double reads as an infinity.
+        // Never true for a parsed document: the parser refuses a literal
+        // beyond the range of a double (see parseCurveFile), and every
+        // integer it keeps converts to a finite double.
         if (!std::isfinite(out)) return fail(field, "is not a finite number");
         return true;
     }
@@ -214,8 +231,12 @@ public:
             return true;
         }
         if (!value.is_number_integer()) {
-            return value.is_number() ? fail(field, "should be a whole number")
-                                     : wrongType(field, value, "a whole number");
+            if (!value.is_number()) return wrongType(field, value, "a whole number");
+            // An integer literal of more digits than 64 bits hold is parsed
+            // as a double: its fault is its size, not a fraction.
+            const double n = value.get<double>();
+            if (n < static_cast<double>(low) || n > static_cast<double>(high)) return outOfRange(field, low, high);
+            return fail(field, "should be a whole number");
         }
         const auto n = value.get<long long>();
         if (n < low || n > high) return outOfRange(field, low, high);
@@ -232,9 +253,7 @@ public:
         if (value == nullptr) return !required;
         if (!value->is_string()) return wrongType(field, *value, "a string");
         out = value->get<std::string>();
-        if (out.size() > curveFileTextLimit) {
-            return fail(field, "is longer than " + std::to_string(curveFileTextLimit) + " characters");
-        }
+        if (out.size() > curveFileTextLimit) return fail(field, textTooLong());
         return true;
     }
 
@@ -346,6 +365,64 @@ public:
     }
 };
 
+// Where the parser is in the document, by the field name the reader gives
+// it ("numbers.width", "view.orientation[1][2]"), kept up from the parser's
+// events: the library names no field in the faults it finds while parsing.
+class ParsePlace {
+public:
+    bool onEvent(Json::parse_event_t event, const Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start: levels_.push_back({false, {}, 0}); break;
+            case Json::parse_event_t::array_start: levels_.push_back({true, {}, 0}); break;
+            case Json::parse_event_t::key:
+                if (!levels_.empty() && parsed.is_string()) levels_.back().key = parsed.get<std::string>();
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                if (!levels_.empty()) levels_.pop_back();
+                elementDone();
+                break;
+            case Json::parse_event_t::value: elementDone(); break;
+        }
+        return true;  // every value is kept
+    }
+
+    // The field of the value being parsed; empty at the top of the document.
+    std::string field() const {
+        std::string name;
+        for (const Level& level : levels_) {
+            if (level.array) {
+                name += "[" + std::to_string(level.elementsDone) + "]";
+            } else if (!level.key.empty()) {
+                if (!name.empty()) name += '.';
+                name += level.key;
+            }
+        }
+        return name;
+    }
+
+private:
+    struct Level {
+        bool array;
+        std::string key;           // an object's: the key of the value being parsed
+        std::size_t elementsDone;  // an array's: the index of the value being parsed
+    };
+
+    void elementDone() {
+        if (!levels_.empty() && levels_.back().array) ++levels_.back().elementsDone;
+    }
+
+    std::vector<Level> levels_;
+};
+
+// The literal of the library's "number overflow parsing '1e999'".
+std::string quotedLiteral(const std::string& message) {
+    const std::size_t open = message.find('\'');
+    const std::size_t close = message.rfind('\'');
+    if (open == std::string::npos || close <= open) return {};
+    return message.substr(open + 1, close - open - 1);
+}
+
 // The library writes one number a line; an array of numbers alone (a row,
 // a centre) reads better on one line. Only such arrays are touched: their
 // text holds no string, so every space in them is layout.
@@ -411,11 +488,25 @@ CurveFileRead parseCurveFile(const std::string& text) {
         read.error = {"", "nests arrays and objects deeper than " + std::to_string(curveFileNestingLimit) + " levels"};
         return read;
     }
+    ParsePlace place;
     try {
-        const Json root = Json::parse(text);
+        const Json root = Json::parse(text, [&place](int, Json::parse_event_t event, Json& parsed) {
+            return place.onEvent(event, parsed);
+        });
         Reader reader;
         read.ok = reader.document(root, read.record);
         if (!read.ok) read.error = reader.error;
+    } catch (const Json::out_of_range& e) {
+        // A number literal beyond the range of a double ("1e999"), refused
+        // by the parser where it stands.
+        read.ok = false;
+        const std::string field = place.field();
+        const std::string literal = quotedLiteral(e.what());
+        if (field.empty() || e.id != 406) {
+            read.error = {"", "is not a JSON document: " + plainReason(e.what())};
+        } else {
+            read.error = {field, "is too large a number" + (literal.empty() ? "" : " (" + literal + ")")};
+        }
     } catch (const std::exception& e) {
         read.ok = false;
         read.error = {"", "is not a JSON document: " + plainReason(e.what())};

@@ -19,7 +19,8 @@ inline constexpr int curveFileVersion = 1;
 inline constexpr std::size_t curveFileSizeLimit = 1u << 20;
 // Arrays and objects nested deeper than this are refused before parsing.
 inline constexpr int curveFileNestingLimit = 8;
-// The longest name, description or expression kept.
+// The longest name, description or expression read or written, in bytes
+// of UTF-8.
 inline constexpr std::size_t curveFileTextLimit = 4096;
 
 // The families by the names the file gives them, in the Types menu's order;
@@ -87,7 +88,8 @@ struct CurveFileRead {
 
 // The document's text for the record; every double is written so that it
 // reads back to the same bits. Fails (naming the field) for a number that
-// is not finite, which JSON cannot hold.
+// is not finite, which JSON cannot hold, and for a text longer than the
+// reader takes.
 bool formatCurveFile(const CurveFileRecord& record, std::string& text, CurveFileError& error);
 
 // Reads a document: its shape, types and the ranges that need no knowledge

@@ -278,6 +278,7 @@ int runRenderSession(const RenderOptions& options) {
     }
 
     releaseRibbon();
+    forgetCurveWords();  // with the curve: a later run in this process starts without them
     resetWindowServices();
     setAllocationGate(nullptr);
     installWindowBackend(nullptr);

@@ -1,12 +1,17 @@
 #include "ui/curve_files.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QUrl>
 #include <QWidget>
@@ -44,6 +49,29 @@ void storeRecent(const std::vector<std::string>& list) {
 
 void warn(WindowHandle window, const std::string& message) {
     QMessageBox::warning(dialogParent(window), QString::fromLatin1(programCaption), QString::fromStdString(message));
+}
+
+// After the file is chosen: the name and description saved with the curve,
+// from those it has. False on Cancel, which saves nothing.
+bool askCurveWords(WindowHandle window) {
+    QDialog dialog(dialogParent(window));
+    dialog.setObjectName(QStringLiteral("curveWordsDialog"));
+    dialog.setWindowTitle(QStringLiteral("Save Curve As"));
+    const CurveWords words = curveWordsOfProgram();
+    auto* name = new QLineEdit(QString::fromStdString(words.name));
+    name->setObjectName(QStringLiteral("name"));
+    auto* description = new QPlainTextEdit(QString::fromStdString(words.description));
+    description->setObjectName(QStringLiteral("description"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(QStringLiteral("&Name:"), name);
+    form->addRow(QStringLiteral("&Description:"), description);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    setCurveWords({name->text().toStdString(), description->toPlainText().toStdString()});
+    return true;
 }
 
 // The first local .volutrix file among the dropped URLs.
@@ -107,6 +135,7 @@ CurveFiles::CurveFiles() = default;
 CurveFiles::~CurveFiles() = default;
 
 void CurveFiles::startUp(WindowHandle window, const std::string& fileToOpen) {
+    forgetCurveWords();  // the curve the program starts with has none
     const std::string folder = galleryFolder();
     if (folder.empty()) {
         std::fprintf(stderr, "volutrix: no gallery of curves was found; Types > Gallery is left out.\n");
@@ -139,7 +168,7 @@ bool CurveFiles::onCommand(WindowHandle window, uint16 commandId) {
                                                     QString::fromLatin1(fileFilter));
         if (path.isEmpty()) return true;
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".volutrix");
-        save(window, path.toStdString());
+        if (askCurveWords(window)) save(window, path.toStdString());
         return true;
     }
     if (commandId >= cmd::firstRecentFile && commandId <= cmd::lastRecentFile) {

@@ -148,6 +148,11 @@ TEST_F(CurveMenuTest, EveryGalleryCurveSavedAndOpenedAgainIsTheSameRibbonAndPict
         const std::string savedCsv = csv();
         const std::string savedPng = png();
         ASSERT_TRUE(saveCurveFile(window, folder_.pathOf("saved.volutrix")).ok);
+        // With the entry's name and description, for the next to open.
+        const CurveFileRead saved = readCurveFile(folder_.pathOf("saved.volutrix"));
+        ASSERT_TRUE(saved.ok);
+        EXPECT_EQ(saved.record.name, curve.record.name);
+        EXPECT_EQ(saved.record.description, curve.record.description);
         restart();
         const CurveFileOutcome again = openCurveFile(window, folder_.pathOf("saved.volutrix"));
         ASSERT_TRUE(again.ok) << again.message;

@@ -37,6 +37,7 @@ public:
     void SetUp() override {
         ProgramRunTest::SetUp();
         setCalendarClock(fixedClock);
+        forgetCurveWords();  // none from an earlier test in this process
     }
     void TearDown() override {
         setCalendarClock(nullptr);
@@ -223,6 +224,160 @@ TEST_F(CurveFileProgramTest, AFileWithOnlyAFamilyDrawsTheFamilyAsAFreshProgramDo
     cycle();
     EXPECT_EQ(csv(), expectedCsv);
     EXPECT_EQ(png(), expectedPng);
+}
+
+// --- the curve's name and description ----------------------------------------
+
+const char describedWave[] = R"x({"version": 1, "name": "Wave \u03ba",
+    "description": "A curvature that \"rolls\",\nover and over.",
+    "curve": {"family": "custom", "kappa": "a*sin(s)", "tau": "b", "a": 2, "b": 0.5},
+    "view": {"tumble": false}})x";
+
+CustomCurve waveCurve() {
+    CustomCurve curve;
+    curve.kappa = "a*sin(s)";
+    curve.tau = "b";
+    curve.parameters = ExpressionParameters{2.0, 0.5, 1.0};  // c as the file leaves it
+    return curve;
+}
+
+struct AfterOpening {
+    const char* name;
+    std::function<void(CurveFileProgramTest&)> change;
+    bool keepsTheWords;
+};
+
+class CurveWordsTest : public CurveFileProgramTest, public ::testing::WithParamInterface<AfterOpening> {};
+
+void typeCurve(CurveFileProgramTest& t, const CustomCurve& curve) {
+    CustomCurveRefusal refusal;
+    ASSERT_TRUE(applyCustomCurve(t.programWindow(), curve, refusal));
+    t.idle();
+}
+
+// The name and description stay with the curve while it is that curve, and
+// a save writes them; a new curve has none.
+const AfterOpening afterOpening[] = {
+    {"Nothing", [](CurveFileProgramTest&) {}, true},
+    {"TheView",
+     [](CurveFileProgramTest& t) {
+         t.keys("+*Llou ");
+         t.command(cmd::xRotate);
+         t.command(cmd::twoColor);
+         t.command(cmd::fastShading);
+         t.click(Msg::LButtonDown, 2);
+     },
+     true},
+    {"TheFiveNumbers",
+     [](CurveFileProgramTest& t) {
+         t.keys("NWwSkTT");
+         t.command(cmd::resetParams);
+     },
+     true},
+    {"TheSameCurveTypedAgain", [](CurveFileProgramTest& t) { typeCurve(t, waveCurve()); }, true},
+    {"AnotherFamilyByKey", [](CurveFileProgramTest& t) { t.keys("3"); }, false},
+    {"AnotherFamilyFromTheMenu", [](CurveFileProgramTest& t) { t.command(cmd::firstFamily + 1); }, false},
+    {"TheRandomFamily", [](CurveFileProgramTest& t) { t.keys("6"); }, false},
+    {"AnotherTau",
+     [](CurveFileProgramTest& t) {
+         CustomCurve curve = waveCurve();
+         curve.tau = "b*s";
+         typeCurve(t, curve);
+     },
+     false},
+    {"AnotherParameter",
+     [](CurveFileProgramTest& t) {
+         CustomCurve curve = waveCurve();
+         curve.parameters.a = 2.5;
+         typeCurve(t, curve);
+     },
+     false},
+    {"AnotherFamilyAndBackToATypedOne",
+     [](CurveFileProgramTest& t) {
+         t.keys("2");
+         CustomCurve curve = waveCurve();
+         curve.kappa = "a*cos(s)";
+         typeCurve(t, curve);
+     },
+     false},
+};
+
+TEST_P(CurveWordsTest, ASaveWritesThemWhileTheCurveIsTheOneOpened) {
+    startAndSettle();
+    const std::string path = folder_.pathOf("wave.volutrix");
+    std::ofstream(path) << describedWave;
+    ASSERT_TRUE(openCurveFile(window, path).ok);
+    cycle();
+    GetParam().change(*this);
+    cycle();
+
+    const std::string saved = folder_.pathOf("saved.volutrix");
+    ASSERT_TRUE(saveCurveFile(window, saved).ok);
+    const CurveFileRead read = readCurveFile(saved);
+    ASSERT_TRUE(read.ok) << read.error.field << " " << read.error.reason;
+    if (GetParam().keepsTheWords) {
+        EXPECT_EQ(read.record.name, "Wave \u03ba");
+        EXPECT_EQ(read.record.description, "A curvature that \"rolls\",\nover and over.");
+        EXPECT_EQ(curveWordsOfProgram().name, "Wave \u03ba");
+    } else {
+        EXPECT_EQ(fileContents(saved).find("\"name\""), std::string::npos) << fileContents(saved);
+        EXPECT_EQ(fileContents(saved).find("\"description\""), std::string::npos) << fileContents(saved);
+        EXPECT_TRUE(curveWordsOfProgram().name.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, CurveWordsTest, ::testing::ValuesIn(afterOpening),
+                         [](const ::testing::TestParamInfo<AfterOpening>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// The Random family's curve is its seed: a new one is a new curve.
+TEST_F(CurveFileProgramTest, ARandomCurveKeepsItsWordsUntilItsSeedChanges) {
+    startAndSettle();
+    const std::string path = folder_.pathOf("walk.volutrix");
+    std::ofstream(path) << R"({"version": 1, "name": "Walk", "curve": {"family": "random", "seed": 7}})";
+    ASSERT_TRUE(openCurveFile(window, path).ok);
+    keys("NNW");
+    EXPECT_EQ(curveWordsOfProgram().name, "Walk");
+    keys("6");  // a fresh seed from the clock
+    EXPECT_TRUE(curveWordsOfProgram().name.empty());
+}
+
+// A file without them leaves the curve without any; one that is refused
+// leaves the curve, and its name, as they were.
+TEST_F(CurveFileProgramTest, TheWordsAreTheLastOpenedFilesAndARefusedFileKeepsThem) {
+    startAndSettle();
+    const std::string described = folder_.pathOf("wave.volutrix");
+    std::ofstream(described) << describedWave;
+    const std::string bare = folder_.pathOf("bare.volutrix");
+    std::ofstream(bare) << R"x({"version": 1, "curve": {"family": "custom", "kappa": "a*sin(s)", "tau": "b",
+                               "a": 2, "b": 0.5}})x";
+    const std::string bad = folder_.pathOf("bad.volutrix");
+    std::ofstream(bad) << R"({"version": 1, "name": "Bad", "curve": {"family": "helix"}, "numbers": {"steps": 1}})";
+
+    ASSERT_TRUE(openCurveFile(window, described).ok);
+    EXPECT_FALSE(openCurveFile(window, bad).ok);
+    EXPECT_EQ(curveWordsOfProgram().name, "Wave \u03ba");
+    ASSERT_TRUE(openCurveFile(window, bare).ok);  // the same curve, without them
+    EXPECT_TRUE(curveWordsOfProgram().name.empty());
+    EXPECT_TRUE(curveWordsOfProgram().description.empty());
+}
+
+TEST_F(CurveFileProgramTest, WordsGivenToTheCurveShownAreSavedAndGoWithIt) {
+    startAndSettle();
+    keys("4");
+    setCurveWords({"Cord", "Coils."});
+    keys("W");
+    const std::string path = folder_.pathOf("cord.volutrix");
+    ASSERT_TRUE(saveCurveFile(window, path).ok);
+    const CurveFileRead read = readCurveFile(path);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.record.name, "Cord");
+    EXPECT_EQ(read.record.description, "Coils.");
+    keys("5");
+    EXPECT_TRUE(curveWordsOfProgram().name.empty());
+    keys("4");  // the same family again is the same curve
+    EXPECT_EQ(curveWordsOfProgram().name, "Cord");
 }
 
 // --- files that cannot be shown ----------------------------------------------

@@ -145,6 +145,36 @@ TEST(CurveFileTest, ANonFiniteNumberIsNotWrittenAndTheFieldIsNamed) {
     EXPECT_EQ(error.field, "view.center");
 }
 
+// What the reader refuses is not written: the file would not open again.
+TEST(CurveFileTest, ATextLongerThanTheReaderTakesIsNotWrittenAndTheFieldIsNamed) {
+    const std::string longest(curveFileTextLimit, 'x');
+    CurveFileRecord record;
+    record.family = customFamilyName;
+    record.name = longest;
+    record.description = longest;
+    record.kappaExpression = "s" + std::string(curveFileTextLimit - 1, ' ');
+    record.tauExpression = "0" + std::string(curveFileTextLimit - 1, ' ');
+    const CurveFileRead read = roundTrip(record);
+    ASSERT_TRUE(read.ok) << read.error.field << " " << read.error.reason;
+    EXPECT_EQ(read.record.description, longest);
+
+    struct Case {
+        const char* field;
+        std::string CurveFileRecord::*text;
+    };
+    for (const Case& tooLong : {Case{"name", &CurveFileRecord::name}, Case{"description", &CurveFileRecord::description},
+                                Case{"curve.kappa", &CurveFileRecord::kappaExpression},
+                                Case{"curve.tau", &CurveFileRecord::tauExpression}}) {
+        CurveFileRecord over = record;
+        over.*tooLong.text += "\u03ba";  // two bytes of UTF-8 past the limit
+        std::string text;
+        CurveFileError error;
+        EXPECT_FALSE(formatCurveFile(over, text, error)) << tooLong.field;
+        EXPECT_EQ(error.field, tooLong.field);
+        EXPECT_EQ(error.reason, "is longer than 4096 bytes");
+    }
+}
+
 TEST(CurveFileTest, TheSmallestFileTakesEverythingElseFromTheProgram) {
     const CurveFileRead read = parseCurveFile(R"({"version": 1, "curve": {"family": "helix"}})");
     ASSERT_TRUE(read.ok) << read.error.reason;
@@ -222,7 +252,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"InfinityAsText", withNumbers(R"({"kappaMultiplier": "Infinity"})"), "numbers.kappaMultiplier",
                     "should be a number"},
         BadDocument{"NullNumber", withNumbers(R"({"tauMultiplier": null})"), "numbers.tauMultiplier", "not null"},
-        BadDocument{"OverflowingLiteral", withNumbers(R"({"width": 1e999})"), "", "not a JSON document"},
+        BadDocument{"OverflowingLiteral", withNumbers(R"({"width": 1e999})"), "numbers.width",
+                    "too large a number (1e999)"},
+        BadDocument{"OverflowingNegativeLiteral", withView(R"({"tumble": true, "distance": -1e999})"),
+                    "view.distance", "too large a number (-1e999)"},
+        BadDocument{"OverflowingInARow",
+                    withView(R"({"orientation": [[1, 0, 0], [0, 1, 0], [0, 0, 1e400]], "center": [0, 0, 0]})"),
+                    "view.orientation[2][2]", "too large a number"},
+        BadDocument{"OverflowingAfterARow", withView(R"({"center": [0, 0, 0], "lensAngle": 2e308})"),
+                    "view.lensAngle", "too large a number"},
+        BadDocument{"OverflowingParameter", withCurve(R"({"family": "custom", "kappa": "a", "tau": "0", "a": 1e999})"),
+                    "curve.a", "too large a number"},
+        BadDocument{"OverflowingUnknownKey",
+                    R"({"version": 1, "later": {"glow": 1e999}, "curve": {"family": "helix"}})", "later.glow",
+                    "too large a number"},
+        BadDocument{"OverflowingDocument", "1e999", "", "not a JSON document"},
+        BadDocument{"StepsOfMoreDigitsThan64Bits", withNumbers(R"({"steps": 99999999999999999999999})"),
+                    "numbers.steps", "between 10 and 32767"},
+        BadDocument{"NegativeStepsOfMoreDigitsThan64Bits", withNumbers(R"({"steps": -99999999999999999999999})"),
+                    "numbers.steps", "between 10 and 32767"},
+        BadDocument{"StepsAsALargeDouble", withNumbers(R"({"steps": 1e6})"), "numbers.steps", "between 10 and 32767"},
+        BadDocument{"SeedOfMoreDigitsThan64Bits",
+                    withCurve(R"({"family": "random", "seed": 123456789012345678901234})"), "curve.seed",
+                    "between 0 and 65535"},
         BadDocument{"NaNLiteral", withNumbers(R"({"width": NaN})"), "", "not a JSON document"},
         BadDocument{"ShortOrientation", withView(R"({"orientation": [[1, 0, 0], [0, 1, 0]]})"), "view.orientation",
                     "three rows"},
@@ -233,6 +285,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"TumbleAsNumber", withView(R"({"tumble": 1})"), "view.tumble", "true or false"},
         BadDocument{"DeepNesting", deepNesting(100000), "", "deeper than"},
         BadDocument{"DeepInsideAKnownKey", withView(R"({"later": )" + deepNesting(9) + "}"), "", "deeper than"},
+        BadDocument{"LongDescription",
+                    R"({"version": 1, "description": ")" + std::string(curveFileTextLimit + 1, 'x') +
+                        R"(", "curve": {"family": "helix"}})",
+                    "description", "longer than 4096 bytes"},
         BadDocument{"InvalidUtf8Name", "{\"version\": 1, \"name\": \"\xff\", \"curve\": {\"family\": \"helix\"}}", "",
                     "not a JSON document"},
         BadDocument{"TooLarge", std::string(curveFileSizeLimit + 1, ' '), "", "larger than"}),

@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +25,7 @@
 
 #include "app/app_state.h"
 #include "app/command_extension.h"
+#include "app/curve_file_actions.h"
 #include "curve/curve_params.h"
 #include "io/curve_file.h"
 #include "platform/window/window.h"
@@ -72,14 +75,19 @@ protected:
         cycle();
     }
 
-    // Runs `answer` on the modal widget of type T that opens, from inside its
-    // own event loop, until it closes (a file dialog still loading its folder
-    // may pass over the first answer).
+    // Runs `answer` on the modal widget of type T (and of that object name,
+    // when one is given) that opens, from inside its own event loop, until it
+    // closes (a file dialog still loading its folder may pass over the first
+    // answer).
     template <typename T>
-    void whenModalOpens(std::function<void(T*)> answer) {
+    void whenModalOpens(std::function<void(T*)> answer, const char* objectName = nullptr) {
         QTimer* poll = polls_.emplace_back(std::make_unique<QTimer>()).get();
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, seen = false]() mutable {
-            if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, objectName, seen = false]() mutable {
+            auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (widget != nullptr && objectName != nullptr && widget->objectName() != QLatin1String(objectName)) {
+                widget = nullptr;
+            }
+            if (widget != nullptr) {
                 seen = true;
                 answer(widget);
             } else if (seen) {
@@ -96,6 +104,26 @@ protected:
         ASSERT_NE(field, nullptr);
         field->setText(folder.filePath(QString::fromUtf8(name)));
         static_cast<QDialog*>(dialog)->accept();
+    }
+
+    // The dialog after the file dialog of Save Curve As: the name and the
+    // description, set to `name` and `description` unless null, then Save,
+    // or Cancel. What it showed first lands in `shown`.
+    void whenWordsDialogOpens(const char* name, const char* description, bool save, CurveWords* shown = nullptr) {
+        whenModalOpens<QDialog>(
+            [=](QDialog* dialog) {
+                auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("name"));
+                auto* descriptionField = dialog->findChild<QPlainTextEdit*>(QStringLiteral("description"));
+                ASSERT_NE(nameField, nullptr);
+                ASSERT_NE(descriptionField, nullptr);
+                if (shown != nullptr) {
+                    *shown = {nameField->text().toStdString(), descriptionField->toPlainText().toStdString()};
+                }
+                if (name != nullptr) nameField->setText(QString::fromUtf8(name));
+                if (description != nullptr) descriptionField->setPlainText(QString::fromUtf8(description));
+                save ? dialog->accept() : dialog->reject();
+            },
+            "curveWordsDialog");
     }
 
     QTemporaryDir folder;
@@ -143,14 +171,50 @@ TEST_F(CurveFilesWindowTest, SaveCurveAsWritesTheFileNamedInItsDialog) {
     cycle();
     const std::string chosen = pathOf("saved");  // the extension is added
     whenModalOpens<QFileDialog>([this](QFileDialog* dialog) { choose(dialog, "saved"); });
+    CurveWords shown{"?", "?"};
+    whenWordsDialogOpens(nullptr, nullptr, true, &shown);
     clickMenuItem(cmd::saveCurveAs);
     cycle();
+    EXPECT_EQ(shown.name, "");  // a curve of the Types menu has none
+    EXPECT_EQ(shown.description, "");
     const CurveFileRead read = readCurveFile(chosen + ".volutrix");
     ASSERT_TRUE(read.ok) << read.error.field << " " << read.error.reason;
     EXPECT_EQ(read.record.family, "phone-cord");
     EXPECT_EQ(read.record.numSteps, 240);
+    EXPECT_EQ(read.record.name, "");
     ASSERT_NE(action(cmd::firstRecentFile), nullptr);
     EXPECT_EQ(action(cmd::firstRecentFile)->text(), QStringLiteral("&1 saved.volutrix"));
+}
+
+// The opened file's name and description are offered, and what is typed
+// over them is saved and stays with the curve.
+TEST_F(CurveFilesWindowTest, SaveCurveAsOffersTheCurvesNameAndDescriptionToEdit) {
+    const std::string path = pathOf("described.volutrix");
+    std::ofstream(path) << R"({"version": 1, "name": "Ruffle", "description": "Twelve half-turns.",
+                               "curve": {"family": "ruffle"}})";
+    ASSERT_TRUE(commands.curveFiles.open(window, path));
+    whenModalOpens<QFileDialog>([this](QFileDialog* dialog) { choose(dialog, "edited.volutrix"); });
+    CurveWords shown;
+    whenWordsDialogOpens("Ruffled \xce\xba", "Twelve half-turns,\nwide.", true, &shown);
+    clickMenuItem(cmd::saveCurveAs);
+    cycle();
+    EXPECT_EQ(shown.name, "Ruffle");
+    EXPECT_EQ(shown.description, "Twelve half-turns.");
+    const CurveFileRead read = readCurveFile(pathOf("edited.volutrix"));
+    ASSERT_TRUE(read.ok) << read.error.field << " " << read.error.reason;
+    EXPECT_EQ(read.record.name, "Ruffled \xce\xba");
+    EXPECT_EQ(read.record.description, "Twelve half-turns,\nwide.");
+    EXPECT_EQ(curveWordsOfProgram().name, "Ruffled \xce\xba");
+}
+
+TEST_F(CurveFilesWindowTest, CancelInTheNameAndDescriptionSavesNothing) {
+    whenModalOpens<QFileDialog>([this](QFileDialog* dialog) { choose(dialog, "cancelled.volutrix"); });
+    whenWordsDialogOpens("Never", nullptr, false);
+    clickMenuItem(cmd::saveCurveAs);
+    cycle();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pathOf("cancelled.volutrix"))));
+    EXPECT_TRUE(commands.curveFiles.recentFiles().empty());
+    EXPECT_TRUE(curveWordsOfProgram().name.empty());
 }
 
 TEST_F(CurveFilesWindowTest, AFileThatCannotBeShownIsAMessageBoxAndChangesNothing) {

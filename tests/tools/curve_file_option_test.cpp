@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "io/curve_file.h"
 #include "tools/render_options.h"
 #include "tools/render_session.h"
 #include "tests/support/scratch_folder.h"
@@ -93,8 +94,38 @@ TEST_F(CurveFileOptionTest, EveryGalleryCurveGoesThroughTheToolAndBackUnchanged)
             << err;
         EXPECT_EQ(fileContents(folder_.pathOf("b.csv")), fileContents(folder_.pathOf("a.csv")));
         EXPECT_EQ(fileContents(folder_.pathOf("b.png")), fileContents(folder_.pathOf("a.png")));
+        const CurveFileRead gallery = readCurveFile(entry.path().string());
+        const CurveFileRead saved = readCurveFile(folder_.pathOf("a.volutrix"));
+        ASSERT_TRUE(gallery.ok && saved.ok);
+        EXPECT_EQ(saved.record.name, gallery.record.name);
+        EXPECT_EQ(saved.record.description, gallery.record.description);
     }
     EXPECT_GE(files, 13);
+}
+
+// The name and description go with the curve: the other options keep them
+// while it is that curve, and another family is a curve without them.
+TEST_F(CurveFileOptionTest, TheSavedCurveKeepsTheOpenedFilesNameWhileItIsThatCurve) {
+    std::ofstream(folder_.pathOf("helix.volutrix"))
+        << R"({"version": 1, "name": "Spring", "description": "A helix, wider.", "curve": {"family": "helix"},
+               "numbers": {"width": 0.5}})";
+    ASSERT_EQ(run({"--curve", folder_.pathOf("helix.volutrix"), "--steps", "250", "--keys", "WL+", "--save-curve",
+                   folder_.pathOf("same.volutrix")}),
+              0)
+        << err;
+    const CurveFileRead same = readCurveFile(folder_.pathOf("same.volutrix"));
+    ASSERT_TRUE(same.ok);
+    EXPECT_EQ(same.record.name, "Spring");
+    EXPECT_EQ(same.record.description, "A helix, wider.");
+
+    ASSERT_EQ(run({"--curve", folder_.pathOf("helix.volutrix"), "--keys", "3", "--save-curve",
+                   folder_.pathOf("other.volutrix")}),
+              0)
+        << err;
+    const std::string other = fileContents(folder_.pathOf("other.volutrix"));
+    EXPECT_NE(other.find(R"("family": "vortex")"), std::string::npos) << other;
+    EXPECT_EQ(other.find(R"("name")"), std::string::npos) << other;
+    EXPECT_EQ(other.find(R"("description")"), std::string::npos) << other;
 }
 
 TEST_F(CurveFileOptionTest, TheCurveFileComesFirstAndTheOtherOptionsChangeIt) {
