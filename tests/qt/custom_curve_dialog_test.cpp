@@ -122,6 +122,30 @@ TEST_F(DialogTest, TypingRedrawsTheRibbonABadExpressionShowsWhereAndCancelRestor
     EXPECT_EQ(frame()->findChild<QDialog*>("customCurveDialog"), nullptr);
 }
 
+TEST_F(DialogTest, CancelAfterApplyRestoresTheCurveFromBeforeTheDialogOpened) {
+    const std::vector<ColorRef> before = picture();
+    QDialog* dialog = openDialog(cmd::customCurve, "customCurveDialog");
+    ASSERT_NE(dialog, nullptr);
+    typeInto(dialog, "kappaField", "2");
+    press(dialog, QDialogButtonBox::Apply);
+    EXPECT_EQ(curveParams.family, Custom);
+    EXPECT_NE(picture(), before);
+    ASSERT_EQ(frame()->findChild<QDialog*>("customCurveDialog"), dialog) << "Apply closed the dialog";
+
+    typeInto(dialog, "kappaField", "3");
+    press(dialog, QDialogButtonBox::Cancel);
+    EXPECT_EQ(curveParams.family, Pseudobaseball);
+    EXPECT_EQ(curveParams.kappaFn, pseudobaseballKappa);
+    EXPECT_TRUE(action(cmd::pseudobaseball)->isChecked());
+    EXPECT_FALSE(action(cmd::customCurve)->isChecked());
+    EXPECT_EQ(picture(), before);
+
+    // The next dialog starts from the Pseudobaseball's functions again.
+    dialog = openDialog(cmd::customCurve, "customCurveDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("kappaField")->text(), "1");
+}
+
 TEST_F(DialogTest, AValueThatIsNotFiniteIsNamedAndTheCurveStays) {
     QDialog* dialog = openDialog(cmd::customCurve, "customCurveDialog");
     ASSERT_NE(dialog, nullptr);
