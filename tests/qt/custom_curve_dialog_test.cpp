@@ -180,5 +180,31 @@ TEST_F(DialogTest, SetValuesRefusesABadFieldAndAppliesOnlyOnOk) {
     EXPECT_EQ(curveParams.family, Pseudobaseball);
 }
 
+// A reason beside a field takes room of its own: the fields keep a width at
+// which a number can be read, and the reason is shown whole.
+TEST_F(DialogTest, SetValuesFieldsStayReadableBesideAReason) {
+    QDialog* dialog = openDialog(cmd::setValues, "setValuesDialog");
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 5);
+    typeInto(dialog, "steps", "99999");
+    typeInto(dialog, "width", "wide");
+    ASSERT_EQ(labelText(dialog, "stepsReason"), "from 10 to 32767");
+    QApplication::processEvents();
+    for (QLineEdit* edit : edits) {
+        // Room for a Step Size such as the Ruffle's.
+        const int readable = edit->fontMetrics().horizontalAdvance(QStringLiteral("0.37699111836")) +
+                             edit->textMargins().left() + edit->textMargins().right();
+        EXPECT_GE(edit->width(), readable) << edit->objectName().toStdString();
+    }
+    for (const char* name : {"stepsReason", "widthReason"}) {
+        auto* reason = dialog->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(reason, nullptr);
+        EXPECT_GE(reason->width(), reason->sizeHint().width()) << name << " is cut";
+        EXPECT_LE(reason->geometry().right(), dialog->width()) << name << " lies outside the dialog";
+    }
+}
+
 }  // namespace
 }  // namespace vx::test
