@@ -77,6 +77,11 @@ void chooseCustomFamily(WindowHandle window) {
 }
 
 bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, CustomCurveRefusal& refusal) {
+    return applyCustomCurve(window, curve, curveParams.numSteps, curveParams.stepSize, refusal);
+}
+
+bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, int16 numSteps, double stepSize,
+                      CustomCurveRefusal& refusal) {
     CustomFamilyState& state = customFamilyState;
     CompiledFunction freshKappa;
     CompiledFunction freshTau;
@@ -90,8 +95,7 @@ bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, CustomCurve
     const ExpressionParameters before = state.parameters;
     state.kappa.setParameters(curve.parameters);
     state.tau.setParameters(curve.parameters);
-    if (findNonFiniteSample(*kappa, *tau, curveParams.numSteps, curveParams.stepSize, refusal,
-                            &state.spareSamples)) {
+    if (findNonFiniteSample(*kappa, *tau, numSteps, stepSize, refusal, &state.spareSamples)) {
         state.kappa.setParameters(before);
         state.tau.setParameters(before);
         return false;

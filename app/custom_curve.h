@@ -43,6 +43,10 @@ bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& 
 // installs the curve as the Custom family, chosen with its check mark.
 // On refusal nothing changes and `refusal` says why.
 bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, CustomCurveRefusal& refusal);
+// The same, with the samples of `numSteps` and `stepSize` checked instead:
+// for a curve that is to be drawn with those values, set right after it.
+bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, int16 numSteps, double stepSize,
+                      CustomCurveRefusal& refusal);
 
 // What the dialog starts from: the current family's functions as
 // expressions, and the Custom family's parameters.

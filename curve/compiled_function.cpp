@@ -103,7 +103,9 @@ std::string trimmed(const std::string& token) {
     return token.substr(first, last - first + 1);
 }
 
-std::string reasonFor(const mu::ParserError& failure) {
+// `parser` is the one that failed, when there is one: it tells a function's
+// name from an unknown one.
+std::string reasonFor(const mu::ParserError& failure, const mu::Parser* parser) {
     const std::string token = trimmed(failure.GetToken());
     const std::string quoted = token.empty() ? std::string() : " '" + token + "'";
     switch (failure.GetCode()) {
@@ -112,6 +114,11 @@ std::string reasonFor(const mu::ParserError& failure) {
             if (token.empty()) return "unknown name";
             // A token that starts like a number but is none (1e400, 2.3.4).
             if ((token[0] >= '0' && token[0] <= '9') || token[0] == '.') return "'" + token + "' is not a number";
+            // A function's name is only taken as one with its '(' right after
+            // it: "sin", "sin s" and "sin (s)" come here.
+            if (parser != nullptr && parser->GetFunDef().count(token) != 0) {
+                return "'" + token + "' needs its argument in parentheses right after its name";
+            }
             return "unknown name '" + token + "' (the variables are s, a, b, c)";
         case mu::ecUNEXPECTED_EOF: return "the expression ends too early";
         case mu::ecUNEXPECTED_ARG_SEP: return "unexpected comma";
@@ -124,7 +131,8 @@ std::string reasonFor(const mu::ParserError& failure) {
         case mu::ecTOO_MANY_PARAMS: return "too many arguments for" + quoted;
         case mu::ecTOO_FEW_PARAMS: return "too few arguments for" + quoted;
         case mu::ecEMPTY_EXPRESSION: return "the expression is empty";
-        case mu::ecUNEXPECTED_CONDITIONAL: return "unexpected '?'";
+        // A '?' or ':' with nothing before it to choose on.
+        case mu::ecUNEXPECTED_CONDITIONAL: return "unexpected" + (quoted.empty() ? std::string(" '?'") : quoted);
         case mu::ecMISSING_ELSE_CLAUSE: return "'?' without its ':' part";
         case mu::ecMISPLACED_COLON: return "':' without a '?' before it";
         case mu::ecIDENTIFIER_TOO_LONG: return "a name is too long";
@@ -176,8 +184,9 @@ bool CompiledFunction::compile(std::string_view text, ExpressionError& error) {
         error = {"a comma outside the arguments of a function", at};
         return false;
     }
+    std::unique_ptr<Engine> engine;
     try {
-        auto engine = std::make_unique<Engine>();
+        engine = std::make_unique<Engine>();
         mu::Parser& parser = engine->parser;
         parser.DefineVar("s", &engine->s);
         parser.DefineVar("a", &engine->a);
@@ -200,7 +209,7 @@ bool CompiledFunction::compile(std::string_view text, ExpressionError& error) {
         engine_ = std::move(engine);
         return true;
     } catch (const mu::ParserError& failure) {
-        error = {reasonFor(failure), clampedPosition(failure.GetPos() + 1, text.size())};
+        error = {reasonFor(failure, engine != nullptr ? &engine->parser : nullptr), clampedPosition(failure.GetPos() + 1, text.size())};
     } catch (const std::exception&) {
         error = {"out of memory while compiling", 1};
     } catch (...) {

@@ -31,12 +31,21 @@ std::string refusalMessage(const RenderOptions& options, const CustomCurve& curv
 
 bool applyCurveOptions(WindowHandle window, const RenderOptions& options, std::string& message) {
     CustomCurveRefusal refusal;
+    // The values the curve will be drawn with: the typed functions are
+    // checked at these samples, not at those of the values before them.
+    ExactValues values = currentExactValues();
+    if (options.steps) values.numSteps = *options.steps;
+    if (options.width) values.width = *options.width;
+    if (options.stepSize) values.stepSize = *options.stepSize;
+    if (options.kappaMultiplier) values.kappaMultiplier = *options.kappaMultiplier;
+    if (options.tauMultiplier) values.tauMultiplier = *options.tauMultiplier;
+
     if (options.kappa || options.tau) {
         CustomCurve curve = currentCustomCurve();
         if (options.kappa) curve.kappa = *options.kappa;
         if (options.tau) curve.tau = *options.tau;
         curve.parameters = parametersOf(options);
-        if (!applyCustomCurve(window, curve, refusal)) {
+        if (!applyCustomCurve(window, curve, values.numSteps, values.stepSize, refusal)) {
             message = refusalMessage(options, curve, refusal);
             return false;
         }
@@ -48,12 +57,6 @@ bool applyCurveOptions(WindowHandle window, const RenderOptions& options, std::s
     if (!(options.steps || options.width || options.stepSize || options.kappaMultiplier || options.tauMultiplier)) {
         return true;
     }
-    ExactValues values = currentExactValues();
-    if (options.steps) values.numSteps = *options.steps;
-    if (options.width) values.width = *options.width;
-    if (options.stepSize) values.stepSize = *options.stepSize;
-    if (options.kappaMultiplier) values.kappaMultiplier = *options.kappaMultiplier;
-    if (options.tauMultiplier) values.tauMultiplier = *options.tauMultiplier;
     if (!applyExactValues(values, refusal)) {
         message = refusalMessage(options, currentCustomCurve(), refusal);
         return false;

@@ -149,10 +149,9 @@ CustomCurveDialog::CustomCurveDialog(WindowHandle window, QWidget* parent)
     connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, [this] {
         if (applyFields()) accept();
     });
-    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, [this] {
-        // What is applied now is what a later Cancel goes back to.
-        if (applyFields()) snapshot_ = takeCustomCurveSnapshot();
-    });
+    // Apply leaves the snapshot alone: Cancel, even after an Apply, goes back
+    // to the curve from before the dialog opened.
+    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, [this] { applyFields(); });
 
     connect(kappaField_, &QLineEdit::textEdited, this, [this] { scheduleApply(); });
     connect(tauField_, &QLineEdit::textEdited, this, [this] { scheduleApply(); });

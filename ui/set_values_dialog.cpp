@@ -2,11 +2,13 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -23,6 +25,24 @@ QString exactText(double value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return QString::fromLatin1(text, static_cast<int>(result.ptr - text));
+}
+
+// The widest reason a field can show, found by asking the readers
+// themselves, so the room kept for it follows their wording.
+int widestReason(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (const char* text : {"", "x", "1.5", "5", "99999", "1e999"}) {
+        std::string reason;
+        int16 steps = 0;
+        double value = 0.0;
+        if (!parseStepsText(text, steps, reason)) {
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(reason)));
+        }
+        if (!parseRealText(text, value, reason)) {
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(reason)));
+        }
+    }
+    return widest;
 }
 
 class SetValuesDialog final : public QDialog {
@@ -64,6 +84,10 @@ SetValuesDialog::SetValuesDialog(WindowHandle window, QWidget* parent) : QDialog
         reasons_[field] = new QLabel;
         reasons_[field]->setObjectName(QString::fromLatin1(names[field]) + QStringLiteral("Reason"));
         reasons_[field]->setStyleSheet(QStringLiteral("color: #b00000"));
+        // A reason takes room of its own: the field keeps a line edit's
+        // natural width, and the dialog opens wide enough for any reason.
+        edits_[field]->setMinimumWidth(edits_[field]->sizeHint().width());
+        reasons_[field]->setMinimumWidth(widestReason(reasons_[field]->fontMetrics()));
         grid->addWidget(new QLabel(QString::fromLatin1(labels[field])), field, 0);
         grid->addWidget(edits_[field], field, 1);
         grid->addWidget(reasons_[field], field, 2);

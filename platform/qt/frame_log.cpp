@@ -9,12 +9,14 @@ const QLoggingCategory& frameLog() { return frameCategory(); }
 void FrameCounter::presented() {
     if (!frameLog().isDebugEnabled()) return;
     ++presents_;
+    ++presentsSoFar_;
     report();
 }
 
 void FrameCounter::surfaceUpdated() {
     if (!frameLog().isDebugEnabled()) return;
     ++updates_;
+    ++updatesSoFar_;
     report();
 }
 

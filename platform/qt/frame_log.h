@@ -19,12 +19,19 @@ public:
     // The program changed the surface's pixels.
     void surfaceUpdated();
 
+    // Everything counted since the start, whatever the once-a-second lines
+    // cover: a measurement takes these at its start and end.
+    long presentsSoFar() const { return presentsSoFar_; }
+    long updatesSoFar() const { return updatesSoFar_; }
+
 private:
     void report();
 
     QElapsedTimer clock_;
     long presents_ = 0;
     long updates_ = 0;
+    long presentsSoFar_ = 0;
+    long updatesSoFar_ = 0;
 };
 
 }  // namespace vx

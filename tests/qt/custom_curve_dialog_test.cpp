@@ -122,6 +122,30 @@ TEST_F(DialogTest, TypingRedrawsTheRibbonABadExpressionShowsWhereAndCancelRestor
     EXPECT_EQ(frame()->findChild<QDialog*>("customCurveDialog"), nullptr);
 }
 
+TEST_F(DialogTest, CancelAfterApplyRestoresTheCurveFromBeforeTheDialogOpened) {
+    const std::vector<ColorRef> before = picture();
+    QDialog* dialog = openDialog(cmd::customCurve, "customCurveDialog");
+    ASSERT_NE(dialog, nullptr);
+    typeInto(dialog, "kappaField", "2");
+    press(dialog, QDialogButtonBox::Apply);
+    EXPECT_EQ(curveParams.family, Custom);
+    EXPECT_NE(picture(), before);
+    ASSERT_EQ(frame()->findChild<QDialog*>("customCurveDialog"), dialog) << "Apply closed the dialog";
+
+    typeInto(dialog, "kappaField", "3");
+    press(dialog, QDialogButtonBox::Cancel);
+    EXPECT_EQ(curveParams.family, Pseudobaseball);
+    EXPECT_EQ(curveParams.kappaFn, pseudobaseballKappa);
+    EXPECT_TRUE(action(cmd::pseudobaseball)->isChecked());
+    EXPECT_FALSE(action(cmd::customCurve)->isChecked());
+    EXPECT_EQ(picture(), before);
+
+    // The next dialog starts from the Pseudobaseball's functions again.
+    dialog = openDialog(cmd::customCurve, "customCurveDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("kappaField")->text(), "1");
+}
+
 TEST_F(DialogTest, AValueThatIsNotFiniteIsNamedAndTheCurveStays) {
     QDialog* dialog = openDialog(cmd::customCurve, "customCurveDialog");
     ASSERT_NE(dialog, nullptr);
@@ -154,6 +178,32 @@ TEST_F(DialogTest, SetValuesRefusesABadFieldAndAppliesOnlyOnOk) {
     EXPECT_EQ(curveParams.numSteps, 2000);
     EXPECT_EQ(curveParams.width, 0.55);
     EXPECT_EQ(curveParams.family, Pseudobaseball);
+}
+
+// A reason beside a field takes room of its own: the fields keep a width at
+// which a number can be read, and the reason is shown whole.
+TEST_F(DialogTest, SetValuesFieldsStayReadableBesideAReason) {
+    QDialog* dialog = openDialog(cmd::setValues, "setValuesDialog");
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 5);
+    typeInto(dialog, "steps", "99999");
+    typeInto(dialog, "width", "wide");
+    ASSERT_EQ(labelText(dialog, "stepsReason"), "from 10 to 32767");
+    QApplication::processEvents();
+    for (QLineEdit* edit : edits) {
+        // Room for a Step Size such as the Ruffle's.
+        const int readable = edit->fontMetrics().horizontalAdvance(QStringLiteral("0.37699111836")) +
+                             edit->textMargins().left() + edit->textMargins().right();
+        EXPECT_GE(edit->width(), readable) << edit->objectName().toStdString();
+    }
+    for (const char* name : {"stepsReason", "widthReason"}) {
+        auto* reason = dialog->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(reason, nullptr);
+        EXPECT_GE(reason->width(), reason->sizeHint().width()) << name << " is cut";
+        EXPECT_LE(reason->geometry().right(), dialog->width()) << name << " lies outside the dialog";
+    }
 }
 
 }  // namespace

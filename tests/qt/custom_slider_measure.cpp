@@ -3,7 +3,9 @@
 // on a display (tests/qt/measure_slider_on_xvfb.sh runs it under Xvfb, on one
 // core). It moves the slider the way a drag does (setSliderPosition, with
 // tracking on), every 2 ms for 5 s, with Tumble off, so that every frame
-// drawn is one the slider asked for; the frame log counts the frames.
+// drawn is one the slider asked for; the frame log's counters, read at the
+// start and the end of the drag, count the frames of exactly the drag (its
+// once-a-second lines would also cover the still picture before it).
 // With --tumble it measures instead the same ribbon length tumbling without
 // the dialog (the Pseudobaseball, 32767 steps): what drawing alone allows.
 #include <QAction>
@@ -24,6 +26,7 @@
 #include "app/command_extension.h"
 #include "app/entry_point.h"
 #include "curve/curve_params.h"
+#include "platform/qt/frame_log.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/window/window.h"
 #include "ui/window_commands.h"
@@ -37,24 +40,33 @@ struct FrameTally {
     bool counting = false;
     std::clock_t cpuStart = 0;
     std::clock_t cpuEnd = 0;
+    QElapsedTimer clock;
     double seconds = 0.0;
     long presents = 0;
     long updates = 0;
+
+    void start(const vx::FrameCounter& counter) {
+        counting = true;
+        cpuStart = std::clock();
+        presents = -counter.presentsSoFar();
+        updates = -counter.updatesSoFar();
+        clock.start();
+    }
+    void stop(const vx::FrameCounter& counter) {
+        seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        presents += counter.presentsSoFar();
+        updates += counter.updatesSoFar();
+        cpuEnd = std::clock();
+        counting = false;
+    }
 };
 FrameTally tally;
 QtMessageHandler defaultHandler = nullptr;
 
+// The frame log's own lines are left out of the output.
 void frameLogHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    static const QRegularExpression line(QStringLiteral("^(\\d+) presents, (\\d+) surface updates in ([\\d.]+) s"));
-    const QRegularExpressionMatch match = line.match(message);
-    if (match.hasMatch()) {
-        if (tally.counting) {
-            tally.presents += match.captured(1).toLong();
-            tally.updates += match.captured(2).toLong();
-            tally.seconds += match.captured(3).toDouble();
-        }
-        return;
-    }
+    static const QRegularExpression line(QStringLiteral("^\\d+ presents, \\d+ surface updates in "));
+    if (line.match(message).hasMatch()) return;
     if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
     if (defaultHandler != nullptr) defaultHandler(type, context, message);
 }
@@ -112,8 +124,7 @@ int main(int argc, char** argv) {
     QObject::connect(&drag, &QTimer::timeout, [&] {
         if (dragClock.elapsed() >= dragMilliseconds) {
             drag.stop();
-            tally.counting = false;
-            tally.cpuEnd = std::clock();
+            tally.stop(backend.frameCounter());
             return;
         }
         // Back and forth across the whole slider, one step per move.
@@ -155,14 +166,10 @@ int main(int argc, char** argv) {
             case 3:
                 std::printf("curve: family %d, %d steps\n", static_cast<int>(vx::curveParams.family),
                             static_cast<int>(vx::curveParams.numSteps));
-                tally.counting = true;
-                tally.cpuStart = std::clock();
+                tally.start(backend.frameCounter());
                 dragClock.start();
                 if (tumbleOnly) {
-                    QTimer::singleShot(dragMilliseconds, [] {
-                        tally.counting = false;
-                        tally.cpuEnd = std::clock();
-                    });
+                    QTimer::singleShot(dragMilliseconds, [&backend] { tally.stop(backend.frameCounter()); });
                     phase = 4 + dragMilliseconds / 100;
                 } else {
                     drag.start();
@@ -182,11 +189,11 @@ int main(int argc, char** argv) {
     vx::installWindowBackend(nullptr);
     std::printf("slider moves: %ld in %.3f s (%.1f a second)\n", moves, dragMilliseconds / 1000.0,
                 moves * 1000.0 / dragMilliseconds);
+    const double seconds = tally.seconds > 0.0 ? tally.seconds : dragMilliseconds / 1000.0;
     std::printf("processor: %.0f %% of a core\n",
-                100.0 * static_cast<double>(tally.cpuEnd - tally.cpuStart) / CLOCKS_PER_SEC /
-                    (dragMilliseconds / 1000.0));
-    std::printf("client paints during the %.1f s: %ld, %.2f a second\n", dragMilliseconds / 1000.0,
-                paintCounter.paints, paintCounter.paints * 1000.0 / dragMilliseconds);
+                100.0 * static_cast<double>(tally.cpuEnd - tally.cpuStart) / CLOCKS_PER_SEC / seconds);
+    std::printf("client paints during the %.3f s: %ld, %.2f a second\n", seconds, paintCounter.paints,
+                paintCounter.paints / seconds);
     if (tally.seconds > 0.0) {
         std::printf("frames drawn (surface updates): %ld in %.3f s: %.2f a second\n", tally.updates, tally.seconds,
                     tally.updates / tally.seconds);

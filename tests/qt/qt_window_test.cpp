@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -22,6 +23,7 @@
 #include "app/app_state.h"
 #include "app/entry_point.h"
 #include "platform/allocation_gate.h"
+#include "platform/qt/frame_log.h"
 #include "platform/qt/help_file.h"
 #include "platform/surface_limit.h"
 #include "resources/command_ids.h"
@@ -204,6 +206,32 @@ TEST_F(QtWindow, ResizeRedrawsAtTheNewSizeWithoutRebuilding) {
     EXPECT_GT(ribbonPixels(), 1000);
     EXPECT_EQ(theViewer.center, centerBefore) << "a resize must not rebuild";
     EXPECT_EQ(client()->grab().toImage().size(), after);
+}
+
+// A frame rate is measured by reading the frame log's counters at the start
+// and the end: between the two readings they count every frame drawn and
+// shown, and nothing while the picture stands still.
+TEST_F(QtWindow, TheFrameLogCountsTheFramesBetweenTwoReadings) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    appState.tumbleOn = 0;
+    cycle();
+    QLoggingCategory::setFilterRules(QStringLiteral("volutrix.frames.debug=true"));
+    const FrameCounter& counter = backend->frameCounter();
+    const long updates = counter.updatesSoFar();
+    const long presents = counter.presentsSoFar();
+    for (int i = 0; i < 4; ++i) cycle();
+    EXPECT_EQ(counter.updatesSoFar(), updates) << "a still picture was drawn";
+    for (int i = 0; i < 3; ++i) {
+        appState.rebuildFlag = 1;
+        cycle();
+    }
+    EXPECT_EQ(counter.updatesSoFar() - updates, 3);
+    EXPECT_EQ(counter.presentsSoFar() - presents, 3);
+    // Off, the log counts nothing.
+    QLoggingCategory::setFilterRules(QString());
+    appState.rebuildFlag = 1;
+    cycle();
+    EXPECT_EQ(counter.updatesSoFar() - updates, 3);
 }
 
 // The frame tells the window manager its largest size, so that neither the

@@ -110,6 +110,30 @@ TEST(CurveOptions, AValueThatIsNotFiniteExitsWithTwoNamingSAndTheStep) {
     EXPECT_TRUE(run.out.empty());
 }
 
+// A typed function is checked at the samples it will be drawn with: the
+// Number of Steps and Step Size on the same line, not the start-up ones.
+TEST(CurveOptions, ATypedCurveIsCheckedWithTheStepsAndStepSizeGivenBesideIt) {
+    const ToolOutcome short_ = runTool("--kappa 'sqrt(3-s)' --steps 29 --params");
+    EXPECT_EQ(short_.status, 0) << short_.err;
+    EXPECT_EQ(short_.out.rfind("Number of Steps = 29, Width =  0.300, Step Size =  0.100,", 0), 0u) << short_.out;
+    const ToolOutcome ribbon = runTool("--kappa 'sqrt(3-s)' --steps 29 --csv -");
+    EXPECT_EQ(ribbon.status, 0) << ribbon.err;
+    EXPECT_EQ(lineCount(ribbon.out), 1 + 29 + 2);
+    const ToolOutcome fine = runTool("--tau 'ln(2-s)' --step-size 0.01 --params");
+    EXPECT_EQ(fine.status, 0) << fine.err;
+
+    // One step past s = 3 is refused, and the step named is one that is drawn.
+    const ToolOutcome long_ = runTool("--kappa 'sqrt(3-s)' --steps 40 --params");
+    EXPECT_EQ(long_.status, 2);
+    EXPECT_EQ(long_.err.rfind("volutrix-render: bad --kappa 'sqrt(3-s)': not a finite number (nan) at s = 3.0", 0), 0u)
+        << long_.err;
+    EXPECT_NE(long_.err.find("(step 30)"), std::string::npos) << long_.err;
+    EXPECT_TRUE(long_.out.empty());
+    const ToolOutcome coarse = runTool("--tau 'ln(2-s)' --step-size 0.5 --params");
+    EXPECT_EQ(coarse.status, 2);
+    EXPECT_NE(coarse.err.find("at s = 2 (step 4)"), std::string::npos) << coarse.err;
+}
+
 TEST(CurveOptions, ExactValuesApplyBeforeTheKeysInTheirOrder) {
     const ToolOutcome run = runTool("--steps 400 --width 0.5 --step-size 0.025 --kappa-mult 3 --tau-mult -2 --keys NW --params");
     EXPECT_EQ(run.status, 0);
