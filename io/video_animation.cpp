@@ -35,17 +35,23 @@ struct VideoEncoderState {
 
 namespace {
 
+// The reason the file gave for a failed write or seek (a full disk, a file
+// size limit), or a plain input/output error when it gave none.
+int streamError() { return AVERROR(errno != 0 ? errno : EIO); }
+
 int writePacket(void* opaque, uint8_t* data, int size) {
     auto* out = static_cast<std::FILE*>(opaque);
-    if (std::fwrite(data, 1, static_cast<size_t>(size), out) != static_cast<size_t>(size)) return AVERROR(EIO);
+    errno = 0;
+    if (std::fwrite(data, 1, static_cast<size_t>(size), out) != static_cast<size_t>(size)) return streamError();
     return size;
 }
 
 int64_t seekTo(void* opaque, int64_t offset, int whence) {
     auto* out = static_cast<std::FILE*>(opaque);
     if (whence == AVSEEK_SIZE) return -1;
+    errno = 0;
     if (std::fflush(out) != 0 || ::fseeko(out, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE) != 0) {
-        return AVERROR(EIO);
+        return streamError();
     }
     return ::ftello(out);
 }
@@ -238,7 +244,8 @@ bool VideoAnimationWriter::finish(std::string& error) {
     if (code < 0) return fail(error, "the video index could not be written", code);
     avio_flush(s.io);
     if (s.io->error < 0) return fail(error, "writing the video failed", s.io->error);
-    return std::fflush(s.out) == 0;
+    errno = 0;
+    return std::fflush(s.out) == 0 || fail(error, "writing the video failed", streamError());
 }
 
 }  // namespace vx

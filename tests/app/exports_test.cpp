@@ -108,7 +108,7 @@ TEST_F(ExportsTest, CancellingOrFailingLeavesNoFileAndTheProgramGoesOn) {
     AnimationSettings settings;
     settings.width = 64;
     settings.height = 48;
-    for (const AnimationFormat format : {AnimationFormat::Gif, AnimationFormat::Mp4}) {
+    for (const AnimationFormat format : {AnimationFormat::Gif, AnimationFormat::Mp4, AnimationFormat::WebM}) {
         settings.format = format;
         const ExportOutcome cancelled = saveAnimation(folder_.pathOf("a"), settings, [](int done, int) { return done < 5; });
         EXPECT_EQ(cancelled.result, ExportOutcome::Result::Cancelled);
@@ -116,6 +116,7 @@ TEST_F(ExportsTest, CancellingOrFailingLeavesNoFileAndTheProgramGoesOn) {
         const ExportOutcome full = saveAnimation(folder_.pathOf("a"), settings, {}, WriteFault{200});
         EXPECT_EQ(full.result, ExportOutcome::Result::Failed);
         EXPECT_NE(full.message.find(folder_.pathOf("a")), std::string::npos) << full.message;
+        EXPECT_NE(full.message.find("No space left on device"), std::string::npos) << full.message;
         EXPECT_EQ(folder_.entries(), 0);
     }
     const ExportOutcome picture = savePicture(folder_.pathOf("p.png"), 640, 480, PngCompression::Fast, WriteFault{100});
