@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "app/animation_export.h"
 #include "app/mesh_export.h"
@@ -101,6 +102,24 @@ TEST_F(ExportsTest, AnimationFramesAreTheDrawnFramesAndTheGifLoops) {
         EXPECT_TRUE(shown == drawn[static_cast<size_t>(k)]) << "frame " << k;
     }
     DGifCloseFile(gif, &code);
+}
+
+TEST_F(ExportsTest, APictureTellsItsRowsAsItWritesThemAndCancellingLeavesNoFile) {
+    startAndSettle();
+    std::vector<int> told;
+    const ExportOutcome saved =
+        savePicture(folder_.pathOf("p.png"), 200, 150, PngCompression::Fast, {}, [&told](int rows, int total) {
+            EXPECT_EQ(total, 150);
+            told.push_back(rows);
+            return true;
+        });
+    ASSERT_TRUE(saved.written()) << saved.message;
+    EXPECT_EQ(told, (std::vector<int>{64, 128, 150})) << "every 64 rows and the last";
+    const ExportOutcome cancelled = savePicture(folder_.pathOf("c.png"), 200, 150, PngCompression::Fast, {},
+                                                [](int rows, int) { return rows < 128; });
+    EXPECT_EQ(cancelled.result, ExportOutcome::Result::Cancelled);
+    EXPECT_FALSE(fs::exists(folder_.pathOf("c.png")));
+    EXPECT_EQ(folder_.entries(), 1);
 }
 
 TEST_F(ExportsTest, CancellingOrFailingLeavesNoFileAndTheProgramGoesOn) {
