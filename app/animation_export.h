@@ -15,7 +15,7 @@ struct AnimationSettings {
     int width = 640;
     int height = 480;
     int framesPerSecond = 25;
-    int encoderThreads = 0;  // for the videos; 0: as many as the encoder likes
+    int encoderThreads = 0;  // for the videos; 0: one a core, at most 4
 };
 
 constexpr int maxAnimationFrames = 10000;

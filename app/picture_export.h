@@ -17,9 +17,15 @@ struct PictureSize {
 inline constexpr PictureSize picturePresets[] = {{1280, 720}, {1920, 1080}, {3840, 2160}};
 
 // Writes the current view at width x height as a PNG, drawn off the window
-// (the window's picture and the program's state stay as they were).
+// (the window's picture and the program's state stay as they were). The
+// rows written are told every pictureRowsPerProgress rows and at the end;
+// cancelling leaves no file.
 ExportOutcome savePicture(const std::string& path, int width, int height,
-                          PngCompression compression = PngCompression::Fast, const WriteFault& fault = {});
+                          PngCompression compression = PngCompression::Fast, const WriteFault& fault = {},
+                          const ExportProgress& progress = {});
+
+// A row takes microseconds: telling each one would cost more than it shows.
+constexpr int pictureRowsPerProgress = 64;
 
 // The current view at width x height, for the clipboard. False with `error`
 // when it could not be drawn.

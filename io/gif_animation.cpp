@@ -3,20 +3,17 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
 namespace vx {
 
 namespace {
-
-int writeToFile(GifFileType* gif, const GifByteType* data, int length) {
-    auto* out = static_cast<std::FILE*>(gif->UserData);
-    return static_cast<int>(std::fwrite(data, 1, static_cast<size_t>(length), out));
-}
 
 struct Box {
     int left = 0;
@@ -117,6 +114,16 @@ ColorMapObject* mapOf(int count, const GifColorType* colors) {
 
 }  // namespace
 
+int GifAnimationWriter::writeToFile(GifFileType* gif, const unsigned char* data, int length) {
+    auto* writer = static_cast<GifAnimationWriter*>(gif->UserData);
+    errno = 0;
+    const size_t written = std::fwrite(data, 1, static_cast<size_t>(length), writer->out_);
+    if (written != static_cast<size_t>(length) && writer->writeError_ == 0) {
+        writer->writeError_ = errno != 0 ? errno : EIO;
+    }
+    return static_cast<int>(written);
+}
+
 GifAnimationWriter::~GifAnimationWriter() {
     if (gif_ != nullptr) {
         int ignored = 0;
@@ -129,11 +136,19 @@ int GifAnimationWriter::delayHundredths(int framesPerSecond) {
     return std::max(2, static_cast<int>(std::lround(100.0 / framesPerSecond)));
 }
 
-bool GifAnimationWriter::fail(std::string& error, const char* what) {
-    const int code = gif_ != nullptr ? gif_->Error : 0;
+bool GifAnimationWriter::fail(std::string& error, const char* what, int code) {
     error = std::string("the GIF encoder failed ") + what;
-    if (code != 0) error += std::string(": ") + GifErrorString(code);
+    // The file's own reason says more than giflib's "Write failed".
+    if (writeError_ != 0) {
+        error += std::string(": ") + std::strerror(writeError_);
+    } else if (code != 0) {
+        error += std::string(": ") + GifErrorString(code);
+    }
     return false;
+}
+
+bool GifAnimationWriter::fail(std::string& error, const char* what) {
+    return fail(error, what, gif_ != nullptr ? gif_->Error : 0);
 }
 
 bool GifAnimationWriter::begin(std::FILE* out, int width, int height, int framesPerSecond, std::string& error) {
@@ -142,12 +157,13 @@ bool GifAnimationWriter::begin(std::FILE* out, int width, int height, int frames
         return false;
     }
     int code = 0;
-    gif_ = EGifOpen(out, writeToFile, &code);
+    out_ = out;
+    writeError_ = 0;
+    gif_ = EGifOpen(this, writeToFile, &code);
     if (gif_ == nullptr) {
         error = std::string("the GIF encoder could not start: ") + GifErrorString(code);
         return false;
     }
-    out_ = out;
     width_ = width;
     height_ = height;
     delay_ = delayHundredths(framesPerSecond);
@@ -262,11 +278,11 @@ bool GifAnimationWriter::finish(std::string& error) {
     int code = 0;
     const int closed = EGifCloseFile(gif_, &code);
     gif_ = nullptr;
-    if (closed == GIF_ERROR) {
-        error = std::string("the GIF encoder failed at the end: ") + GifErrorString(code);
-        return false;
-    }
-    return std::fflush(out_) == 0;
+    if (closed == GIF_ERROR) return fail(error, "at the end", code);
+    errno = 0;
+    if (std::fflush(out_) == 0) return true;
+    writeError_ = errno != 0 ? errno : EIO;
+    return fail(error, "writing to the file", 0);
 }
 
 }  // namespace vx

@@ -39,10 +39,14 @@ public:
     int largestChannelError() const { return largestError_; }
 
 private:
+    // giflib's output: into out_, keeping the file's reason when it fails.
+    static int writeToFile(GifFileType* gif, const unsigned char* data, int length);
+    bool fail(std::string& error, const char* what, int code);
     bool fail(std::string& error, const char* what);
 
     GifFileType* gif_ = nullptr;
     std::FILE* out_ = nullptr;
+    int writeError_ = 0;  // errno of the first write that failed
     int width_ = 0;
     int height_ = 0;
     int delay_ = 4;

@@ -18,7 +18,7 @@ void quietWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 // libpng reports errors by longjmp; every object here is plain or owned
 // outside the jump's reach, so nothing is skipped over.
 void writeRows(png_structp png, png_infop info, const PixelSurface& surface, PngCompression compression,
-               std::vector<png_byte>& row, bool& ok) {
+               const PngRowsWritten& rowsWritten, std::vector<png_byte>& row, bool& ok) {
     if (setjmp(png_jmpbuf(png))) {
         ok = false;
         return;
@@ -42,6 +42,10 @@ void writeRows(png_structp png, png_infop info, const PixelSurface& surface, Png
             row[static_cast<size_t>(x) * 3 + 2] = blueOf(c);
         }
         png_write_row(png, row.data());
+        if (rowsWritten && !rowsWritten(y + 1)) {
+            ok = false;
+            return;
+        }
     }
     png_write_end(png, nullptr);
     ok = true;
@@ -49,7 +53,8 @@ void writeRows(png_structp png, png_infop info, const PixelSurface& surface, Png
 
 }  // namespace
 
-bool writePng(std::FILE* out, const PixelSurface& surface, PngCompression compression) {
+bool writePng(std::FILE* out, const PixelSurface& surface, PngCompression compression,
+              const PngRowsWritten& rowsWritten) {
     if (out == nullptr || surface.width <= 0 || surface.height <= 0) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (png == nullptr) return false;
@@ -61,7 +66,7 @@ bool writePng(std::FILE* out, const PixelSurface& surface, PngCompression compre
     std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
     bool ok = false;
     png_init_io(png, out);
-    writeRows(png, info, surface, compression, row, ok);
+    writeRows(png, info, surface, compression, rowsWritten, row, ok);
     png_destroy_write_struct(&png, &info);
     return ok && std::fflush(out) == 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 
 #include "platform/gdi/pixel_surface.h"
 
@@ -12,8 +13,14 @@ namespace vx {
 // colour compress well anyway.
 enum class PngCompression { Standard, Fast };
 
+// Told the number of rows written so far, after each row, for the progress
+// of a large picture; answers false to stop the writing.
+using PngRowsWritten = std::function<bool(int rows)>;
+
 // Writes the surface as an 8-bit RGB PNG, top row first. No time stamp or
-// other varying chunk, so the same pixels give the same bytes.
-bool writePng(std::FILE* out, const PixelSurface& surface, PngCompression compression = PngCompression::Standard);
+// other varying chunk, so the same pixels give the same bytes. False when
+// the file could not be written or `rowsWritten` stopped it.
+bool writePng(std::FILE* out, const PixelSurface& surface, PngCompression compression = PngCompression::Standard,
+              const PngRowsWritten& rowsWritten = {});
 
 }  // namespace vx

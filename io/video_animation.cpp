@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/cpu.h>
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
@@ -10,6 +11,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vx {
@@ -26,25 +28,43 @@ struct VideoEncoderState {
     int width = 0;
     int height = 0;
     int64_t nextPts = 0;
+    int64_t packetsOut = 0;
     bool headerWritten = false;
     bool finished = false;
 };
 
 namespace {
 
+// The reason the file gave for a failed write or seek (a full disk, a file
+// size limit), or a plain input/output error when it gave none.
+int streamError() { return AVERROR(errno != 0 ? errno : EIO); }
+
 int writePacket(void* opaque, uint8_t* data, int size) {
     auto* out = static_cast<std::FILE*>(opaque);
-    if (std::fwrite(data, 1, static_cast<size_t>(size), out) != static_cast<size_t>(size)) return AVERROR(EIO);
+    errno = 0;
+    if (std::fwrite(data, 1, static_cast<size_t>(size), out) != static_cast<size_t>(size)) return streamError();
     return size;
 }
 
 int64_t seekTo(void* opaque, int64_t offset, int whence) {
     auto* out = static_cast<std::FILE*>(opaque);
     if (whence == AVSEEK_SIZE) return -1;
+    errno = 0;
     if (std::fflush(out) != 0 || ::fseeko(out, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE) != 0) {
-        return AVERROR(EIO);
+        return streamError();
     }
     return ::ftello(out);
+}
+
+// More frame threads than this add memory (each holds a frame of its own)
+// and little speed on a picture of flat colours.
+constexpr int maxEncoderThreads = 4;
+
+// The encoder's threads: as asked, else one a core up to the cap; the count
+// of cores is what this process may run on (taskset), not the machine's.
+int encoderThreads(int asked) {
+    if (asked > 0) return asked;
+    return std::clamp(av_cpu_count(), 1, maxEncoderThreads);
 }
 
 std::string reason(int code) {
@@ -66,6 +86,7 @@ bool encode(VideoEncoderState& s, AVFrame* frame, std::string& error) {
         code = avcodec_receive_packet(s.codec, s.packet);
         if (code == AVERROR(EAGAIN) || code == AVERROR_EOF) return true;
         if (code < 0) return fail(error, "the video encoder failed", code);
+        ++s.packetsOut;
         av_packet_rescale_ts(s.packet, s.codec->time_base, s.stream->time_base);
         s.packet->stream_index = s.stream->index;
         code = av_interleaved_write_frame(s.format, s.packet);
@@ -134,7 +155,7 @@ bool VideoAnimationWriter::begin(std::FILE* out, const VideoSettings& settings, 
     s.codec->time_base = AVRational{1, settings.framesPerSecond};
     s.codec->framerate = AVRational{settings.framesPerSecond, 1};
     s.codec->gop_size = settings.framesPerSecond;
-    s.codec->thread_count = settings.threads;
+    s.codec->thread_count = encoderThreads(settings.threads);
     // The converter below uses the BT.601 matrix at limited range: say so.
     s.codec->colorspace = AVCOL_SPC_SMPTE170M;
     s.codec->color_primaries = AVCOL_PRI_SMPTE170M;
@@ -148,7 +169,16 @@ bool VideoAnimationWriter::begin(std::FILE* out, const VideoSettings& settings, 
         av_dict_set(&options, "preset", "superfast", 0);
         av_dict_set(&options, "crf", "20", 0);
         av_dict_set(&options, "profile", "high", 0);
+        // Frames waiting for a later one are frames held. A smooth turn of
+        // flat colours gains nothing from B-frames (the file came out 6%
+        // smaller without them), and the rate control needs no look-ahead.
+        s.codec->max_b_frames = 0;
+        av_dict_set(&options, "rc-lookahead", "0", 0);
+        av_dict_set(&options, "x264-params", "sync-lookahead=0", 0);
     } else {
+        // Each frame of lag is a frame held; in real time the file came out
+        // the same without it.
+        av_dict_set(&options, "lag-in-frames", "0", 0);
         av_dict_set(&options, "deadline", "realtime", 0);
         av_dict_set(&options, "cpu-used", "8", 0);
         av_dict_set(&options, "crf", "32", 0);
@@ -198,6 +228,10 @@ bool VideoAnimationWriter::addFrame(const PixelSurface& frame, std::string& erro
     return encode(s, s.frame, error);
 }
 
+int VideoAnimationWriter::framesHeld() const {
+    return static_cast<int>(state_->nextPts - state_->packetsOut);
+}
+
 bool VideoAnimationWriter::finish(std::string& error) {
     VideoEncoderState& s = *state_;
     if (!s.headerWritten || s.finished) {
@@ -210,7 +244,8 @@ bool VideoAnimationWriter::finish(std::string& error) {
     if (code < 0) return fail(error, "the video index could not be written", code);
     avio_flush(s.io);
     if (s.io->error < 0) return fail(error, "writing the video failed", s.io->error);
-    return std::fflush(s.out) == 0;
+    errno = 0;
+    return std::fflush(s.out) == 0 || fail(error, "writing the video failed", streamError());
 }
 
 }  // namespace vx

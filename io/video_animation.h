@@ -17,15 +17,17 @@ struct VideoSettings {
     int width = 0;   // even, as 4:2:0 chroma takes pixels two by two
     int height = 0;
     int framesPerSecond = 25;
-    int threads = 0;  // the encoder's threads; 0: as many as it likes
+    int threads = 0;  // the encoder's threads; 0: one a core, at most 4
 };
 
 struct VideoEncoderState;
 
 // A video written a frame at a time with FFmpeg's libraries, through `out`,
 // which must be seekable (the MP4 index is written last and its sizes
-// patched in). The encoder holds a few frames of look-ahead; nothing else is
-// kept. Errors name the library's reason.
+// patched in). No frame waits for later ones (no B-frames, look-ahead or
+// lag): the encoder holds the frame each of its threads is coding and the
+// frames they refer to; nothing else is kept. Errors name the library's
+// reason.
 class VideoAnimationWriter {
 public:
     VideoAnimationWriter();
@@ -35,6 +37,8 @@ public:
 
     bool begin(std::FILE* out, const VideoSettings& settings, std::string& error);
     bool addFrame(const PixelSurface& frame, std::string& error);
+    // The frames given that have not come out of the encoder yet.
+    int framesHeld() const;
     // Drains the encoder and writes the index.
     bool finish(std::string& error);
 

@@ -1,5 +1,6 @@
 #include "tools/memory_budget.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -21,7 +22,26 @@ bool drawsOffWindow(const RenderOptions& options) {
     return animation || (offWindow && !options.pngFile.empty());
 }
 
+// What an animation's encoder keeps beside the surfaces, in bytes a pixel of
+// its frames: peak resident memory less the surfaces, measured from 1920x1080
+// to 8192x8192 with four encoder threads. The GIF keeps the last frame and
+// its colour indices; H.264 the frames its threads are coding, each with its
+// half-pixel planes, and their references; VP9 its reference frames and its
+// coding buffers.
+constexpr std::uint64_t gifBytesPerPixel = 5;
+constexpr std::uint64_t mp4BytesPerPixel = 45;
+constexpr std::uint64_t webmBytesPerPixel = 80;
+
 }  // namespace
+
+std::uint64_t encoderBytes(const RenderOptions& options) {
+    // The animations are written one after another: only the largest counts.
+    std::uint64_t perPixel = 0;
+    if (!options.gifFile.empty()) perPixel = std::max(perPixel, gifBytesPerPixel);
+    if (!options.mp4File.empty()) perPixel = std::max(perPixel, mp4BytesPerPixel);
+    if (!options.webmFile.empty()) perPixel = std::max(perPixel, webmBytesPerPixel);
+    return perPixel * pixels(options.clientWidth, options.clientHeight);
+}
 
 std::uint64_t surfaceBytes(const RenderOptions& options) {
     // Surfaces other outputs add join this sum.
@@ -31,11 +51,13 @@ std::uint64_t surfaceBytes(const RenderOptions& options) {
 }
 
 bool checkMemoryBudget(const RenderOptions& options, std::string& error) {
-    const std::uint64_t need = surfaceBytes(options);
+    const std::uint64_t encoder = encoderBytes(options);
+    const std::uint64_t need = surfaceBytes(options) + encoder;
     if (need <= options.maxMemory) return true;
     error = "a " + std::to_string(options.clientWidth) + "x" + std::to_string(options.clientHeight) +
             " client area and a " + std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) +
-            " screen need " + readableBytes(need) + " (" + std::to_string(need) + " bytes) for their pixels, more than the " +
+            " screen need " + readableBytes(need) + " (" + std::to_string(need) + " bytes) for their pixels" +
+            (encoder > 0 ? " and the animation's encoder" : "") + ", more than the " +
             readableBytes(options.maxMemory) + " allowed: ask for less, or allow more with --max-memory";
     return false;
 }

@@ -14,8 +14,12 @@ namespace vx {
 // canvas of the client size.
 std::uint64_t surfaceBytes(const RenderOptions& options);
 
-// Refuses a run whose surfaces would take more than options.maxMemory;
-// `error` then gives what they would need.
+// The bytes an animation's encoder keeps beside the surfaces, from how much
+// the encoders were seen to take a pixel; 0 without an animation.
+std::uint64_t encoderBytes(const RenderOptions& options);
+
+// Refuses a run whose surfaces and encoder would take more than
+// options.maxMemory; `error` then gives what they would need.
 bool checkMemoryBudget(const RenderOptions& options, std::string& error);
 
 // "1073741824", "512M", "2G", "1GiB": bytes, or K, M, G, T (powers of 1024).

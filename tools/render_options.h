@@ -49,7 +49,7 @@ struct RenderOptions {
     double thickness = 0.0;  // of the solid, in world units; 0: a tenth of the Width
     double scale = 10.0;     // millimetres per world unit
     bool mtl = false;        // the OBJ with its two faces as materials, and the MTL beside it
-    std::uint64_t maxMemory = defaultMemoryBudget;  // bytes the surfaces may take
+    std::uint64_t maxMemory = defaultMemoryBudget;  // bytes the surfaces and an encoder may take
     std::optional<AllocationSite> failingSite;      // a testing aid
     // A typed curve and exact values, applied after the window is shown and
     // before the inputs: --kappa, --tau, --param, then --steps, --width,

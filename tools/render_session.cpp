@@ -52,17 +52,35 @@ bool writeOutput(const std::string& name, const char* what, bool (*write)(std::F
     return outcome.ok;
 }
 
-bool pngOf(std::FILE* out, const void* data) { return writePng(out, *static_cast<const PixelSurface*>(data)); }
+// The picture output: the window's own surface, or (with none) the client
+// area drawn off the window.
+struct PictureOutput {
+    const RenderOptions* options;
+    const PixelSurface* surface;
+};
 
-// A client area larger than the screen is cut by the screen-sized canvas:
-// its picture is drawn off the window at the client size instead.
-bool offWindowPngOf(std::FILE* out, const void* data) {
-    const auto* options = static_cast<const RenderOptions*>(data);
+// A large picture takes seconds: its rows show on the progress bar of long
+// work, as an animation's frames do.
+bool pngWithProgress(std::FILE* out, const PixelSurface& picture, const std::string& file) {
+    ProgressBar bar(stderr, "volutrix-render: " + (file == "-" ? std::string("standard output") : file), "rows",
+                    picture.height, 64);
+    return writePng(out, picture, PngCompression::Standard, [&bar](int rows) {
+        bar.update(rows);
+        return true;
+    });
+}
+
+bool pngOf(std::FILE* out, const void* data) {
+    const auto* picture = static_cast<const PictureOutput*>(data);
+    const std::string& file = picture->options->pngFile;
+    if (picture->surface != nullptr) return pngWithProgress(out, *picture->surface, file);
+    // A client area larger than the screen is cut by the screen-sized canvas:
+    // its picture is drawn off the window at the client size instead.
     std::string why;
     bool written = false;
     const bool drawn = drawCurrentView(
-        options->clientWidth, options->clientHeight,
-        [&](const PixelSurface& picture) { return written = writePng(out, picture); }, why);
+        picture->options->clientWidth, picture->options->clientHeight,
+        [&](const PixelSurface& drawnPicture) { return written = pngWithProgress(out, drawnPicture, file); }, why);
     if (!drawn && !why.empty()) std::fprintf(stderr, "volutrix-render: %s\n", why.c_str());
     return drawn && written;
 }
@@ -173,10 +191,9 @@ long runCycles(WindowHandle window, long cycles) {
 bool writeOutputs(WindowHandle window, const RenderOptions& options, bool built) {
     bool ok = true;
     const bool offWindow = options.clientWidth > options.screenWidth || options.clientHeight > options.screenHeight;
-    if (!options.pngFile.empty() && offWindow) {
-        ok = writeOutput(options.pngFile, "picture", offWindowPngOf, &options) && ok;
-    } else if (!options.pngFile.empty()) {
-        ok = writeOutput(options.pngFile, "picture", pngOf, &window->surface) && ok;
+    if (!options.pngFile.empty()) {
+        const PictureOutput picture{&options, offWindow ? nullptr : &window->surface};
+        ok = writeOutput(options.pngFile, "picture", pngOf, &picture) && ok;
     }
     // The builder fitted the viewer to the ribbon: its centre is the mean of
     // the points and its size the radius, and nothing moved them since, as

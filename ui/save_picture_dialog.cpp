@@ -1,7 +1,8 @@
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QProgressDialog>
 
 #include "app/picture_export.h"
 #include "platform/window/window.h"
@@ -32,10 +33,22 @@ void savePictureFromWindow(WindowHandle window) {
         reportExportFailure(parent, "cannot save the picture: no file name was given");
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExportOutcome outcome = savePicture(path, size->pictureWidth(), size->pictureHeight());
-    QApplication::restoreOverrideCursor();
-    if (!outcome.written()) reportExportFailure(parent, outcome.message);
+    // A large picture takes seconds: it shows its rows as an animation shows
+    // its frames, with Cancel.
+    QProgressDialog progress("Saving the picture...", "Cancel", 0, size->pictureHeight(), parent);
+    progress.setObjectName("pictureProgress");
+    progress.setWindowTitle("Save Picture");
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setValue(0);
+    const ExportOutcome outcome = savePicture(path, size->pictureWidth(), size->pictureHeight(),
+                                              PngCompression::Fast, {}, [&progress](int rows, int) {
+                                                  progress.setValue(rows);
+                                                  QCoreApplication::processEvents();
+                                                  return !progress.wasCanceled();
+                                              });
+    progress.reset();
+    if (outcome.result == ExportOutcome::Result::Failed) reportExportFailure(parent, outcome.message);
 }
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "app/animation_export.h"
 #include "app/mesh_export.h"
@@ -103,12 +104,30 @@ TEST_F(ExportsTest, AnimationFramesAreTheDrawnFramesAndTheGifLoops) {
     DGifCloseFile(gif, &code);
 }
 
+TEST_F(ExportsTest, APictureTellsItsRowsAsItWritesThemAndCancellingLeavesNoFile) {
+    startAndSettle();
+    std::vector<int> told;
+    const ExportOutcome saved =
+        savePicture(folder_.pathOf("p.png"), 200, 150, PngCompression::Fast, {}, [&told](int rows, int total) {
+            EXPECT_EQ(total, 150);
+            told.push_back(rows);
+            return true;
+        });
+    ASSERT_TRUE(saved.written()) << saved.message;
+    EXPECT_EQ(told, (std::vector<int>{64, 128, 150})) << "every 64 rows and the last";
+    const ExportOutcome cancelled = savePicture(folder_.pathOf("c.png"), 200, 150, PngCompression::Fast, {},
+                                                [](int rows, int) { return rows < 128; });
+    EXPECT_EQ(cancelled.result, ExportOutcome::Result::Cancelled);
+    EXPECT_FALSE(fs::exists(folder_.pathOf("c.png")));
+    EXPECT_EQ(folder_.entries(), 1);
+}
+
 TEST_F(ExportsTest, CancellingOrFailingLeavesNoFileAndTheProgramGoesOn) {
     startAndSettle();
     AnimationSettings settings;
     settings.width = 64;
     settings.height = 48;
-    for (const AnimationFormat format : {AnimationFormat::Gif, AnimationFormat::Mp4}) {
+    for (const AnimationFormat format : {AnimationFormat::Gif, AnimationFormat::Mp4, AnimationFormat::WebM}) {
         settings.format = format;
         const ExportOutcome cancelled = saveAnimation(folder_.pathOf("a"), settings, [](int done, int) { return done < 5; });
         EXPECT_EQ(cancelled.result, ExportOutcome::Result::Cancelled);
@@ -116,6 +135,7 @@ TEST_F(ExportsTest, CancellingOrFailingLeavesNoFileAndTheProgramGoesOn) {
         const ExportOutcome full = saveAnimation(folder_.pathOf("a"), settings, {}, WriteFault{200});
         EXPECT_EQ(full.result, ExportOutcome::Result::Failed);
         EXPECT_NE(full.message.find(folder_.pathOf("a")), std::string::npos) << full.message;
+        EXPECT_NE(full.message.find("No space left on device"), std::string::npos) << full.message;
         EXPECT_EQ(folder_.entries(), 0);
     }
     const ExportOutcome picture = savePicture(folder_.pathOf("p.png"), 640, 480, PngCompression::Fast, WriteFault{100});

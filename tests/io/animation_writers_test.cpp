@@ -7,6 +7,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <cstring>
 
 #include "io/gif_animation.h"
@@ -208,6 +209,32 @@ TEST_P(VideoWriterTest, DecodesToTheFramesSizeAndRateWritten) {
     EXPECT_EQ(decoded.rate.den, 1);
     EXPECT_EQ(decoded.frames, 12);
     EXPECT_EQ(decoded.pixelFormat, "yuv420p");
+}
+
+// An encoder that waits for later frames (B-frames, look-ahead, lag) holds
+// them all, and so does each of its frame threads: at 1080p each is worth
+// several surfaces.
+TEST_P(VideoWriterTest, TheEncoderHoldsNoFrameItDoesNotCodeYet) {
+    for (const int threads : {1, 0}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        VideoSettings settings{GetParam().format, 160, 90, 25, threads};
+        VideoAnimationWriter video;
+        std::string error;
+        int mostHeld = 0;
+        ASSERT_TRUE(writeFileWhole(pathOf(GetParam().file), [&](std::FILE* out) {
+                        bool ok = video.begin(out, settings, error);
+                        for (int k = 0; k < 12 && ok; ++k) {
+                            ok = video.addFrame(testFrame(160, 90, k, 100), error);
+                            mostHeld = std::max(mostHeld, video.framesHeld());
+                        }
+                        return ok && video.finish(error);
+                    }).ok)
+            << error;
+        // Each thread (at most four unless asked) holds at most the frame it
+        // is coding.
+        EXPECT_LE(mostHeld, threads == 1 ? 1 : 4);
+        EXPECT_EQ(video.framesHeld(), 0) << "all out once finished";
+    }
 }
 
 using VideoFailureTest = ScratchFolderTest;

@@ -74,5 +74,37 @@ TEST(MemoryBudgetTest, RefusesWhatWouldTakeMoreThanTheBudgetAndSaysWhatItWouldNe
     EXPECT_TRUE(checkMemoryBudget(huge, error));
 }
 
+RenderOptions animating(int16 width, int16 height, bool gif, bool mp4, bool webm) {
+    RenderOptions options = sized(width, height);
+    if (gif) options.gifFile = "turn.gif";
+    if (mp4) options.mp4File = "turn.mp4";
+    if (webm) options.webmFile = "turn.webm";
+    return options;
+}
+
+// At 8192x8192 a GIF took 1.1 GiB, an MP4 of eight frames 3.4 GiB and a WebM
+// 5.3 GiB, though their surfaces come to 0.8 GiB.
+TEST(MemoryBudgetTest, AnAnimationCountsWhatItsEncoderKeepsAndOnlyTheLargestEncoder) {
+    EXPECT_EQ(encoderBytes(sized(1920, 1080)), 0u) << "no animation, no encoder";
+    const std::uint64_t frame = 1920 * 1080;
+    EXPECT_EQ(encoderBytes(animating(1920, 1080, true, false, false)), 5 * frame);
+    EXPECT_EQ(encoderBytes(animating(1920, 1080, false, true, false)), 45 * frame);
+    EXPECT_EQ(encoderBytes(animating(1920, 1080, false, false, true)), 80 * frame);
+    EXPECT_EQ(encoderBytes(animating(1920, 1080, true, true, true)), 80 * frame) << "written one after another";
+
+    std::string error;
+    RenderOptions picture = sized(8192, 8192);
+    picture.pngFile = "big.png";
+    EXPECT_TRUE(checkMemoryBudget(picture, error)) << error;
+    for (const bool gif : {true, false}) {
+        const RenderOptions huge = animating(8192, 8192, gif, !gif, false);
+        ASSERT_FALSE(checkMemoryBudget(huge, error));
+        EXPECT_NE(error.find("for their pixels and the animation's encoder, more than the 1 GiB allowed"),
+                  std::string::npos)
+            << error;
+    }
+    EXPECT_TRUE(checkMemoryBudget(animating(3840, 2160, true, true, true), error)) << "4K fits the default";
+}
+
 }  // namespace
 }  // namespace vx::test

@@ -340,7 +340,7 @@ TEST(RenderToolTest, ASurfaceBeyondTheAddressSpaceFailsCleanly) {
 // like a full disk: status 1, one line, and nothing left in the folder.
 TEST(RenderToolTest, AFileSizeLimitFailsTheOutputAndLeavesNothing) {
     const ScratchFolder folder;
-    for (const char* output : {"--csv", "--png", "--obj"}) {
+    for (const char* output : {"--csv", "--png", "--obj", "--gif", "--mp4", "--webm"}) {
         const std::string file = folder.pathOf("limited");
         const std::string command = "ulimit -f 4; '" + std::string(VOLUTRIX_RENDER_PATH) + "' " + output + " '" +
                                     file + "' 2>&1";

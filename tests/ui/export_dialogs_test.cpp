@@ -133,6 +133,21 @@ TEST_F(ExportDialogsTest, CancelInTheProgressDialogLeavesNoFile) {
     EXPECT_GT(ribbonPixels(), 0) << "the program goes on";
 }
 
+TEST_F(ExportDialogsTest, CancelInThePicturesProgressDialogLeavesNoFile) {
+    whenDialogOpens([this](QDialog* dialog) {
+        dialog->findChild<QComboBox*>("sizeChoice")->setCurrentIndex(2);  // 1920 x 1080
+        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(folder_.pathOf("large.png")));
+        dialog->accept();
+        QTimer::singleShot(0, [this] {
+            if (auto* progress = frame()->findChild<QProgressDialog*>("pictureProgress")) progress->cancel();
+        });
+    });
+    choose(cmd::savePicture);
+    EXPECT_TRUE(fs::is_empty(folder_.path()));
+    cycle();
+    EXPECT_GT(ribbonPixels(), 0) << "the program goes on";
+}
+
 TEST_F(ExportDialogsTest, CopyPicturePutsTheWindowsPictureOnTheClipboard) {
     QApplication::clipboard()->clear();
     choose(cmd::copyPicture);
