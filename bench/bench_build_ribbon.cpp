@@ -1,6 +1,12 @@
 // The cost of one ribbon build per step, for a short, a medium and the
-// longest ribbon the Number of Steps allows.
+// longest ribbon the Number of Steps allows, each built again with the
+// Number of Steps it has (its arrays kept); and for the longest, a build
+// after one of another Number of Steps, so that both arrays are new.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "app/app_state.h"
 #include "bench/figure_reporter.h"
@@ -29,12 +35,47 @@ void buildNsPerStep(benchmark::State& state) {
     releaseRibbon();
 }
 
+// Each timed build follows an untimed one of a few steps, which lets the
+// long arrays go; the timed build then allocates both again, as a change of
+// the Number of Steps does. The figure is the median build.
+void buildNewNsPerStep(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto steps = static_cast<int16>(state.range(0));
+    const int16 otherSteps = 125;
+    initializeShellGlobals();
+    resizeViewer(theViewer, 640, 480, 96, 96);
+    curveParams = CurveParams{};
+    selectFamily(Pseudobaseball);
+    std::vector<double> nsPerStep;
+    for (auto _ : state) {
+        buildRibbon(nullptr, otherSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
+                    curveParams.tauFn);
+        benchmark::ClobberMemory();
+        const Clock::time_point t0 = Clock::now();
+        buildRibbon(nullptr, steps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
+                    curveParams.tauFn);
+        benchmark::DoNotOptimize(ribbonArrays.ribbon);
+        benchmark::ClobberMemory();
+        nsPerStep.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / steps);
+    }
+    if (!nsPerStep.empty()) {
+        const auto middle = nsPerStep.begin() + static_cast<std::ptrdiff_t>(nsPerStep.size() / 2);
+        std::nth_element(nsPerStep.begin(), middle, nsPerStep.end());
+        state.counters["figure"] = *middle;
+    }
+    releaseRibbon();
+}
+
 const auto* registered = benchmark::RegisterBenchmark("build_ns_per_step", buildNsPerStep)
                              ->Arg(125)
                              ->Arg(910)
                              ->Arg(32767)
                              ->Repetitions(5)
                              ->ReportAggregatesOnly(true);
+const auto* registeredNew = benchmark::RegisterBenchmark("build_new_ns_per_step", buildNewNsPerStep)
+                                ->Arg(32767)
+                                ->Repetitions(5)
+                                ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace vx

@@ -1,18 +1,20 @@
 // The rendering pass against two yardsticks, each timed in the same run:
-// - the memory floor of a frame: the fastest way to write the screen-sized
-//   canvas (streaming stores, as the frame's own clear) and copy the client
-//   rectangle to the window; the plain memset and row copies beside it;
+// - the memory floor of a frame: the fastest of three ways to write the
+//   screen-sized canvas and copy the client rectangle to the window, timed
+//   beside the frame: streaming stores over the whole canvas; a memset; and
+//   the frame's own clear (the rows the window shows through the cache, the
+//   rest past it);
 // - QPainter filling and outlining the same projected quadrilaterals, with
 //   the same colours and a 1-pixel pen, into a 1920x1080 RGB32 QImage.
 // On a 1920x1080 screen with a 640x480 client area, for the start-up frame
 // (one tumble turn) of five presets and of a Helix of 32767 steps, it prints
-//   frame_vs_floor NAME RATIO            (renderFrame / floor; target <= 1.3)
-//   floor_ms NAME MS, memset_floor_ms NAME MS, frame_ms NAME MS
-//   frame_vs_fastest_floor NAME RATIO    (renderFrame / the faster floor of the pair: where
-//                                        the canvas stays in the cache, memset can beat
-//                                        streaming stores)
+//   frame_vs_floor NAME RATIO            (renderFrame / the fastest floor; target <= 1.3)
+//   floor_ms NAME MS                     (the fastest floor)
+//   memset_floor_ms NAME MS, frame_ms NAME MS
 //   rung_speedup_vs_qpainter NAME RATIO  (QPainter / ours per drawn rung; target >= 6)
 //   rebuild_frame_ms helix-32767 MS      (a rebuild of the same Number of Steps, then a frame)
+// bench.log also has each floor's own time (stream_ms, memset_ms, own_clear_ms)
+// and which one was the fastest (fastest_floor: 0, 1, 2 in that order).
 // Each pair is timed alternately within one loop, so that both sides see the
 // same machine, and each figure is the median of the pairs' own ratios, so
 // that a pair the machine interrupted weighs no more than any other. Our
@@ -49,6 +51,9 @@
 #include "app/app_state.h"
 #include "curve/curve_params.h"
 #include "curve/ribbon_builder.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/pixel_surface.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
 #include "render/depth_order.h"
@@ -169,8 +174,8 @@ double median(std::vector<double> values) {
     return *middle;
 }
 
-// Writes every pixel of the canvas as the frame's own clear does, in
-// streaming stores that neither read a line first nor keep it in the cache.
+// Writes every pixel of the canvas in streaming stores, which neither read a
+// line first nor keep it in the cache.
 void streamFill(ColorRef* pixels, size_t count, ColorRef color) {
 #if defined(__SSE2__)
     const __m128i four = _mm_set1_epi32(static_cast<int>(color));
@@ -190,56 +195,82 @@ void streamFill(ColorRef* pixels, size_t count, ColorRef color) {
 #endif
 }
 
-// The client rectangle of the canvas into the window, row by row.
-void copyClient(ColorRef* window, const ColorRef* canvas) {
-    for (int y = 0; y < clientHeight; ++y) {
-        std::memcpy(window + static_cast<size_t>(y) * clientWidth, canvas + static_cast<size_t>(y) * screenWidth,
-                    clientWidth * sizeof(ColorRef));
-    }
-}
-
-// The floor, the frame and the memset floor, in turn, so that all three see
-// the same machine, each on a canvas of its own that the others never touch.
+// The three floors and the frame, in an order that turns by one every
+// iteration. The floors share a canvas like the scene's and a window of
+// their own, and each copies with the frame's own copy, so that they differ
+// only in the clear. Each of the four is run once untimed just before it is
+// timed, so that it finds the cache as it leaves it itself, as in a run of
+// frames, and not as the others leave it. The floor is the floor with the
+// lowest median time; the frame is divided by it pair by pair.
 void frameVsFloor(benchmark::State& state, Preset preset) {
     Scene scene(preset);
-    const size_t canvasPixels = static_cast<size_t>(screenWidth) * screenHeight;
-    std::vector<ColorRef> floorCanvas(canvasPixels, 0);
-    std::vector<ColorRef> memsetCanvas(canvasPixels, 0);
-    std::vector<ColorRef> floorWindow(static_cast<size_t>(clientWidth) * clientHeight, 0);
-    std::vector<double> ratios, fastest, floors, frames, memsets;
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        streamFill(floorCanvas.data(), canvasPixels, 0x005A5A5Au);
-        copyClient(floorWindow.data(), floorCanvas.data());
-        benchmark::DoNotOptimize(floorCanvas.data());
-        benchmark::DoNotOptimize(floorWindow.data());
-        benchmark::ClobberMemory();
-        const double floorSeconds = secondsSince(t0);
-
-        const Clock::time_point t1 = Clock::now();
-        scene.frame(scene.numSteps);
-        benchmark::ClobberMemory();
-        const double frameSeconds = secondsSince(t1);
-
-        const Clock::time_point t2 = Clock::now();
-        std::memset(memsetCanvas.data(), 0x5A, canvasPixels * sizeof(ColorRef));
-        copyClient(floorWindow.data(), memsetCanvas.data());
-        benchmark::DoNotOptimize(memsetCanvas.data());
-        benchmark::DoNotOptimize(floorWindow.data());
-        benchmark::ClobberMemory();
-        const double memsetSeconds = secondsSince(t2);
-
-        ratios.push_back(frameSeconds / floorSeconds);
-        fastest.push_back(frameSeconds / std::min(floorSeconds, memsetSeconds));
-        floors.push_back(floorSeconds * 1e3);
-        frames.push_back(frameSeconds * 1e3);
-        memsets.push_back(memsetSeconds * 1e3);
+    WindowBitmap floorCanvas(scene.window, screenWidth, screenHeight);
+    PixelSurface floorWindow{clientWidth, clientHeight,
+                             std::vector<ColorRef>(static_cast<size_t>(clientWidth) * clientHeight, 0)};
+    DcHandle floorWindowDC = createSurfaceDC(floorWindow);
+    if (!floorCanvas.isComplete() || floorWindowDC == nullptr) {
+        if (floorWindowDC != nullptr) deleteDC(floorWindowDC);
+        state.SkipWithError("no canvas for the floors");
+        return;
     }
+    ColorRef* const canvasPixels = gdi::targetOf(*floorCanvas.memoryDC).pixels;
+    const size_t canvasCount = static_cast<size_t>(screenWidth) * screenHeight;
+    const ColorRef background = floorCanvas.backgroundColor;
+
+    enum { Stream, Memset, OwnClear, Frame, Parts };
+    auto run = [&](int part) {
+        switch (part) {
+        case Frame:
+            scene.frame(scene.numSteps);
+            benchmark::ClobberMemory();
+            return;
+        case Stream:
+            streamFill(canvasPixels, canvasCount, background);
+            break;
+        case Memset:
+            std::memset(canvasPixels, 0x5A, canvasCount * sizeof(ColorRef));
+            break;
+        default:
+            floorCanvas.clearCanvas(clientHeight);
+            break;
+        }
+        bitBlt(floorWindowDC, 0, 0, clientWidth, clientHeight, floorCanvas.memoryDC, 0, 0, RasterOp::SrcCopy);
+        benchmark::DoNotOptimize(canvasPixels);
+        benchmark::DoNotOptimize(floorWindow.pixels.data());
+        benchmark::ClobberMemory();
+    };
+
+    std::vector<double> seconds[Parts];
+    int turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < Parts; ++k) {
+            const int part = (turn + k) % Parts;
+            run(part);
+            const Clock::time_point t0 = Clock::now();
+            run(part);
+            seconds[part].push_back(secondsSince(t0));
+        }
+        turn = (turn + 1) % Parts;
+    }
+    deleteDC(floorWindowDC);
+
+    double medians[Parts];
+    for (int part = 0; part < Parts; ++part) medians[part] = median(seconds[part]);
+    int fastest = Stream;
+    for (int part : {Memset, OwnClear}) {
+        if (medians[part] < medians[fastest]) fastest = part;
+    }
+    std::vector<double> ratios;
+    for (size_t i = 0; i < seconds[Frame].size(); ++i) ratios.push_back(seconds[Frame][i] / seconds[fastest][i]);
+
     state.counters["figure"] = median(ratios);
-    state.counters["figure:frame_vs_fastest_floor"] = median(fastest);
-    state.counters["figure:floor_ms"] = median(floors);
-    state.counters["figure:memset_floor_ms"] = median(memsets);
-    state.counters["figure:frame_ms"] = median(frames);
+    state.counters["figure:floor_ms"] = medians[fastest] * 1e3;
+    state.counters["figure:memset_floor_ms"] = medians[Memset] * 1e3;
+    state.counters["figure:frame_ms"] = medians[Frame] * 1e3;
+    state.counters["stream_ms"] = medians[Stream] * 1e3;
+    state.counters["memset_ms"] = medians[Memset] * 1e3;
+    state.counters["own_clear_ms"] = medians[OwnClear] * 1e3;
+    state.counters["fastest_floor"] = fastest;
 }
 
 // A rebuild of the ribbon with the Number of Steps it has, as a change of
