@@ -82,6 +82,14 @@ protected:
     }
 
     std::vector<ColorRef> picture() const { return window->surface.pixels; }
+    // The Pseudobaseball of the start, its mark and the very picture it drew.
+    void expectTheStartUpCurve(const std::vector<ColorRef>& before) const {
+        EXPECT_EQ(curveParams.family, Pseudobaseball);
+        EXPECT_EQ(curveParams.kappaFn, pseudobaseballKappa);
+        EXPECT_TRUE(action(cmd::pseudobaseball)->isChecked());
+        EXPECT_FALSE(action(cmd::customCurve)->isChecked());
+        EXPECT_EQ(picture(), before);
+    }
 
     WindowCommands commands;
 };
@@ -114,11 +122,7 @@ TEST_F(DialogTest, TypingRedrawsTheRibbonABadExpressionShowsWhereAndCancelRestor
     EXPECT_NE(picture(), withA);
 
     press(dialog, QDialogButtonBox::Cancel);
-    EXPECT_EQ(curveParams.family, Pseudobaseball);
-    EXPECT_EQ(curveParams.kappaFn, pseudobaseballKappa);
-    EXPECT_TRUE(action(cmd::pseudobaseball)->isChecked());
-    EXPECT_FALSE(action(cmd::customCurve)->isChecked());
-    EXPECT_EQ(picture(), before);
+    expectTheStartUpCurve(before);
     EXPECT_EQ(frame()->findChild<QDialog*>("customCurveDialog"), nullptr);
 }
 
@@ -134,11 +138,7 @@ TEST_F(DialogTest, CancelAfterApplyRestoresTheCurveFromBeforeTheDialogOpened) {
 
     typeInto(dialog, "kappaField", "3");
     press(dialog, QDialogButtonBox::Cancel);
-    EXPECT_EQ(curveParams.family, Pseudobaseball);
-    EXPECT_EQ(curveParams.kappaFn, pseudobaseballKappa);
-    EXPECT_TRUE(action(cmd::pseudobaseball)->isChecked());
-    EXPECT_FALSE(action(cmd::customCurve)->isChecked());
-    EXPECT_EQ(picture(), before);
+    expectTheStartUpCurve(before);
 
     // The next dialog starts from the Pseudobaseball's functions again.
     dialog = openDialog(cmd::customCurve, "customCurveDialog");

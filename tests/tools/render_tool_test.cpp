@@ -51,6 +51,23 @@ ToolRun runTool(const std::string& arguments) {
     return run;
 }
 
+// A shell command line (a limit set before the tool, say), its standard
+// output and error together; `raw` is the wait status.
+struct ShellRun {
+    int raw = -1;
+    std::string said;
+};
+
+ShellRun runShell(const std::string& command) {
+    ShellRun run;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.said += buffer;
+    run.raw = ::pclose(pipe);
+    return run;
+}
+
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
     std::istringstream in(text);
@@ -324,12 +341,9 @@ TEST(RenderToolTest, ASurfaceBeyondTheAddressSpaceFailsCleanly) {
     const std::string file = scratch("huge.csv");
     const std::string command = "ulimit -v 3000000; '" + std::string(VOLUTRIX_RENDER_PATH) +
                                 "' --client 32767x32767 --max-memory 8G --csv '" + file + "' 2>&1";
-    std::FILE* run = ::popen(command.c_str(), "r");
-    ASSERT_NE(run, nullptr);
-    std::string said;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, run) != nullptr) said += buffer;
-    const int raw = ::pclose(run);
+    const ShellRun run = runShell(command);
+    const int raw = run.raw;
+    const std::string& said = run.said;
     ASSERT_TRUE(WIFEXITED(raw)) << said;
     EXPECT_EQ(WEXITSTATUS(raw), 1) << said;
     EXPECT_EQ(said, "volutrix-render: cannot allocate a 32767x32767 window surface\n");
@@ -344,12 +358,9 @@ TEST(RenderToolTest, AFileSizeLimitFailsTheOutputAndLeavesNothing) {
         const std::string file = folder.pathOf("limited");
         const std::string command = "ulimit -f 4; '" + std::string(VOLUTRIX_RENDER_PATH) + "' " + output + " '" +
                                     file + "' 2>&1";
-        std::FILE* run = ::popen(command.c_str(), "r");
-        ASSERT_NE(run, nullptr);
-        std::string said;
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, run) != nullptr) said += buffer;
-        const int raw = ::pclose(run);
+        const ShellRun run = runShell(command);
+        const int raw = run.raw;
+        const std::string& said = run.said;
         ASSERT_TRUE(WIFEXITED(raw)) << output << " ended by a signal: " << said;
         EXPECT_EQ(WEXITSTATUS(raw), 1) << output << ": " << said;
         EXPECT_NE(said.find("File too large"), std::string::npos) << output << ": " << said;
