@@ -1,10 +1,13 @@
 #include "io/whole_file_writer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +17,32 @@
 namespace vx {
 
 namespace {
+
+// The temporary being written now, for a signal handler to remove: set once
+// its name is complete, cleared once it is renamed or removed. One output is
+// written at a time.
+char pendingTemporary[4096];
+volatile std::sig_atomic_t temporaryPending = 0;
+
+void notePendingTemporary(const std::string& name) {
+    if (name.size() >= sizeof pendingTemporary) return;  // left to the usual cleanup
+    name.copy(pendingTemporary, name.size());
+    pendingTemporary[name.size()] = '\0';
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    temporaryPending = 1;
+}
+
+void clearPendingTemporary() {
+    temporaryPending = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+// Only async-signal-safe calls: the handler was reset to the default on
+// entry, so the signal raised again ends the program once this returns.
+extern "C" void removeTemporaryAndEnd(int signal) {
+    if (temporaryPending != 0) ::unlink(pendingTemporary);
+    ::raise(signal);
+}
 
 // The stream the content is written through: the temporary's descriptor,
 // with a byte budget that the testing aid can set.
@@ -153,6 +182,7 @@ WriteOutcome writeFileWhole(const std::string& given, const ContentWriter& write
     const int fd = ::mkstemp(buffer.data());
     if (fd < 0) return failure(errno);
     name.assign(buffer.data());
+    notePendingTemporary(name);
 
     bool ok = writeThrough(fd, write, fault, error);
     if (ok && ::fchmod(fd, modeFor(path)) != 0) {
@@ -171,11 +201,20 @@ WriteOutcome writeFileWhole(const std::string& given, const ContentWriter& write
         ok = false;
         error = errno;
     }
-    if (!ok) {
-        ::unlink(name.c_str());
-        return failure(error != 0 ? error : EIO);
-    }
+    if (!ok) ::unlink(name.c_str());
+    // Only now: a signal before this finds the name gone (renamed or
+    // removed), which is harmless.
+    clearPendingTemporary();
+    if (!ok) return failure(error != 0 ? error : EIO);
     return WriteOutcome{true, {}};
+}
+
+void removeTemporaryOnEndingSignals() {
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryAndEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (const int signal : {SIGINT, SIGHUP, SIGTERM}) ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace vx

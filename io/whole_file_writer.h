@@ -29,4 +29,10 @@ struct WriteOutcome {
 // (/dev/stdout) is written straight through, since it cannot be replaced.
 WriteOutcome writeFileWhole(const std::string& path, const ContentWriter& write, const WriteFault& fault = {});
 
+// Makes an interrupt, a hang-up or a termination (SIGINT, SIGHUP, SIGTERM)
+// remove the temporary of the file being written before the program ends
+// as the signal would end it, so an interrupted output leaves nothing. A
+// program calls it once, at its start.
+void removeTemporaryOnEndingSignals();
+
 }  // namespace vx

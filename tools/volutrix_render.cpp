@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "io/whole_file_writer.h"
 #include "resources/vol_menu.h"
 #include "tools/command_names.h"
 #include "tools/memory_budget.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     // Past a file size limit (ulimit -f) a write fails with a reason that the
     // writer reports and cleans up after, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // An output interrupted by Ctrl+C or a termination leaves no temporary.
+    vx::removeTemporaryOnEndingSignals();
     vx::RenderOptions options;
     std::string error;
     switch (vx::parseRenderOptions(argc, argv, options, error)) {

@@ -1,10 +1,12 @@
 // volutrix-render run as a program: exit status, outputs and their bytes.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -366,6 +368,33 @@ TEST(RenderToolTest, AFileSizeLimitFailsTheOutputAndLeavesNothing) {
         EXPECT_NE(said.find("File too large"), std::string::npos) << output << ": " << said;
         EXPECT_EQ(lines(said).size(), 1u) << output << ": " << said;
         EXPECT_EQ(folder.entries(), 0) << output;
+    }
+}
+
+// An output interrupted by a termination or Ctrl+C leaves nothing in its
+// folder, and the program ends as the signal ends it.
+TEST(RenderToolTest, AnInterruptedOutputLeavesNoTemporary) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const ScratchFolder folder;
+        const std::string file = folder.pathOf("long.gif");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 2);
+            ::execl(VOLUTRIX_RENDER_PATH, VOLUTRIX_RENDER_PATH, "--client", "1280x720", "--frames", "10000", "--gif",
+                    file.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The temporary appears beside the output once the writing starts.
+        for (int waited = 0; waited < 2000 && folder.entries() == 0; ++waited) ::usleep(10 * 1000);
+        ASSERT_EQ(folder.entries(), 1) << "no temporary appeared";
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(folder.entries(), 0) << "signal " << signal;
     }
 }
 
