@@ -164,8 +164,9 @@ bool VideoAnimationWriter::begin(std::FILE* out, const VideoSettings& settings, 
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     if (mp4) {
-        // A full turn at 1080p in about 1.3 s on one core ("veryfast" took
-        // 1.7 s); flat colours and sharp outlines stay sharp at this quality.
+        // A full turn at 1080p takes well under 2 s on one core with this
+        // preset ("veryfast" took a third longer); flat colours and sharp
+        // outlines stay sharp at this quality.
         av_dict_set(&options, "preset", "superfast", 0);
         av_dict_set(&options, "crf", "20", 0);
         av_dict_set(&options, "profile", "high", 0);

@@ -54,11 +54,15 @@ bool checkMemoryBudget(const RenderOptions& options, std::string& error) {
     const std::uint64_t encoder = encoderBytes(options);
     const std::uint64_t need = surfaceBytes(options) + encoder;
     if (need <= options.maxMemory) return true;
+    // Two sizes that read alike get the exact count, so the message never
+    // seems to say that 9.1 MiB is more than 9.1 MiB.
+    std::string allowed = readableBytes(options.maxMemory);
+    if (allowed == readableBytes(need)) allowed += " (" + std::to_string(options.maxMemory) + " bytes)";
     error = "a " + std::to_string(options.clientWidth) + "x" + std::to_string(options.clientHeight) +
             " client area and a " + std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) +
             " screen need " + readableBytes(need) + " (" + std::to_string(need) + " bytes) for their pixels" +
-            (encoder > 0 ? " and the animation's encoder" : "") + ", more than the " +
-            readableBytes(options.maxMemory) + " allowed: ask for less, or allow more with --max-memory";
+            (encoder > 0 ? " and the animation's encoder" : "") + ", more than the " + allowed +
+            " allowed: ask for less, or allow more with --max-memory";
     return false;
 }
 

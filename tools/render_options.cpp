@@ -480,6 +480,10 @@ ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions&
         const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string_view::npos;
         const std::string_view name = arg.substr(0, equals);
         const int row = findOption(name);
+        if (row < 0 && name == "--help") {
+            error = "--help takes no value";
+            return ParseResult::Error;
+        }
         if (row < 0) {
             error = "unknown option '" + std::string(name) + "' (see --help)";
             return ParseResult::Error;

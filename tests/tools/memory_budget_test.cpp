@@ -72,6 +72,14 @@ TEST(MemoryBudgetTest, RefusesWhatWouldTakeMoreThanTheBudgetAndSaysWhatItWouldNe
               "more than the 1 GiB allowed: ask for less, or allow more with --max-memory");
     huge.maxMemory = 5 * gib;
     EXPECT_TRUE(checkMemoryBudget(huge, error));
+
+    // A budget just short of the need reads as the same size: it is given
+    // exactly too.
+    RenderOptions tight = sized(640, 480);
+    tight.maxMemory = surfaceBytes(tight) - 1;
+    ASSERT_FALSE(checkMemoryBudget(tight, error));
+    EXPECT_NE(error.find("need 9.1 MiB (9523200 bytes)"), std::string::npos) << error;
+    EXPECT_NE(error.find("more than the 9.1 MiB (9523199 bytes) allowed"), std::string::npos) << error;
 }
 
 RenderOptions animating(int16 width, int16 height, bool gif, bool mp4, bool webm) {

@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--cycles", "1", "--cycles", "2"}, "--cycles"},
                       BadLine{{""}, "unknown option ''"}, BadLine{{"--=3"}, "unknown option '--'"},
                       BadLine{{"--params=yes"}, "--params takes no value"},
+                      BadLine{{"--help=x"}, "--help takes no value"},
                       BadLine{{"--cycles=x"}, "bad value for --cycles: 'x'"},
                       BadLine{{"--png=a", "--png", "b"}, "--png given more than once"}));
 
