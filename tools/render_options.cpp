@@ -10,6 +10,7 @@
 
 #include "resources/vol_menu.h"
 #include "tools/command_names.h"
+#include "tools/dialog_commands.h"
 #include "tools/memory_budget.h"
 #include "app/exact_values.h"
 
@@ -211,6 +212,10 @@ bool applyKeys(std::string_view value, RenderOptions& options, std::string&) {
 bool applyCommand(std::string_view value, RenderOptions& options, std::string& error) {
     uint16 id = 0;
     if (!findMenuCommand(menuCommands(volMenuResource()), value, id, error)) return false;
+    if (const char* instead = optionsInsteadOfDialog(id)) {
+        error = "it opens a dialog of the window, which volutrix-render has not: use " + std::string(instead);
+        return false;
+    }
     options.inputs.push_back(RenderInput{RenderInput::Kind::Command, {}, id});
     return true;
 }

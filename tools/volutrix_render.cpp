@@ -7,6 +7,7 @@
 #include "io/whole_file_writer.h"
 #include "resources/vol_menu.h"
 #include "tools/command_names.h"
+#include "tools/dialog_commands.h"
 #include "tools/memory_budget.h"
 #include "tools/render_options.h"
 #include "tools/render_outputs.h"
@@ -14,10 +15,11 @@
 
 namespace {
 
-// --help: the options, then the menu's commands. Status 1 if it could not
-// be written.
+// --help: the options, then the menu's commands (not those that open a
+// dialog of the window: options of their own do that work here). Status 1
+// if it could not be written.
 int printHelp() {
-    const std::string commands = vx::commandListing(vx::menuCommands(vx::volMenuResource()));
+    const std::string commands = vx::commandListing(vx::commandsWithoutDialogs(vx::menuCommands(vx::volMenuResource())));
     const bool written = std::fputs(vx::renderUsage(), stdout) >= 0 &&
                          std::fprintf(stdout, "\n%s", commands.c_str()) >= 0 && std::fflush(stdout) == 0;
     return written ? 0 : 1;

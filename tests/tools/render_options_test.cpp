@@ -113,6 +113,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--cycles=x"}, "bad value for --cycles: 'x'"},
                       BadLine{{"--png=a", "--png", "b"}, "--png given more than once"}));
 
+// A command that opens a dialog of the window is refused, by name or by
+// identifier, naming the options that do its work in the tool.
+TEST(RenderOptionsTest, ACommandThatOpensADialogNamesTheOptionsThatDoItsWork) {
+    struct Case {
+        const char* command;
+        const char* options;
+    };
+    for (const Case& c : {Case{"custom curve", "use --kappa, --tau and --param"},
+                          Case{"Set Values...", "use --steps, --width"}, Case{"open curve", "use --curve"},
+                          Case{"save curve as", "use --save-curve"}, Case{"save picture", "use --png"},
+                          Case{"153", "use --png -"}, Case{"save animation", "use --gif, --mp4 or --webm"},
+                          Case{"155", "use --obj"}}) {
+        RenderOptions options;
+        std::string error;
+        EXPECT_EQ(parse({"--command", c.command}, options, error), ParseResult::Error) << c.command;
+        EXPECT_NE(error.find("opens a dialog of the window"), std::string::npos) << c.command << ": " << error;
+        EXPECT_NE(error.find(c.options), std::string::npos) << c.command << ": " << error;
+    }
+    RenderOptions options;
+    std::string error;
+    EXPECT_EQ(parse({"--command", "two color", "--command", "102"}, options, error), ParseResult::Run) << error;
+}
+
 TEST(RenderOptionsTest, AnEqualsSignJoinsAnOptionToItsValue) {
     RenderOptions options;
     std::string error;

@@ -117,6 +117,9 @@ TEST(RenderToolTest, HelpExplainsTheOptions) {
     EXPECT_NE(run.out.find("--fail-allocation"), std::string::npos);
     EXPECT_NE(run.out.find("--obj"), std::string::npos);
     EXPECT_NE(run.out.find("  Wide Angle                   113  View > Lens > Wide Angle\n"), std::string::npos);
+    // The commands that open a dialog of the window are not for the tool.
+    EXPECT_EQ(run.out.find("File > Save Picture"), std::string::npos);
+    EXPECT_EQ(run.out.find("Types > Custom Curve"), std::string::npos);
 }
 
 TEST(RenderToolTest, ParamsPrintsTheShowCurrentParamsText) {
