@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -102,6 +103,161 @@ private:
     int count_ = 0;
 };
 
+// Squared distance between two colours in RGB.
+int distanceSquared(ColorRef a, ColorRef b) {
+    const int red = redOf(a) - redOf(b);
+    const int green = greenOf(a) - greenOf(b);
+    const int blue = blueOf(a) - blueOf(b);
+    return red * red + green * green + blue * blue;
+}
+
+int channelError(ColorRef a, ColorRef b) {
+    return std::max({std::abs(redOf(a) - redOf(b)), std::abs(greenOf(a) - greenOf(b)),
+                     std::abs(blueOf(a) - blueOf(b))});
+}
+
+}  // namespace
+
+// A table of 256 for a box of more than 256 colours but not too many: the
+// most frequent ones (the background, the broad faces) are kept exact, the
+// rest of the table goes, one entry at a time, to the colour farthest from
+// every entry so far, and each colour is stored as its nearest entry. The
+// work is per distinct colour; the pixels are only counted and then looked
+// up.
+class ReducedPalette {
+public:
+    static constexpr int maxColours = 4096;  // beyond this, the library's median cut
+    static constexpr int keptExact = 128;    // the most frequent, never moved
+
+    // False when the box has more than maxColours colours.
+    bool build(const PixelSurface& frame, const Box& box, unsigned char* indices) {
+        std::fill(std::begin(keys_), std::end(keys_), emptyKey);
+        count_ = 0;
+        // Counted a run of equal pixels at a time: a ribbon's frame is mostly runs.
+        std::uint32_t run = 0;
+        int id = -1;
+        ColorRef last = 0;
+        for (int y = 0; y < box.height; ++y) {
+            const ColorRef* row = rowOf(frame, box, y);
+            for (int x = 0; x < box.width; ++x) {
+                const ColorRef c = row[x] & 0x00FFFFFFu;
+                if (id >= 0 && c == last) {
+                    ++run;
+                    continue;
+                }
+                if (id >= 0) pixels_[id] += run;
+                id = find(c);
+                if (id < 0) return false;
+                last = c;
+                run = 1;
+            }
+        }
+        if (id >= 0) pixels_[id] += run;
+
+        choose();
+
+        id = -1;
+        unsigned char lastIndex = 0;
+        for (int y = 0; y < box.height; ++y) {
+            const ColorRef* row = rowOf(frame, box, y);
+            for (int x = 0; x < box.width; ++x) {
+                const ColorRef c = row[x] & 0x00FFFFFFu;
+                if (id < 0 || c != last) {
+                    id = find(c);
+                    last = c;
+                    lastIndex = entryOf_[id];
+                }
+                *indices++ = lastIndex;
+            }
+        }
+        return true;
+    }
+    int count() const { return entries_; }
+    ColorRef color(int index) const { return table_[index]; }
+    // The largest difference of one channel between a colour of the box and its entry.
+    int largestError() const {
+        int worst = 0;
+        for (int k = 0; k < count_; ++k) worst = std::max(worst, channelError(colors_[k], table_[entryOf_[k]]));
+        return worst;
+    }
+
+private:
+    static constexpr ColorRef emptyKey = 0xFFFFFFFFu;
+    static constexpr int slots = 8192;  // a power of two, twice maxColours
+
+    static const ColorRef* rowOf(const PixelSurface& frame, const Box& box, int y) {
+        return frame.pixels.data() + static_cast<size_t>(box.top + y) * frame.width + box.left;
+    }
+
+    // The colour's number, added if new; -1 past maxColours.
+    int find(ColorRef c) {
+        std::uint32_t slot = (c * 2654435761u) >> 19;
+        for (;;) {
+            if (keys_[slot] == c) return values_[slot];
+            if (keys_[slot] == emptyKey) break;
+            slot = (slot + 1) & (slots - 1);
+        }
+        if (count_ == maxColours) return -1;
+        keys_[slot] = c;
+        values_[slot] = static_cast<std::uint16_t>(count_);
+        colors_[count_] = c;
+        pixels_[count_] = 0;
+        return count_++;
+    }
+
+    // Fills the table and gives every colour its nearest entry.
+    void choose() {
+        for (int k = 0; k < count_; ++k) order_[k] = static_cast<std::uint16_t>(k);
+        // Most pixels first; equal counts by colour, so a frame always gives the same file.
+        std::sort(order_, order_ + count_, [this](std::uint16_t a, std::uint16_t b) {
+            return pixels_[a] != pixels_[b] ? pixels_[a] > pixels_[b] : colors_[a] < colors_[b];
+        });
+        for (int k = 0; k < count_; ++k) nearest_[k] = std::numeric_limits<int>::max();
+        entries_ = 0;
+        for (int k = 0; k < keptExact && k < count_; ++k) add(order_[k]);
+        while (entries_ < 256) {
+            // The farthest from the table; of those, the most frequent.
+            int farthest = -1;
+            int distance = 0;
+            for (int k = 0; k < count_; ++k) {
+                const int id = order_[k];
+                if (nearest_[id] > distance) {
+                    distance = nearest_[id];
+                    farthest = id;
+                }
+            }
+            if (farthest < 0) break;  // every colour is in the table
+            add(farthest);
+        }
+    }
+
+    void add(int id) {
+        const ColorRef c = colors_[id];
+        const unsigned char entry = static_cast<unsigned char>(entries_++);
+        table_[entry] = c;
+        for (int k = 0; k < count_; ++k) {
+            const int d = distanceSquared(colors_[k], c);
+            if (d < nearest_[k]) {
+                nearest_[k] = d;
+                entryOf_[k] = entry;
+            }
+        }
+    }
+
+    ColorRef keys_[slots] = {};
+    std::uint16_t values_[slots] = {};
+    ColorRef colors_[maxColours] = {};
+    std::uint32_t pixels_[maxColours] = {};
+    std::uint16_t order_[maxColours] = {};
+    int nearest_[maxColours] = {};  // squared distance to the nearest entry so far
+    unsigned char entryOf_[maxColours] = {};
+    ColorRef table_[256] = {};
+    int count_ = 0;
+    int entries_ = 0;
+};
+
+namespace {
+
 ColorMapObject* mapOf(int count, const GifColorType* colors) {
     // A colour table's size is a power of two, at least 2.
     int size = 2;
@@ -123,6 +279,8 @@ int GifAnimationWriter::writeToFile(GifFileType* gif, const unsigned char* data,
     }
     return static_cast<int>(written);
 }
+
+GifAnimationWriter::GifAnimationWriter() = default;
 
 GifAnimationWriter::~GifAnimationWriter() {
     if (gif_ != nullptr) {
@@ -190,6 +348,11 @@ bool GifAnimationWriter::begin(std::FILE* out, int width, int height, int frames
         return false;
     }
     probe.reset();
+    if (reduced_ == nullptr) reduced_.reset(new (std::nothrow) ReducedPalette);
+    if (reduced_ == nullptr) {
+        error = "not enough memory for the GIF's colour tables";
+        return false;
+    }
     indices_.resize(pixels);
     return true;
 }
@@ -215,8 +378,17 @@ bool GifAnimationWriter::addFrame(const PixelSurface& frame, std::string& error)
             const ColorRef c = palette.color(k);
             colors[k] = GifColorType{redOf(c), greenOf(c), blueOf(c)};
         }
+    } else if (reduced_->build(frame, box, indices_.data())) {
+        colorCount = reduced_->count();
+        for (int k = 0; k < colorCount; ++k) {
+            const ColorRef c = reduced_->color(k);
+            colors[k] = GifColorType{redOf(c), greenOf(c), blueOf(c)};
+        }
+        largestError_ = std::max(largestError_, reduced_->largestError());
+        ++quantised_;
     } else {
-        // Median cut over the box's colours, then how far it strayed.
+        // Too many colours to weigh one by one: median cut over the box's
+        // colours, then how far it strayed.
         planes_.resize(count * 3);
         unsigned char* red = planes_.data();
         unsigned char* green = red + count;

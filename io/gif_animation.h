@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,14 +11,19 @@ struct GifFileType;
 
 namespace vx {
 
+class ReducedPalette;
+
 // An animated GIF that loops for ever, written a frame at a time: only the
 // frame in hand and the one before it are held. Each frame is stored as the
 // rectangle where it differs from the one before, over it, with a colour
-// table of its own: the exact colours when that rectangle has at most 256,
-// otherwise giflib's median-cut quantisation of them.
+// table of its own: the exact colours when that rectangle has at most 256.
+// With more, up to 4096, the 128 most frequent stay exact, the other 128
+// entries go one by one to the colour farthest from the table so far, and
+// each colour is stored as its nearest entry (in RGB). Beyond 4096 colours,
+// giflib's median-cut quantisation of them.
 class GifAnimationWriter {
 public:
-    GifAnimationWriter() = default;
+    GifAnimationWriter();
     ~GifAnimationWriter();
     GifAnimationWriter(const GifAnimationWriter&) = delete;
     GifAnimationWriter& operator=(const GifAnimationWriter&) = delete;
@@ -56,6 +62,7 @@ private:
     std::vector<ColorRef> previous_;
     std::vector<unsigned char> indices_;
     std::vector<unsigned char> planes_;
+    std::unique_ptr<ReducedPalette> reduced_;  // its tables are large: made once
 };
 
 }  // namespace vx

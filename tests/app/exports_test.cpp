@@ -3,7 +3,9 @@
 #include <gif_lib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -198,7 +200,8 @@ TEST_F(ExportsTest, TheSolidOfTheProgramsRibbonHasTheVolumeItsThicknessPredicts)
 }
 
 // Both faces' shades of a ribbon of many rungs are more than a GIF frame's
-// 256 colours: they are quantised, and not far from the frame.
+// 256 colours: they are quantised, a level from the frame at most, and the
+// background, the most frequent colour, stays exact.
 TEST_F(ExportsTest, ManyShadesAreQuantisedCloseToTheFrame) {
     start();
     sendMessage(window, Msg::Command, 666, 0);  // both faces' colours
@@ -209,11 +212,52 @@ TEST_F(ExportsTest, ManyShadesAreQuantisedCloseToTheFrame) {
     settings.width = 640;
     settings.height = 480;
     settings.frames = 4;
+    std::vector<std::vector<ColorRef>> drawn;
+    std::string error;
+    ASSERT_TRUE(drawTumble(
+        640, 480, settings.frames,
+        [&](const PixelSurface& frame, int) {
+            drawn.push_back(frame.pixels);
+            return true;
+        },
+        error));
+    const std::string path = folder_.pathOf("shades.gif");
     GifColourReport colours;
-    ASSERT_TRUE(saveAnimation(folder_.pathOf("shades.gif"), settings, {}, {}, &colours).written());
+    ASSERT_TRUE(saveAnimation(path, settings, {}, {}, &colours).written());
     RecordProperty("largestChannelError", colours.largestChannelError);
-    EXPECT_GT(colours.quantisedFrames, 0);
-    EXPECT_LE(colours.largestChannelError, 8) << "giflib's median cut works on 5 bits a channel";
+    EXPECT_EQ(colours.quantisedFrames, settings.frames);
+    EXPECT_LE(colours.largestChannelError, 1);
+
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    ASSERT_EQ(gif->ImageCount, settings.frames);
+    std::vector<ColorRef> shown(640 * 480, 0);
+    int worst = 0;
+    for (int k = 0; k < gif->ImageCount; ++k) {
+        const SavedImage& image = gif->SavedImages[k];
+        const GifImageDesc& d = image.ImageDesc;
+        for (int y = 0; y < d.Height; ++y) {
+            for (int x = 0; x < d.Width; ++x) {
+                const GifColorType& c = d.ColorMap->Colors[image.RasterBits[static_cast<size_t>(y) * d.Width + x]];
+                shown[static_cast<size_t>(d.Top + y) * 640 + d.Left + x] = rgb(c.Red, c.Green, c.Blue);
+            }
+        }
+        const std::vector<ColorRef>& frame = drawn[static_cast<size_t>(k)];
+        const ColorRef background = frame[0];
+        for (size_t i = 0; i < frame.size(); ++i) {
+            const ColorRef a = frame[i] & 0x00FFFFFFu;
+            const ColorRef b = shown[i];
+            worst = std::max({worst, std::abs(redOf(a) - redOf(b)), std::abs(greenOf(a) - greenOf(b)),
+                              std::abs(blueOf(a) - blueOf(b))});
+            if (frame[i] == background) {
+                ASSERT_EQ(b, background & 0x00FFFFFFu) << "frame " << k << ", pixel " << i;
+            }
+        }
+    }
+    DGifCloseFile(gif, &code);
+    EXPECT_EQ(worst, colours.largestChannelError);
 }
 
 }  // namespace

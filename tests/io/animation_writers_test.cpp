@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "io/gif_animation.h"
@@ -28,6 +29,7 @@ struct DecodedGif {
     bool loops = false;
     std::vector<int> delays;
     std::vector<std::vector<ColorRef>> frames;  // composited, as a player shows them
+    std::vector<std::vector<ColorRef>> tables;  // each frame's colour table
 };
 
 DecodedGif decodeGif(const std::string& path) {
@@ -57,6 +59,10 @@ DecodedGif decodeGif(const std::string& path) {
         out.delays.push_back(control.DelayTime);
         const GifImageDesc& d = image.ImageDesc;
         const ColorMapObject* map = d.ColorMap != nullptr ? d.ColorMap : gif->SColorMap;
+        out.tables.emplace_back();
+        for (int e = 0; e < map->ColorCount; ++e) {
+            out.tables.back().push_back(rgb(map->Colors[e].Red, map->Colors[e].Green, map->Colors[e].Blue));
+        }
         for (int y = 0; y < d.Height; ++y) {
             for (int x = 0; x < d.Width; ++x) {
                 const GifColorType& c = map->Colors[image.RasterBits[static_cast<size_t>(y) * d.Width + x]];
@@ -96,29 +102,122 @@ TEST_F(GifWriterTest, ExactFramesComeBackExactlyAndTheAnimationLoops) {
     }
 }
 
-TEST_F(GifWriterTest, FramesOfMoreThan256ColoursAreQuantisedAndSaySoHowFar) {
-    const std::string path = pathOf("many.gif");
-    const PixelSurface frame = testFrame(96, 96, 0, 700);
-    GifAnimationWriter gif;
+int channelError(ColorRef a, ColorRef b) {
+    return std::max({std::abs(redOf(a) - redOf(b)), std::abs(greenOf(a) - greenOf(b)),
+                     std::abs(blueOf(a) - blueOf(b))});
+}
+
+int distanceSquared(ColorRef a, ColorRef b) {
+    const int r = redOf(a) - redOf(b);
+    const int g = greenOf(a) - greenOf(b);
+    const int bl = blueOf(a) - blueOf(b);
+    return r * r + g * g + bl * bl;
+}
+
+// One frame written alone at 10 frames a second, and read back.
+DecodedGif writeOneFrame(const std::string& path, const PixelSurface& frame, GifAnimationWriter& gif) {
     std::string error;
-    ASSERT_TRUE(writeFileWhole(path, [&](std::FILE* out) {
-                    return gif.begin(out, 96, 96, 10, error) && gif.addFrame(frame, error) && gif.finish(error);
-                }).ok)
-        << error;
-    EXPECT_EQ(gif.quantisedFrames(), 1);
-    EXPECT_GT(gif.largestChannelError(), 0);
-    const DecodedGif decoded = decodeGif(path);
-    ASSERT_EQ(decoded.frames.size(), 1u);
-    int worst = 0;
-    for (size_t i = 0; i < frame.pixels.size(); ++i) {
-        const ColorRef a = frame.pixels[i];
-        const ColorRef b = decoded.frames[0][i];
-        worst = std::max({worst, std::abs(redOf(a) - redOf(b)), std::abs(greenOf(a) - greenOf(b)),
-                          std::abs(blueOf(a) - blueOf(b))});
+    const bool ok = writeFileWhole(path, [&](std::FILE* out) {
+                        return gif.begin(out, frame.width, frame.height, 10, error) && gif.addFrame(frame, error) &&
+                               gif.finish(error);
+                    }).ok;
+    EXPECT_TRUE(ok) << error;
+    return decodeGif(path);
+}
+
+// A frame of every colour of a smooth field: far more than 4096.
+PixelSurface gradientFrame(int side) {
+    PixelSurface frame;
+    frame.width = side;
+    frame.height = side;
+    frame.pixels.resize(static_cast<size_t>(side) * side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            frame.pixels[static_cast<size_t>(y) * side + x] = rgb(static_cast<uint8>(x * 2), static_cast<uint8>(y * 2),
+                                                                  static_cast<uint8>((x + y) % 256));
+        }
     }
-    EXPECT_EQ(worst, gif.largestChannelError());
-    EXPECT_LE(worst, 16);
-    EXPECT_EQ(decoded.delays[0], 10);
+    return frame;
+}
+
+struct ManyColoursCase {
+    const char* name;
+    PixelSurface frame;
+    int bound;  // the largest channel error allowed
+};
+
+// Frames of more than 256 colours: a table of 256 kept near the frame, the
+// most frequent colour (the background) exact while the colours are few
+// enough to weigh one by one, the library's median cut beyond that.
+TEST_F(GifWriterTest, FramesOfMoreThan256ColoursAreQuantisedAndSaySoHowFar) {
+    const ManyColoursCase cases[] = {
+        // 700 shades on three lines of red, one pixel apart, on the background.
+        {"shades", testFrame(96, 96, 0, 700), 2},
+        // 5184 colours, past those weighed one by one: the median cut, on 5
+        // bits a channel, strays this far on this field.
+        {"gradient", gradientFrame(72), 31},
+    };
+    for (const ManyColoursCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GifAnimationWriter gif;
+        const DecodedGif decoded = writeOneFrame(pathOf("many.gif"), c.frame, gif);
+        EXPECT_EQ(gif.quantisedFrames(), 1);
+        EXPECT_GT(gif.largestChannelError(), 0);
+        ASSERT_EQ(decoded.frames.size(), 1u);
+        int worst = 0;
+        for (size_t i = 0; i < c.frame.pixels.size(); ++i) {
+            worst = std::max(worst, channelError(c.frame.pixels[i], decoded.frames[0][i]));
+        }
+        RecordProperty(std::string(c.name) + "LargestChannelError", worst);
+        EXPECT_EQ(worst, gif.largestChannelError());
+        EXPECT_LE(worst, c.bound);
+        EXPECT_EQ(decoded.delays[0], 10);
+    }
+    GifAnimationWriter gif;
+    const PixelSurface shades = testFrame(96, 96, 0, 700);
+    const DecodedGif decoded = writeOneFrame(pathOf("background.gif"), shades, gif);
+    ASSERT_EQ(decoded.frames.size(), 1u);
+    EXPECT_EQ(decoded.tables[0].size(), 256u) << "every entry of the table is used";
+    for (size_t i = 0; i < shades.pixels.size(); ++i) {
+        if (shades.pixels[i] == rgb(0, 255, 0)) {
+            ASSERT_EQ(decoded.frames[0][i], rgb(0, 255, 0)) << "pixel " << i;
+        }
+    }
+}
+
+// 300 colours of 300 different counts, close together and in no order of
+// count: the 128 most frequent come back exact, and every pixel is its
+// table's entry nearest to it.
+TEST_F(GifWriterTest, TheMostFrequentColoursStayExactAndTheOthersTakeTheirNearestEntry) {
+    constexpr int colours = 300;
+    PixelSurface frame;
+    frame.width = 301;
+    frame.height = 150;  // 1 + 2 + ... + 300 pixels
+    std::vector<int> countOf(colours);
+    std::vector<ColorRef> colourOf(colours);
+    for (int k = 0; k < colours; ++k) {
+        countOf[k] = 1 + (k * 7919) % colours;  // a permutation of 1..300
+        colourOf[k] = rgb(static_cast<uint8>(40 + k / 2), static_cast<uint8>(90 + k % 7), static_cast<uint8>(200 - k / 3));
+    }
+    for (int k = 0; k < colours; ++k) frame.pixels.insert(frame.pixels.end(), countOf[k], colourOf[k]);
+    ASSERT_EQ(frame.pixels.size(), 301u * 150u);
+
+    GifAnimationWriter gif;
+    const DecodedGif decoded = writeOneFrame(pathOf("frequent.gif"), frame, gif);
+    ASSERT_EQ(decoded.frames.size(), 1u);
+    EXPECT_EQ(gif.quantisedFrames(), 1);
+    const std::vector<ColorRef>& table = decoded.tables[0];
+    const std::vector<ColorRef>& shown = decoded.frames[0];
+    for (size_t i = 0; i < frame.pixels.size(); ++i) {
+        const ColorRef original = frame.pixels[i];
+        const int k = static_cast<int>(std::find(colourOf.begin(), colourOf.end(), original) - colourOf.begin());
+        if (countOf[k] > colours - 128) {
+            ASSERT_EQ(shown[i], original) << "colour " << k << " of " << countOf[k] << " pixels";
+        }
+        int nearest = distanceSquared(original, table[0]);
+        for (const ColorRef entry : table) nearest = std::min(nearest, distanceSquared(original, entry));
+        ASSERT_EQ(distanceSquared(original, shown[i]), nearest) << "pixel " << i << ", colour " << k;
+    }
 }
 
 TEST(GifDelayTest, FrameRatesBecomeHundredthsOfASecond) {
