@@ -131,6 +131,11 @@ public:
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), xy);
         return codes(xy, static_cast<unsigned>(_mm_movemask_pd(ok)), 0x3u);
     }
+
+    // What operator() answers for four points whose 16-bit pixels are
+    // x0 y0 ... x3 y3 in xy, bits 0 to 3 of drawableBits saying which of
+    // them are drawable: for a caller that projects four points at once.
+    CornerCodes codesOfFour(__m128i xy, unsigned drawableBits) const { return codes(xy, drawableBits, 0xFu); }
 #endif
 
 private:
