@@ -298,18 +298,6 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int begin, int 
     releaseFrameBrushPair(canvas, windowDC);
 }
 
-// The same in one go, as the drawing layer can when every step would go
-// through plainly (gdi::fast::polygonWithOwnBrush); step by step otherwise.
-[[gnu::always_inline]] inline void drawQuadrilateralWithOwnBrush(WindowBitmap& canvas, DcHandle windowDC,
-                                                                 ColorRef fill, const Point16 (&corner)[4]) {
-    if (canvas.isComplete() && windowDC != nullptr && canvas.brush == nullptr &&
-        gdi::fast::polygonWithOwnBrush(canvas.memoryDC, windowDC, fill, corner, 4, canvas.oldMemoryBrush,
-                                       canvas.oldWindowBrush)) {
-        return;
-    }
-    drawQuadrilateral(canvas, windowDC, fill, corner);
-}
-
 // A rung's four corners in order round it: its first sample's point and
 // edge, then the next sample's edge and point.
 struct RungCorners {
@@ -378,6 +366,12 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
     // Each rung is drawn as drawRung draws it, with its corners' pixels and
     // codes taken from the projections of its two samples.
     selectPenPair(windowDC, outlineColor, 1, PenStyle::Solid);
+    // A rung is drawn in one go with a brush of its own where every step of
+    // the brush pair would go through plainly, step by step otherwise.
+    // Nothing but those brushes is made, selected or deleted until the pen
+    // pair goes back, so the contexts are checked once for all rungs.
+    const gdi::fast::OwnBrushPolygons ownBrush(memoryDC, windowDC);
+    const bool plain = isComplete() && windowDC != nullptr && ownBrush.usable();
     constexpr int ahead = 8;
     for (int k = 0; k < rungs; ++k) {
         if (k + ahead < rungs) prefetch(&records.samples[records.rungs[k + ahead].position]);
@@ -388,7 +382,11 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
         // projected drops the whole rung; so do four corners off the window.
         if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) continue;
         const RungCorners corners = rungCorners(here, next);
-        drawQuadrilateralWithOwnBrush(*this, windowDC, rung.fill, corners.corner);
+        if (plain && brush == nullptr &&
+            ownBrush.quadrilateral(rung.fill, corners.corner, oldMemoryBrush, oldWindowBrush)) {
+            continue;
+        }
+        drawQuadrilateral(*this, windowDC, rung.fill, corners.corner);
     }
     releasePenPair(windowDC);
 
