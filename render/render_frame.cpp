@@ -7,6 +7,15 @@
 
 #include "platform/simd.h"
 
+// A second SSE2 path, for x86-64 processors with AVX, chosen as the frame
+// starts.
+#if VX_SSE2 && defined(__x86_64__) && defined(__GNUC__)
+#define VX_WIDE 1
+#include <immintrin.h>
+#else
+#define VX_WIDE 0
+#endif
+
 // One frame of the ribbon: the samples brought into view space once each
 // and projected, every rung given its depth and fill colour by array
 // position, the rungs sorted farthest first (painter's order, there is no
@@ -88,14 +97,15 @@ struct ViewTransform {
 }
 
 // Rung j joins samples j and j + 1; its corners (a, b, b1, a1) are their
-// points and edges, and its depth the z of their mean.
+// points and edges, and its depth the z of their mean. From rung `begin` on,
+// sample `begin` being projected already unless it is the first.
 template <bool twoColor>
-void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, const CornerProjector& project,
-               const FillRamps& ramps, FrameRecords& records) {
+void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int begin, int rungs,
+               const CornerProjector& project, const FillRamps& ramps, FrameRecords& records) {
     const ViewTransform transform(viewer);
-    SampleInView s = transform(ribbon[0]);
-    projectSample(project, s, records.samples[0]);
-    for (int j = 0; j < rungs; ++j) {
+    SampleInView s = transform(ribbon[begin]);
+    if (begin == 0) projectSample(project, s, records.samples[0]);
+    for (int j = begin; j < rungs; ++j) {
         const SampleInView s1 = transform(ribbon[j + 1]);
         const double centerZ = (((_mm_cvtsd_f64(s.z) + _mm_cvtsd_f64(_mm_unpackhi_pd(s.z, s.z))) +
                                  _mm_cvtsd_f64(_mm_unpackhi_pd(s1.z, s1.z))) +
@@ -110,6 +120,143 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, cons
     }
 }
 
+#if VX_WIDE
+// Whether the processor runs AVX and the system keeps its registers, asked once.
+bool hasAvx() {
+    static const bool answer = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return answer;
+}
+
+// Two samples' points and edges in view space, sample j's in lanes 0 and 1,
+// sample j + 1's in lanes 2 and 3, with their depths and scales.
+struct TwoSamplesInView {
+    __m256d x, y, z;
+    __m256d depth;  // distance - z
+    __m256d scale;  // focalLength / depth
+};
+
+// The viewer's values, four lanes each.
+struct WideView {
+    __m256d cx, cy, cz;
+    __m256d r[3][3];  // r[i][k]: component k of row i
+    __m256d distance, focal, halfWidth, halfHeight, pixelHalfWidth, pixelHalfHeight, pixelCenterX, pixelCenterY;
+
+    [[gnu::target("avx")]] explicit WideView(const Viewer& viewer) {
+        const Vec3& c = viewer.center;
+        cx = _mm256_set1_pd(c.x);
+        cy = _mm256_set1_pd(c.y);
+        cz = _mm256_set1_pd(c.z);
+        for (int i = 0; i < 3; ++i) {
+            const Vec3& row = viewer.orientation.row[i];
+            r[i][0] = _mm256_set1_pd(row.x);
+            r[i][1] = _mm256_set1_pd(row.y);
+            r[i][2] = _mm256_set1_pd(row.z);
+        }
+        distance = _mm256_set1_pd(viewer.distance);
+        focal = _mm256_set1_pd(viewer.focalLength);
+        halfWidth = _mm256_set1_pd(viewer.halfWidth);
+        halfHeight = _mm256_set1_pd(viewer.halfHeight);
+        pixelHalfWidth = _mm256_set1_pd(viewer.pixelHalfWidth);
+        pixelHalfHeight = _mm256_set1_pd(viewer.pixelHalfHeight);
+        pixelCenterX = _mm256_set1_pd(viewer.pixelCenterX);
+        pixelCenterY = _mm256_set1_pd(viewer.pixelCenterY);
+    }
+
+    // ViewTransform of samples n and n + 1, up to the projection's first
+    // division.
+    [[gnu::target("avx"), gnu::always_inline]] TwoSamplesInView transform(const RibbonSample* n) const {
+        const __m256d x = _mm256_sub_pd(_mm256_set_pd(n[1].edge.x, n[1].point.x, n[0].edge.x, n[0].point.x), cx);
+        const __m256d y = _mm256_sub_pd(_mm256_set_pd(n[1].edge.y, n[1].point.y, n[0].edge.y, n[0].point.y), cy);
+        const __m256d z = _mm256_sub_pd(_mm256_set_pd(n[1].edge.z, n[1].point.z, n[0].edge.z, n[0].point.z), cz);
+        __m256d v[3];
+        for (int i = 0; i < 3; ++i) {
+            v[i] = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(y, r[i][1]), _mm256_mul_pd(x, r[i][0])),
+                                 _mm256_mul_pd(z, r[i][2]));
+        }
+        const __m256d depth = _mm256_sub_pd(distance, v[2]);
+        return TwoSamplesInView{v[0], v[1], v[2], depth, _mm256_div_pd(focal, depth)};
+    }
+};
+
+// fillRungs two samples at a time, where AVX holds the point and edge of
+// both in one register. Every lane goes through ViewTransform's and
+// CornerProjector's own operations in their order, so the pixels, codes,
+// depths and fills are those of fillRungs to the bit. The next two samples
+// are brought into view, and their first division started, before the
+// current two are projected, so that the divisions of one pair overlap the
+// work of the other. A last odd rung goes to fillRungs.
+template <bool twoColor>
+[[gnu::target("avx")]] void fillRungsWide(const Viewer& viewer, const RibbonSample* ribbon, int rungs,
+                                          const CornerProjector& project, const FillRamps& ramps,
+                                          FrameRecords& records) {
+    const WideView view(viewer);
+    const __m256d lowest = _mm256_set1_pd(-32000.0);
+    const __m256d highest = _mm256_set1_pd(32000.0);
+    const __m256d nearest = _mm256_set1_pd(0.0001);
+
+    const SampleInView s0 = ViewTransform(viewer)(ribbon[0]);
+    projectSample(project, s0, records.samples[0]);
+    // Sample j's view-space point and its edge's z, carried to rung j.
+    Vec3 a{_mm_cvtsd_f64(s0.x), _mm_cvtsd_f64(s0.y), _mm_cvtsd_f64(s0.z)};
+    double edgeZ = _mm_cvtsd_f64(_mm_unpackhi_pd(s0.z, s0.z));
+    const int pairs = rungs / 2;
+    TwoSamplesInView next{};
+    if (pairs > 0) next = view.transform(ribbon + 1);
+    for (int j = 0; j < 2 * pairs; j += 2) {
+        // Samples j + 1 and j + 2.
+        const TwoSamplesInView v = next;
+        if (j + 2 < 2 * pairs) next = view.transform(ribbon + j + 3);
+        const __m256d fx = _mm256_add_pd(
+            _mm256_mul_pd(_mm256_div_pd(_mm256_mul_pd(v.x, v.scale), view.halfWidth), view.pixelHalfWidth),
+            view.pixelCenterX);
+        const __m256d fy = _mm256_sub_pd(
+            view.pixelCenterY,
+            _mm256_mul_pd(_mm256_div_pd(_mm256_mul_pd(v.y, v.scale), view.halfHeight), view.pixelHalfHeight));
+        const __m256d within =
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(fx, lowest, _CMP_GE_OS), _mm256_cmp_pd(fx, highest, _CMP_LE_OS)),
+                          _mm256_and_pd(_mm256_cmp_pd(fy, lowest, _CMP_GE_OS), _mm256_cmp_pd(fy, highest, _CMP_LE_OS)));
+        const __m256d ok = _mm256_and_pd(_mm256_cmp_pd(v.depth, nearest, _CMP_GE_OS), within);
+        const __m128i px = _mm256_cvttpd_epi32(fx);
+        const __m128i py = _mm256_cvttpd_epi32(fy);
+        const __m128i first = _mm_and_si128(_mm_unpacklo_epi32(px, py), _mm_castpd_si128(_mm256_castpd256_pd128(ok)));
+        const __m128i second = _mm_and_si128(_mm_unpackhi_epi32(px, py), _mm_castpd_si128(_mm256_extractf128_pd(ok, 1)));
+        const __m128i xy = _mm_packs_epi32(first, second);
+        const CornerCodes codes = project.codesOfFour(xy, static_cast<unsigned>(_mm256_movemask_pd(ok)));
+        const unsigned onWindow = ~(codes.rejected | codes.offWindow);
+        SampleProjection& p1 = records.samples[j + 1];
+        SampleProjection& p2 = records.samples[j + 2];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p1.pixels), xy);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p2.pixels), _mm_unpackhi_epi64(xy, xy));
+        p1.rejected = static_cast<uint8>(codes.rejected & 3u);
+        p1.onWindow = static_cast<uint8>(onWindow & 3u);
+        p2.rejected = static_cast<uint8>((codes.rejected >> 2) & 3u);
+        p2.onWindow = static_cast<uint8>((onWindow >> 2) & 3u);
+
+        // Point j + 1, edge j + 1, point j + 2, edge j + 2.
+        alignas(32) double vx[4], vy[4], vz[4];
+        _mm256_store_pd(vz, v.z);
+        if constexpr (twoColor) {
+            _mm256_store_pd(vx, v.x);
+            _mm256_store_pd(vy, v.y);
+        }
+        const double centerZ = (((a.z + edgeZ) + vz[1]) + vz[0]) * 0.25;
+        records.rungs[j] = FrameRung{depthKey(centerZ), j, fillOf<twoColor>(ramps, a, ribbon[j].binormal)};
+        Vec3 a1;
+        if constexpr (twoColor) a1 = Vec3{vx[0], vy[0], vz[0]};
+        const double nextZ = (((vz[0] + vz[1]) + vz[3]) + vz[2]) * 0.25;
+        records.rungs[j + 1] =
+            FrameRung{depthKey(nextZ), j + 1, fillOf<twoColor>(ramps, a1, ribbon[j + 1].binormal)};
+        if constexpr (twoColor) a = Vec3{vx[2], vy[2], vz[2]};
+        a.z = vz[2];
+        edgeZ = vz[3];
+    }
+    if (2 * pairs < rungs) fillRungs<twoColor>(viewer, ribbon, 2 * pairs, rungs, project, ramps, records);
+}
+#endif
+
 #else
 
 [[gnu::always_inline]] inline void projectSample(const CornerProjector& project, const Vec3& point, const Vec3& edge,
@@ -120,15 +267,15 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, cons
 }
 
 template <bool twoColor>
-void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, const CornerProjector& project,
-               const FillRamps& ramps, FrameRecords& records) {
+void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int begin, int rungs,
+               const CornerProjector& project, const FillRamps& ramps, FrameRecords& records) {
     const Mat3& r = viewer.orientation;
     const Vec3& c = viewer.center;
     // Each sample's view-space point and edge are carried to the next rung.
-    Vec3 a = r * (ribbon[0].point - c);
-    Vec3 b = r * (ribbon[0].edge - c);
-    projectSample(project, a, b, records.samples[0]);
-    for (int j = 0; j < rungs; ++j) {
+    Vec3 a = r * (ribbon[begin].point - c);
+    Vec3 b = r * (ribbon[begin].edge - c);
+    if (begin == 0) projectSample(project, a, b, records.samples[0]);
+    for (int j = begin; j < rungs; ++j) {
         const RibbonSample& next = ribbon[j + 1];
         const Vec3 a1 = r * (next.point - c);
         const Vec3 b1 = r * (next.edge - c);
@@ -149,18 +296,6 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, cons
     selectFrameBrushPair(canvas, windowDC, fill);
     gdi::fast::polygon(canvas.memoryDC, corner, 4);
     releaseFrameBrushPair(canvas, windowDC);
-}
-
-// The same in one go, as the drawing layer can when every step would go
-// through plainly (gdi::fast::polygonWithOwnBrush); step by step otherwise.
-[[gnu::always_inline]] inline void drawQuadrilateralWithOwnBrush(WindowBitmap& canvas, DcHandle windowDC,
-                                                                 ColorRef fill, const Point16 (&corner)[4]) {
-    if (canvas.isComplete() && windowDC != nullptr && canvas.brush == nullptr &&
-        gdi::fast::polygonWithOwnBrush(canvas.memoryDC, windowDC, fill, corner, 4, canvas.oldMemoryBrush,
-                                       canvas.oldWindowBrush)) {
-        return;
-    }
-    drawQuadrilateral(canvas, windowDC, fill, corner);
 }
 
 // A rung's four corners in order round it: its first sample's point and
@@ -211,10 +346,19 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
     const CornerProjector project(viewer);
     const FillRamps ramps{viewer, light, greyRamp, frontRamp, backRamp};
     if (rungs > 0) {
+#if VX_WIDE
+        if (hasAvx()) {
+            if (twoColor != 0) {
+                fillRungsWide<true>(viewer, ribbon, rungs, project, ramps, records);
+            } else {
+                fillRungsWide<false>(viewer, ribbon, rungs, project, ramps, records);
+            }
+        } else
+#endif
         if (twoColor != 0) {
-            fillRungs<true>(viewer, ribbon, rungs, project, ramps, records);
+            fillRungs<true>(viewer, ribbon, 0, rungs, project, ramps, records);
         } else {
-            fillRungs<false>(viewer, ribbon, rungs, project, ramps, records);
+            fillRungs<false>(viewer, ribbon, 0, rungs, project, ramps, records);
         }
     }
     sortByDepthKey(records.rungs, rungs);
@@ -222,6 +366,12 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
     // Each rung is drawn as drawRung draws it, with its corners' pixels and
     // codes taken from the projections of its two samples.
     selectPenPair(windowDC, outlineColor, 1, PenStyle::Solid);
+    // A rung is drawn in one go with a brush of its own where every step of
+    // the brush pair would go through plainly, step by step otherwise.
+    // Nothing but those brushes is made, selected or deleted until the pen
+    // pair goes back, so the contexts are checked once for all rungs.
+    const gdi::fast::OwnBrushPolygons ownBrush(memoryDC, windowDC);
+    const bool plain = isComplete() && windowDC != nullptr && ownBrush.usable();
     constexpr int ahead = 8;
     for (int k = 0; k < rungs; ++k) {
         if (k + ahead < rungs) prefetch(&records.samples[records.rungs[k + ahead].position]);
@@ -232,7 +382,11 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
         // projected drops the whole rung; so do four corners off the window.
         if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) continue;
         const RungCorners corners = rungCorners(here, next);
-        drawQuadrilateralWithOwnBrush(*this, windowDC, rung.fill, corners.corner);
+        if (plain && brush == nullptr &&
+            ownBrush.quadrilateral(rung.fill, corners.corner, oldMemoryBrush, oldWindowBrush)) {
+            continue;
+        }
+        drawQuadrilateral(*this, windowDC, rung.fill, corners.corner);
     }
     releasePenPair(windowDC);
 

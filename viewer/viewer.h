@@ -125,12 +125,17 @@ public:
                                           _mm_and_pd(_mm_cmpge_pd(fy, lowest), _mm_cmple_pd(fy, highest)));
         const __m128d ok = _mm_and_pd(_mm_cmpge_pd(depth, _mm_set1_pd(0.0001)), within);
         // x0 y0 x1 y1 as 32-bit integers, (0, 0) for a point that is rejected.
-        const __m128i pixels = _mm_and_si128(_mm_unpacklo_epi32(_mm_cvttpd_epi32(fx), _mm_cvttpd_epi32(fy)),
+        const __m128i pixels = _mm_and_si128(_mm_unpacklo_epi32(truncateInRange(fx), truncateInRange(fy)),
                                              _mm_castpd_si128(ok));
         const __m128i xy = _mm_packs_epi32(pixels, pixels);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), xy);
         return codes(xy, static_cast<unsigned>(_mm_movemask_pd(ok)), 0x3u);
     }
+
+    // What operator() answers for four points whose 16-bit pixels are
+    // x0 y0 ... x3 y3 in xy, bits 0 to 3 of drawableBits saying which of
+    // them are drawable: for a caller that projects four points at once.
+    CornerCodes codesOfFour(__m128i xy, unsigned drawableBits) const { return codes(xy, drawableBits, 0xFu); }
 #endif
 
 private:
@@ -168,7 +173,7 @@ private:
         const __m128d within =
             _mm_and_pd(_mm_cmpge_pd(f, _mm_set1_pd(-32000.0)), _mm_cmple_pd(f, _mm_set1_pd(32000.0)));
         ok = _mm_and_pd(within, _mm_shuffle_pd(within, within, 1));
-        return _mm_cvttpd_epi32(f);
+        return truncateInRange(f);  // masked by the caller where out of range
     }
 
     // The codes of the points whose 16-bit x y pairs are in xy, `mask` saying

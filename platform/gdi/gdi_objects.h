@@ -389,6 +389,62 @@ inline bool deleteObject(BrushHandle brush) {
     return true;
 }
 
+// polygonWithOwnBrush for many polygons in a row on the same two contexts,
+// while nothing else is drawn, selected or deleted: its checks of the
+// contexts and the target's pixels are made once, when the run is made,
+// and each polygon then leaves what polygonWithOwnBrush would leave.
+class OwnBrushPolygons {
+public:
+    OwnBrushPolygons(DcHandle target, DcHandle other) {
+        if (!gdi::isLiveContext(target) || !gdi::isLiveContext(other) || target == other) return;
+        target_ = target;
+        other_ = other;
+        view_ = gdi::targetOf(*target);
+    }
+
+    // Whether the run can draw at all; when not, every call answers false.
+    bool usable() const { return target_ != nullptr; }
+
+    // As polygonWithOwnBrush(target, other, color, points, 4, ...) for four
+    // points: false, having done nothing, where that would answer false.
+    [[gnu::always_inline]] bool quadrilateral(ColorRef color, const Point16* points, BrushHandle& targetOld,
+                                              BrushHandle& otherOld) const {
+        if (target_ == nullptr) [[unlikely]]
+            return false;
+        BrushObject* b = gdi::brushes.take();
+        if (b == nullptr) [[unlikely]]
+            return false;
+        b->live = true;
+        b->stock = false;
+        b->selections = 0;
+        b->color = color & 0x00FFFFFFu;
+        targetOld = target_->brush;
+        otherOld = other_->brush;
+        target_->brush = b;
+        // fast::polygon's drawing, its checks made already.
+        if (view_.pixels != nullptr) {
+#if VX_SSE2
+            if (view_.width <= 32767) {
+                if (!gdi::drawSmallQuadrilateral(view_, *target_, points)) gdi::drawPolygon(view_, *target_, points, 4);
+            } else {
+                fast::polygon(target_, points, 4);
+            }
+#else
+            fast::polygon(target_, points, 4);
+#endif
+        }
+        target_->brush = targetOld;
+        b->live = false;
+        gdi::brushes.give(b);
+        return true;
+    }
+
+private:
+    DeviceContext* target_ = nullptr;
+    DeviceContext* other_ = nullptr;
+    SurfaceView view_;
+};
+
 }  // namespace gdi::fast
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/allocation_gate.h"
@@ -498,18 +499,34 @@ TEST_P(PolygonWithOwnBrush, LeavesWhatTheStepsOneByOneLeave) {
     ASSERT_NE(stepPixels, blank);
 
     // Back to the start: the pool as it was, the canvas blank again.
-    gdi::brushes = before;
-    BrushHandle clear = createSolidBrush(testing::paper);
-    BrushHandle kept = selectObject(memoryDC, clear);
-    patBlt(memoryDC, 0, 0, 24, 16, RasterOp::PatCopy);
-    selectObject(memoryDC, kept);
-    deleteObject(clear);
-    gdi::brushes = before;
+    auto restart = [&] {
+        gdi::brushes = before;
+        BrushHandle clear = createSolidBrush(testing::paper);
+        BrushHandle kept = selectObject(memoryDC, clear);
+        patBlt(memoryDC, 0, 0, 24, 16, RasterOp::PatCopy);
+        selectObject(memoryDC, kept);
+        deleteObject(clear);
+        gdi::brushes = before;
+    };
+    restart();
     ASSERT_EQ(canvas(), blank);
 
     BrushHandle targetOld = nullptr;
     BrushHandle otherOld = nullptr;
     ASSERT_TRUE(gdi::fast::polygonWithOwnBrush(memoryDC, windowDC, testing::ink, c.points, 4, targetOld, otherOld));
+    EXPECT_EQ(targetOld, displacedMemory);
+    EXPECT_EQ(otherOld, displacedWindow);
+    EXPECT_TRUE(sameState(brushState(memoryDC, windowDC), steps));
+    EXPECT_EQ(canvas(), stepPixels);
+
+    // The same again from a run that checked the contexts once.
+    restart();
+    ASSERT_EQ(canvas(), blank);
+    const gdi::fast::OwnBrushPolygons run(memoryDC, windowDC);
+    ASSERT_TRUE(run.usable());
+    targetOld = nullptr;
+    otherOld = nullptr;
+    ASSERT_TRUE(run.quadrilateral(testing::ink, c.points, targetOld, otherOld));
     EXPECT_EQ(targetOld, displacedMemory);
     EXPECT_EQ(otherOld, displacedWindow);
     EXPECT_TRUE(sameState(brushState(memoryDC, windowDC), steps));
@@ -545,10 +562,19 @@ TEST(PolygonWithOwnBrushRefusal, DoesNothingForADeadContextOneContextTwiceOrNoBr
     EXPECT_FALSE(gdi::fast::polygonWithOwnBrush(dead, windowDC, 0, points, 4, a, b));
     EXPECT_FALSE(gdi::fast::polygonWithOwnBrush(memoryDC, dead, 0, points, 4, a, b));
     EXPECT_FALSE(gdi::fast::polygonWithOwnBrush(memoryDC, memoryDC, 0, points, 4, a, b));
+    // A run over such contexts draws nothing either.
+    for (const auto& [target, other] : {std::pair{dead, windowDC}, std::pair{memoryDC, dead}, std::pair{memoryDC, memoryDC}}) {
+        const gdi::fast::OwnBrushPolygons run(target, other);
+        EXPECT_FALSE(run.usable());
+        EXPECT_FALSE(run.quadrilateral(0, points, a, b));
+    }
+    EXPECT_TRUE(sameState(brushState(memoryDC, windowDC), start));
+    const gdi::fast::OwnBrushPolygons run(memoryDC, windowDC);
     std::vector<BrushHandle> all;
     for (BrushHandle h = createSolidBrush(0); h != nullptr; h = createSolidBrush(0)) all.push_back(h);
     const BrushState dry = brushState(memoryDC, windowDC);
     EXPECT_FALSE(gdi::fast::polygonWithOwnBrush(memoryDC, windowDC, 0, points, 4, a, b));
+    EXPECT_FALSE(run.quadrilateral(0, points, a, b));
     EXPECT_TRUE(sameState(brushState(memoryDC, windowDC), dry));
     for (BrushHandle h : all) deleteObject(h);
     EXPECT_EQ(a, nullptr);
