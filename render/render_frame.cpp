@@ -12,6 +12,9 @@
 #if VX_SSE2 && defined(__x86_64__) && defined(__GNUC__)
 #define VX_WIDE 1
 #include <immintrin.h>
+
+#include <cstdlib>
+#include <cstring>
 #else
 #define VX_WIDE 0
 #endif
@@ -121,9 +124,13 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int begin, int 
 }
 
 #if VX_WIDE
-// Whether the processor runs AVX and the system keeps its registers, asked once.
+// Whether the processor runs AVX and the system keeps its registers, asked
+// once. VOLUTRIX_NO_AVX=1 keeps a frame on the two-lane path, so that the
+// tests can check both paths on one machine.
 bool hasAvx() {
     static const bool answer = [] {
+        const char* refused = std::getenv("VOLUTRIX_NO_AVX");
+        if (refused != nullptr && refused[0] != '\0' && std::strcmp(refused, "0") != 0) return false;
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx") != 0;
     }();
