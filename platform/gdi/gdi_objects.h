@@ -249,13 +249,22 @@ void drawPolygon(const SurfaceView& target, const DeviceContext& dc, const Point
 
 namespace gdi::fast {
 
-inline BrushHandle createSolidBrush(ColorRef color) {
+// A brush record of `color` taken from its pool, alive and in no context;
+// null when the pool has none left. Not yet counted as an object.
+[[gnu::always_inline]] inline BrushObject* takeSolidBrush(ColorRef color) {
     BrushObject* b = gdi::brushes.take();
-    if (b == nullptr) return nullptr;
+    if (b == nullptr) [[unlikely]]
+        return nullptr;
     b->live = true;
     b->stock = false;
     b->selections = 0;
     b->color = color & 0x00FFFFFFu;
+    return b;
+}
+
+inline BrushHandle createSolidBrush(ColorRef color) {
+    BrushObject* b = takeSolidBrush(color);
+    if (b == nullptr) return nullptr;
     ++gdi::counts.objects;
     return b;
 }
@@ -370,13 +379,9 @@ inline bool deleteObject(BrushHandle brush) {
                                                        BrushHandle& otherOld) {
     if (!gdi::isLiveContext(target) || !gdi::isLiveContext(other) || target == other) [[unlikely]]
         return false;
-    BrushObject* b = gdi::brushes.take();
+    BrushObject* b = takeSolidBrush(color);
     if (b == nullptr) [[unlikely]]
         return false;
-    b->live = true;
-    b->stock = false;
-    b->selections = 0;
-    b->color = color & 0x00FFFFFFu;
     targetOld = target->brush;
     otherOld = other->brush;
     // Nothing is drawn on `other` while the brush would sit in it, so it
@@ -411,13 +416,9 @@ public:
                                               BrushHandle& otherOld) const {
         if (target_ == nullptr) [[unlikely]]
             return false;
-        BrushObject* b = gdi::brushes.take();
+        BrushObject* b = takeSolidBrush(color);
         if (b == nullptr) [[unlikely]]
             return false;
-        b->live = true;
-        b->stock = false;
-        b->selections = 0;
-        b->color = color & 0x00FFFFFFu;
         targetOld = target_->brush;
         otherOld = other_->brush;
         target_->brush = b;
