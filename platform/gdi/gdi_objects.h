@@ -300,27 +300,21 @@ inline bool deleteObject(BrushHandle brush) {
     return true;
 }
 
-// polygon.cpp states which pixels a polygon covers. Here: the checks, and
-// the polygons within a 2 x 2 block of points, common in a long ribbon seen
-// whole. Only the centre of pixel (minX, minY) can be inside such a polygon,
+// polygon.cpp states which pixels a polygon covers. drawOn draws it once
+// the context and points are checked and the target has pixels, itself
+// only the polygons within a 2 x 2 block of points, common in a long ribbon
+// seen whole. Only the centre of pixel (minX, minY) can be inside such a polygon,
 // and every edge is one step or none, so the outline is the points
 // themselves. The centre's row is crossed only by edges from row minY to
 // row minY + 1, at their midpoint, which lies left of or on the centre unless
 // both ends are in column minX + 1: counting those crossings is the odd-even
 // rule, with a centre on an edge belonging to the side right of it.
-[[gnu::always_inline]] inline bool polygon(DcHandle dc, const Point16* points, int count) {
-    if (!gdi::isLiveContext(dc)) [[unlikely]] {
-        gdi::reportMisuse("polygon on a context that is not alive");
-        return false;
-    }
-    if (points == nullptr || count < 2 || count > gdiMaxPolygonPoints) return false;
-    const SurfaceView target = gdi::targetOf(*dc);
-    if (target.pixels == nullptr) return true;
+[[gnu::always_inline]] inline void drawOn(const SurfaceView& target, const DeviceContext& dc, const Point16* points,
+                                          int count) {
 #if VX_SSE2
     if (count == 4 && target.width <= 32767) {
-        if (gdi::drawSmallQuadrilateral(target, *dc, points)) return true;
-        gdi::drawPolygon(target, *dc, points, count);
-        return true;
+        if (!gdi::drawSmallQuadrilateral(target, dc, points)) gdi::drawPolygon(target, dc, points, count);
+        return;
     }
 #endif
 
@@ -332,8 +326,8 @@ inline bool deleteObject(BrushHandle brush) {
         maxY = points[i].y > maxY ? points[i].y : maxY;
     }
     if (maxX - minX > 1 || maxY - minY > 1) {
-        gdi::drawPolygon(target, *dc, points, count);
-        return true;
+        gdi::drawPolygon(target, dc, points, count);
+        return;
     }
     bool inside = false;
     for (int i = 0; i < count; ++i) {
@@ -341,26 +335,37 @@ inline bool deleteObject(BrushHandle brush) {
         const Point16 b = points[i + 1 < count ? i + 1 : 0];
         inside ^= a.y != b.y && (a.x == minX || b.x == minX);
     }
-    const bool outlined = dc->pen->style != PenStyle::Null;
-    const ColorRef pen = dc->pen->color;
+    const bool outlined = dc.pen->style != PenStyle::Null;
+    const ColorRef pen = dc.pen->color;
     const size_t stride = static_cast<size_t>(target.width);
     auto at = [&target, stride](int32 x, int32 y) {
         return target.pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(x);
     };
     if (minX >= 0 && minY >= 0 && maxX < target.width && maxY < target.height) {
-        if (inside) *at(minX, minY) = dc->brush->color;
+        if (inside) *at(minX, minY) = dc.brush->color;
         if (outlined) {
             for (int i = 0; i < count; ++i) *at(points[i].x, points[i].y) = pen;
         }
-        return true;
+        return;
     }
     auto onSurface = [&target](int32 x, int32 y) { return x >= 0 && y >= 0 && x < target.width && y < target.height; };
-    if (inside && onSurface(minX, minY)) *at(minX, minY) = dc->brush->color;
+    if (inside && onSurface(minX, minY)) *at(minX, minY) = dc.brush->color;
     if (outlined) {
         for (int i = 0; i < count; ++i) {
             if (onSurface(points[i].x, points[i].y)) *at(points[i].x, points[i].y) = pen;
         }
     }
+}
+
+// The checks, then drawOn.
+[[gnu::always_inline]] inline bool polygon(DcHandle dc, const Point16* points, int count) {
+    if (!gdi::isLiveContext(dc)) [[unlikely]] {
+        gdi::reportMisuse("polygon on a context that is not alive");
+        return false;
+    }
+    if (points == nullptr || count < 2 || count > gdiMaxPolygonPoints) return false;
+    const SurfaceView target = gdi::targetOf(*dc);
+    if (target.pixels != nullptr) drawOn(target, *dc, points, count);
     return true;
 }
 
@@ -423,17 +428,7 @@ public:
         otherOld = other_->brush;
         target_->brush = b;
         // fast::polygon's drawing, its checks made already.
-        if (view_.pixels != nullptr) {
-#if VX_SSE2
-            if (view_.width <= 32767) {
-                if (!gdi::drawSmallQuadrilateral(view_, *target_, points)) gdi::drawPolygon(view_, *target_, points, 4);
-            } else {
-                fast::polygon(target_, points, 4);
-            }
-#else
-            fast::polygon(target_, points, 4);
-#endif
-        }
+        if (view_.pixels != nullptr) drawOn(view_, *target_, points, 4);
         target_->brush = targetOld;
         b->live = false;
         gdi::brushes.give(b);
