@@ -378,7 +378,6 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
     // Nothing but those brushes is made, selected or deleted until the pen
     // pair goes back, so the contexts are checked once for all rungs.
     const gdi::fast::OwnBrushPolygons ownBrush(memoryDC, windowDC);
-    const bool plain = isComplete() && windowDC != nullptr && ownBrush.usable();
     constexpr int ahead = 8;
     for (int k = 0; k < rungs; ++k) {
         if (k + ahead < rungs) prefetch(&records.samples[records.rungs[k + ahead].position]);
@@ -389,8 +388,7 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
         // projected drops the whole rung; so do four corners off the window.
         if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) continue;
         const RungCorners corners = rungCorners(here, next);
-        if (plain && brush == nullptr &&
-            ownBrush.quadrilateral(rung.fill, corners.corner, oldMemoryBrush, oldWindowBrush)) {
+        if (brush == nullptr && ownBrush.quadrilateral(rung.fill, corners.corner, oldMemoryBrush, oldWindowBrush)) {
             continue;
         }
         drawQuadrilateral(*this, windowDC, rung.fill, corners.corner);
