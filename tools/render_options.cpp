@@ -401,10 +401,7 @@ bool checkExportOptions(const RenderOptions& options, std::string& error) {
         error = "--mtl needs --obj FILE (the MTL is written beside it)";
         return false;
     }
-    const bool animation = !options.gifFile.empty() || !options.mp4File.empty() || !options.webmFile.empty();
-    const bool offWindow = options.clientWidth > options.screenWidth || options.clientHeight > options.screenHeight;
-    if ((animation || (offWindow && !options.pngFile.empty())) &&
-        (options.clientWidth > maxPictureSide || options.clientHeight > maxPictureSide)) {
+    if (drawsOffWindow(options) && (options.clientWidth > maxPictureSide || options.clientHeight > maxPictureSide)) {
         error = "--client " + std::to_string(options.clientWidth) + "x" + std::to_string(options.clientHeight) +
                 " is larger than the largest picture, " + std::to_string(maxPictureSide) + "x" +
                 std::to_string(maxPictureSide);

@@ -190,9 +190,8 @@ long runCycles(WindowHandle window, long cycles) {
 
 bool writeOutputs(WindowHandle window, const RenderOptions& options) {
     bool ok = true;
-    const bool offWindow = options.clientWidth > options.screenWidth || options.clientHeight > options.screenHeight;
     if (!options.pngFile.empty()) {
-        const PictureOutput picture{&options, offWindow ? nullptr : &window->surface};
+        const PictureOutput picture{&options, clientBeyondScreen(options) ? nullptr : &window->surface};
         ok = writeOutput(options.pngFile, "picture", pngOf, &picture) && ok;
     }
     // The viewer's centre and size are still the ones the builder fitted, as
