@@ -52,25 +52,17 @@ double customStepSize(const CurveFileRecord& record) { return record.stepSize.va
 // build will take.
 bool checkCustomCurve(const CurveFileRecord& record, CurveFileError& error) {
     const CustomCurve curve = customCurveOf(record);
+    CustomCurveRefusal refusal;
+    const auto compiled = [&](CompiledFunction& function, const std::string& text, const char* field) {
+        function.setParameters(curve.parameters);
+        if (function.compile(text, refusal.expression)) return true;
+        refusal.kind = CustomCurveRefusal::Kind::Expression;
+        error = {field, "does not compile: " + describeRefusal(refusal)};
+        return false;
+    };
     CompiledFunction kappa;
     CompiledFunction tau;
-    kappa.setParameters(curve.parameters);
-    tau.setParameters(curve.parameters);
-    CustomCurveRefusal refusal;
-    ExpressionError expression;
-    if (!kappa.compile(curve.kappa, expression)) {
-        refusal.kind = CustomCurveRefusal::Kind::Expression;
-        refusal.expression = expression;
-        error = {"curve.kappa", "does not compile: " + describeRefusal(refusal)};
-        return false;
-    }
-    if (!tau.compile(curve.tau, expression)) {
-        refusal.kind = CustomCurveRefusal::Kind::Expression;
-        refusal.function = CurveFunction::Tau;
-        refusal.expression = expression;
-        error = {"curve.tau", "does not compile: " + describeRefusal(refusal)};
-        return false;
-    }
+    if (!compiled(kappa, curve.kappa, "curve.kappa") || !compiled(tau, curve.tau, "curve.tau")) return false;
     if (findNonFiniteSample(kappa, tau, customSteps(record), customStepSize(record), refusal)) {
         const bool onKappa = refusal.function == CurveFunction::Kappa;
         error = {onKappa ? "curve.kappa" : "curve.tau", "is " + describeRefusal(refusal)};

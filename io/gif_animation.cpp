@@ -258,6 +258,16 @@ private:
 
 namespace {
 
+// A palette's colours as the encoder takes them; their number.
+template <typename Palette>
+int colorTableOf(const Palette& palette, GifColorType* colors) {
+    for (int k = 0; k < palette.count(); ++k) {
+        const ColorRef c = palette.color(k);
+        colors[k] = GifColorType{redOf(c), greenOf(c), blueOf(c)};
+    }
+    return palette.count();
+}
+
 ColorMapObject* mapOf(int count, const GifColorType* colors) {
     // A colour table's size is a power of two, at least 2.
     int size = 2;
@@ -373,17 +383,9 @@ bool GifAnimationWriter::addFrame(const PixelSurface& frame, std::string& error)
     int colorCount = 0;
     ExactPalette palette;
     if (palette.build(frame, box, indices_.data())) {
-        colorCount = palette.count();
-        for (int k = 0; k < colorCount; ++k) {
-            const ColorRef c = palette.color(k);
-            colors[k] = GifColorType{redOf(c), greenOf(c), blueOf(c)};
-        }
+        colorCount = colorTableOf(palette, colors);
     } else if (reduced_->build(frame, box, indices_.data())) {
-        colorCount = reduced_->count();
-        for (int k = 0; k < colorCount; ++k) {
-            const ColorRef c = reduced_->color(k);
-            colors[k] = GifColorType{redOf(c), greenOf(c), blueOf(c)};
-        }
+        colorCount = colorTableOf(*reduced_, colors);
         largestError_ = std::max(largestError_, reduced_->largestError());
         ++quantised_;
     } else {

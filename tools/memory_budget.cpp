@@ -14,14 +14,6 @@ std::uint64_t pixels(int16 width, int16 height) {
     return static_cast<std::uint64_t>(width > 0 ? width : 0) * static_cast<std::uint64_t>(height > 0 ? height : 0);
 }
 
-// Animations, and a picture of a client area beyond the screen, are drawn
-// off the window: a surface and a canvas of the client size of their own.
-bool drawsOffWindow(const RenderOptions& options) {
-    const bool animation = !options.gifFile.empty() || !options.mp4File.empty() || !options.webmFile.empty();
-    const bool offWindow = options.clientWidth > options.screenWidth || options.clientHeight > options.screenHeight;
-    return animation || (offWindow && !options.pngFile.empty());
-}
-
 // What an animation's encoder keeps beside the surfaces, in bytes a pixel of
 // its frames: peak resident memory less the surfaces, measured from 1920x1080
 // to 8192x8192 with four encoder threads. The GIF keeps the last frame and

@@ -241,55 +241,25 @@ bool applyCycles(std::string_view value, RenderOptions& options, std::string& er
 }
 
 // An output file: a name, or "-" for standard output.
-bool applyFile(std::string_view value, std::string& file, std::string& error) {
+template <std::string RenderOptions::*file>
+bool applyFile(std::string_view value, RenderOptions& options, std::string& error) {
     if (value.empty()) {
         error = "want a file name, or - for standard output";
         return false;
     }
-    file = value;
+    options.*file = value;
     return true;
 }
 
-bool applyPng(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyFile(value, options.pngFile, error);
-}
-bool applyCsv(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyFile(value, options.csvFile, error);
-}
-bool applyObj(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyFile(value, options.objFile, error);
-}
-
 // An output that only goes to a named file.
-bool applyNamedFile(std::string_view value, std::string& file, std::string& error) {
+template <std::string RenderOptions::*file>
+bool applyNamedFile(std::string_view value, RenderOptions& options, std::string& error) {
     if (value.empty() || value == "-") {
         error = "want a file name (this output cannot go to standard output)";
         return false;
     }
-    file = value;
+    options.*file = value;
     return true;
-}
-
-bool applyCurve(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyNamedFile(value, options.curveFile, error);
-}
-bool applySaveCurve(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyNamedFile(value, options.saveCurveFile, error);
-}
-bool applyGif(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyNamedFile(value, options.gifFile, error);
-}
-bool applyMp4(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyNamedFile(value, options.mp4File, error);
-}
-bool applyWebm(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyNamedFile(value, options.webmFile, error);
-}
-bool applyStl(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyNamedFile(value, options.stlFile, error);
-}
-bool applyGlb(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyNamedFile(value, options.glbFile, error);
 }
 
 bool applyFrames(std::string_view value, RenderOptions& options, std::string& error) {
@@ -380,24 +350,12 @@ bool applySteps(std::string_view value, RenderOptions& options, std::string& err
     return true;
 }
 
-bool applyReal(std::string_view value, std::optional<double>& field, std::string& error) {
+template <std::optional<double> RenderOptions::*field>
+bool applyReal(std::string_view value, RenderOptions& options, std::string& error) {
     double number = 0.0;
     if (!parseRealText(value, number, error)) return false;
-    field = number;
+    options.*field = number;
     return true;
-}
-
-bool applyWidth(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyReal(value, options.width, error);
-}
-bool applyStepSize(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyReal(value, options.stepSize, error);
-}
-bool applyKappaMult(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyReal(value, options.kappaMultiplier, error);
-}
-bool applyTauMult(std::string_view value, RenderOptions& options, std::string& error) {
-    return applyReal(value, options.tauMultiplier, error);
 }
 
 constexpr OptionRow optionRows[] = {
@@ -408,32 +366,32 @@ constexpr OptionRow optionRows[] = {
     {"--command", true, true, applyCommand},
     {"--seed", true, false, applySeed},
     {"--cycles", true, false, applyCycles},
-    {"--png", true, false, applyPng},
-    {"--csv", true, false, applyCsv},
-    {"--obj", true, false, applyObj},
+    {"--png", true, false, applyFile<&RenderOptions::pngFile>},
+    {"--csv", true, false, applyFile<&RenderOptions::csvFile>},
+    {"--obj", true, false, applyFile<&RenderOptions::objFile>},
     {"--params", false, true, applyParams},
     {"--max-memory", true, false, applyMaxMemory},
     {"--fail-allocation", true, false, applyFailingSite},
-    {"--curve", true, false, applyCurve},
-    {"--save-curve", true, false, applySaveCurve},
+    {"--curve", true, false, applyNamedFile<&RenderOptions::curveFile>},
+    {"--save-curve", true, false, applyNamedFile<&RenderOptions::saveCurveFile>},
     {"--mtl", false, false, applyMtl},
-    {"--stl", true, false, applyStl},
+    {"--stl", true, false, applyNamedFile<&RenderOptions::stlFile>},
     {"--thickness", true, false, applyThickness},
     {"--scale", true, false, applyScale},
-    {"--glb", true, false, applyGlb},
-    {"--gif", true, false, applyGif},
-    {"--mp4", true, false, applyMp4},
-    {"--webm", true, false, applyWebm},
+    {"--glb", true, false, applyNamedFile<&RenderOptions::glbFile>},
+    {"--gif", true, false, applyNamedFile<&RenderOptions::gifFile>},
+    {"--mp4", true, false, applyNamedFile<&RenderOptions::mp4File>},
+    {"--webm", true, false, applyNamedFile<&RenderOptions::webmFile>},
     {"--frames", true, false, applyFrames},
     {"--fps", true, false, applyFps},
     {"--kappa", true, false, applyKappa},
     {"--tau", true, false, applyTau},
     {"--param", true, true, applyParam},
     {"--steps", true, false, applySteps},
-    {"--width", true, false, applyWidth},
-    {"--step-size", true, false, applyStepSize},
-    {"--kappa-mult", true, false, applyKappaMult},
-    {"--tau-mult", true, false, applyTauMult},
+    {"--width", true, false, applyReal<&RenderOptions::width>},
+    {"--step-size", true, false, applyReal<&RenderOptions::stepSize>},
+    {"--kappa-mult", true, false, applyReal<&RenderOptions::kappaMultiplier>},
+    {"--tau-mult", true, false, applyReal<&RenderOptions::tauMultiplier>},
 };
 constexpr int optionCount = static_cast<int>(std::size(optionRows));
 
@@ -443,10 +401,7 @@ bool checkExportOptions(const RenderOptions& options, std::string& error) {
         error = "--mtl needs --obj FILE (the MTL is written beside it)";
         return false;
     }
-    const bool animation = !options.gifFile.empty() || !options.mp4File.empty() || !options.webmFile.empty();
-    const bool offWindow = options.clientWidth > options.screenWidth || options.clientHeight > options.screenHeight;
-    if ((animation || (offWindow && !options.pngFile.empty())) &&
-        (options.clientWidth > maxPictureSide || options.clientHeight > maxPictureSide)) {
+    if (drawsOffWindow(options) && (options.clientWidth > maxPictureSide || options.clientHeight > maxPictureSide)) {
         error = "--client " + std::to_string(options.clientWidth) + "x" + std::to_string(options.clientHeight) +
                 " is larger than the largest picture, " + std::to_string(maxPictureSide) + "x" +
                 std::to_string(maxPictureSide);

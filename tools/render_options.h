@@ -64,6 +64,18 @@ struct RenderOptions {
     std::optional<double> tauMultiplier;
 };
 
+// A client area larger than the screen, which the screen-sized canvas would cut.
+inline bool clientBeyondScreen(const RenderOptions& options) {
+    return options.clientWidth > options.screenWidth || options.clientHeight > options.screenHeight;
+}
+
+// Animations, and a picture of a client area beyond the screen, are drawn
+// off the window: on a surface and a canvas of the client size of their own.
+inline bool drawsOffWindow(const RenderOptions& options) {
+    const bool animation = !options.gifFile.empty() || !options.mp4File.empty() || !options.webmFile.empty();
+    return animation || (clientBeyondScreen(options) && !options.pngFile.empty());
+}
+
 enum class ParseResult { Run, Help, Error };
 
 // Reads the command line (argv[0] is the program's name). On Error, `error`

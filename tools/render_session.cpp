@@ -188,23 +188,16 @@ long runCycles(WindowHandle window, long cycles) {
     }
 }
 
-bool writeOutputs(WindowHandle window, const RenderOptions& options, bool built) {
+bool writeOutputs(WindowHandle window, const RenderOptions& options) {
     bool ok = true;
-    const bool offWindow = options.clientWidth > options.screenWidth || options.clientHeight > options.screenHeight;
     if (!options.pngFile.empty()) {
-        const PictureOutput picture{&options, offWindow ? nullptr : &window->surface};
+        const PictureOutput picture{&options, clientBeyondScreen(options) ? nullptr : &window->surface};
         ok = writeOutput(options.pngFile, "picture", pngOf, &picture) && ok;
     }
-    // The builder fitted the viewer to the ribbon: its centre is the mean of
-    // the points and its size the radius, and nothing moved them since, as
-    // every input came before the first cycle, which always builds.
-    RibbonView ribbon;
-    if (built) {
-        ribbon.samples = ribbonArrays.ribbon;
-        ribbon.count = ribbonArrays.ribbonCount;
-        ribbon.mean = theViewer.center;
-        ribbon.radius = theViewer.size;
-    }
+    // The viewer's centre and size are still the ones the builder fitted, as
+    // every input came before the first cycle, which always builds; with no
+    // build (no cycle, no curve file) there are no samples.
+    const RibbonView ribbon = currentRibbon();
     if (!options.csvFile.empty()) ok = writeOutput(options.csvFile, "ribbon", csvOf, &ribbon) && ok;
     if (!options.objFile.empty() && options.mtl) {
         ok = writeMesh(options.objFile, MeshFormat::ObjWithMaterials, options) && ok;
@@ -278,8 +271,6 @@ int runRenderSession(const RenderOptions& options) {
     } else {
         deliverInputs(window, options);
         runCycles(window, options.cycles);
-        // Only a build makes a ribbon: the first cycle's, or the curve file's.
-        const bool built = ribbonArrays.ribbon != nullptr;
         if (!backend.surfaceShortages().empty()) {
             const HeadlessBackend::SizeRecord& size = backend.surfaceShortages().front();
             std::fprintf(stderr, "volutrix-render: cannot allocate a %dx%d window surface\n", size.width,
@@ -288,7 +279,7 @@ int runRenderSession(const RenderOptions& options) {
         } else if (failureReported) {
             status = 1;
         } else {
-            status = writeOutputs(window, options, built) ? 0 : 1;
+            status = writeOutputs(window, options) ? 0 : 1;
             if (!saveCurve(window, options)) status = 1;
         }
         if (isWindow(window)) destroyWindow(window);
