@@ -293,11 +293,7 @@ void CustomCurveDialog::reject() {
 void openCustomCurveDialog(WindowHandle window) {
     QWidget* parent = dialogParent(window);
     if (parent == nullptr) return;
-    if (auto* open = parent->findChild<QDialog*>(QStringLiteral("customCurveDialog"))) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
+    if (raiseOpenDialog(parent, "customCurveDialog")) return;
     auto* dialog = new CustomCurveDialog(window, parent);
     // Window-modal but not blocking: the program's loop keeps drawing.
     dialog->open();

@@ -1,12 +1,14 @@
 #include "ui/export_fields.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -80,6 +82,24 @@ void reportExportFailure(QWidget* parent, const std::string& message) {
     QString text = QString::fromStdString(message);
     if (!text.isEmpty()) text[0] = text[0].toUpper();
     QMessageBox::warning(parent, "Volutrix", text + ".");
+}
+
+void saveWithProgress(QWidget* parent, const char* objectName, const QString& title,
+                      const QString& label, int total,
+                      const std::function<ExportOutcome(const ExportProgress&)>& save) {
+    QProgressDialog progress(label, "Cancel", 0, total, parent);
+    progress.setObjectName(objectName);
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setValue(0);
+    const ExportOutcome outcome = save([&progress](int done, int) {
+        progress.setValue(done);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+    progress.reset();
+    if (outcome.result == ExportOutcome::Result::Failed) reportExportFailure(parent, outcome.message);
 }
 
 }  // namespace vx

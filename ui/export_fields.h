@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
+
+#include "app/export_outcome.h"
 
 class QComboBox;
 class QLineEdit;
@@ -38,5 +41,11 @@ public:
 
 // Tells the user why an export failed, over the window.
 void reportExportFailure(QWidget* parent, const std::string& message);
+
+// Runs `save` under a window-modal progress dialog of `total` steps, shown
+// once it has taken half a second, whose Cancel stops it; a failure is told.
+void saveWithProgress(QWidget* parent, const char* objectName, const QString& title,
+                      const QString& label, int total,
+                      const std::function<ExportOutcome(const ExportProgress&)>& save);
 
 }  // namespace vx

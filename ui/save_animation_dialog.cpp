@@ -1,10 +1,8 @@
 #include <QComboBox>
 #include <algorithm>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QProgressDialog>
 #include <QSpinBox>
 
 #include "app/animation_export.h"
@@ -66,19 +64,10 @@ void saveAnimationFromWindow(WindowHandle window) {
         reportExportFailure(parent, "cannot save the animation: no file name was given");
         return;
     }
-    QProgressDialog progress("Saving the animation...", "Cancel", 0, settings.frames, parent);
-    progress.setObjectName("animationProgress");
-    progress.setWindowTitle("Save Animation");
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setValue(0);
-    const ExportOutcome outcome = saveAnimation(path, settings, [&progress](int done, int) {
-        progress.setValue(done);
-        QCoreApplication::processEvents();
-        return !progress.wasCanceled();
-    });
-    progress.reset();
-    if (outcome.result == ExportOutcome::Result::Failed) reportExportFailure(parent, outcome.message);
+    saveWithProgress(parent, "animationProgress", "Save Animation", "Saving the animation...",
+                     settings.frames, [&](const ExportProgress& progress) {
+                         return saveAnimation(path, settings, progress);
+                     });
 }
 
 }  // namespace vx

@@ -1,8 +1,6 @@
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QProgressDialog>
 
 #include "app/picture_export.h"
 #include "platform/window/window.h"
@@ -35,20 +33,11 @@ void savePictureFromWindow(WindowHandle window) {
     }
     // A large picture takes seconds: it shows its rows as an animation shows
     // its frames, with Cancel.
-    QProgressDialog progress("Saving the picture...", "Cancel", 0, size->pictureHeight(), parent);
-    progress.setObjectName("pictureProgress");
-    progress.setWindowTitle("Save Picture");
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setValue(0);
-    const ExportOutcome outcome = savePicture(path, size->pictureWidth(), size->pictureHeight(),
-                                              PngCompression::Fast, {}, [&progress](int rows, int) {
-                                                  progress.setValue(rows);
-                                                  QCoreApplication::processEvents();
-                                                  return !progress.wasCanceled();
-                                              });
-    progress.reset();
-    if (outcome.result == ExportOutcome::Result::Failed) reportExportFailure(parent, outcome.message);
+    saveWithProgress(parent, "pictureProgress", "Save Picture", "Saving the picture...",
+                     size->pictureHeight(), [&](const ExportProgress& progress) {
+                         return savePicture(path, size->pictureWidth(), size->pictureHeight(),
+                                            PngCompression::Fast, {}, progress);
+                     });
 }
 
 }  // namespace vx

@@ -157,11 +157,7 @@ bool SetValuesDialog::applyFields() {
 void openSetValuesDialog(WindowHandle window) {
     QWidget* parent = dialogParent(window);
     if (parent == nullptr) return;
-    if (auto* open = parent->findChild<QDialog*>(QStringLiteral("setValuesDialog"))) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
+    if (raiseOpenDialog(parent, "setValuesDialog")) return;
     auto* dialog = new SetValuesDialog(window, parent);
     dialog->open();
 }

@@ -1,5 +1,7 @@
 #include "ui/window_commands.h"
 
+#include <QDialog>
+
 #include "platform/qt/qt_backend.h"
 #include "platform/window/window_backend.h"
 #include "resources/command_ids.h"
@@ -13,6 +15,14 @@ QWidget* dialogParent(WindowHandle window) {
     // The dialogs only exist in the Qt program, whose backend this is.
     auto* backend = static_cast<QtWindowBackend*>(windowBackend());
     return backend != nullptr ? backend->frameOf(window) : nullptr;
+}
+
+bool raiseOpenDialog(QWidget* parent, const char* objectName) {
+    auto* open = parent->findChild<QDialog*>(QString::fromLatin1(objectName));
+    if (open == nullptr) return false;
+    open->raise();
+    open->activateWindow();
+    return true;
 }
 
 void wakeMessageLoop() {

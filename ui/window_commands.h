@@ -27,6 +27,10 @@ public:
 // nullptr when it has none (the window is gone).
 QWidget* dialogParent(WindowHandle window);
 
+// Brings the dialog called `objectName` over `parent` to the front when it is
+// open already (a second command opens no second one); false when it is not.
+bool raiseOpenDialog(QWidget* parent, const char* objectName);
+
 // A dialog changed what the next frame shows: the program's loop, which may
 // be waiting for input to the main window, goes on to draw it.
 void wakeMessageLoop();

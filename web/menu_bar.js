@@ -150,6 +150,10 @@ function VolutrixMenuBar(bar, onCommand, onLeave) {
 
   // --- opening, closing, moving -------------------------------------------
   const entries = () => Array.from(bar.querySelectorAll(':scope > .entry > button'));
+  function focusFirstEntry() {
+    const first = entries()[0];
+    if (first) first.focus();
+  }
   const buttonsOf = (menu) => Array.from(menu.querySelectorAll(':scope > .item > button'));
   const openEntry = () => entries().find((b) => b.classList.contains('open'));
 
@@ -291,7 +295,7 @@ function VolutrixMenuBar(bar, onCommand, onLeave) {
     if (e.type === 'keyup') {
       const enter = e.key === 'Alt' && altAlone;
       altAlone = false;
-      if (enter) { const first = entries()[0]; if (first) first.focus(); return true; }
+      if (enter) { focusFirstEntry(); return true; }
       return false;
     }
     altAlone = e.key === 'Alt';
@@ -302,8 +306,7 @@ function VolutrixMenuBar(bar, onCommand, onLeave) {
       return true;
     }
     if (e.key === 'F10' && !e.altKey && !e.ctrlKey && !e.metaKey) {
-      const first = entries()[0];
-      if (first) first.focus();
+      focusFirstEntry();
       return true;
     }
     if (e.altKey && !e.ctrlKey && !e.metaKey && e.key.length === 1) {
