@@ -1,7 +1,6 @@
 // The export actions on the running program: files whole or not at all,
 // pictures and frames as the window draws them.
 #include <gif_lib.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "app/picture_export.h"
 #include "platform/window/window.h"
 #include "tests/app/shell_fixture.h"
+#include "tests/support/png_pixels.h"
 #include "tests/support/scratch_folder.h"
 
 namespace vx::test {
@@ -48,19 +48,6 @@ void paintGifImage(const SavedImage& image, int width, std::vector<ColorRef>& sh
             shown[static_cast<size_t>(d.Top + y) * width + d.Left + x] = rgb(c.Red, c.Green, c.Blue);
         }
     }
-}
-
-std::vector<ColorRef> pngPixels(const std::string& file, unsigned& width, unsigned& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<ColorRef> pixels(static_cast<size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-    width = image.width;
-    height = image.height;
-    for (ColorRef& p : pixels) p &= 0x00FFFFFFu;
-    return pixels;
 }
 
 TEST_F(ExportsTest, ASavedPictureAtTheWindowSizeIsTheWindowsSurface) {
