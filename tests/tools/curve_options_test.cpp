@@ -1,13 +1,7 @@
 // volutrix-render's typed curve and exact values: --kappa, --tau, --param,
 // --steps, --width, --step-size, --kappa-mult, --tau-mult.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
