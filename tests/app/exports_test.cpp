@@ -1,7 +1,6 @@
 // The export actions on the running program: files whole or not at all,
 // pictures and frames as the window draws them.
 #include <gif_lib.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "app/picture_export.h"
 #include "platform/window/window.h"
 #include "tests/app/shell_fixture.h"
+#include "tests/support/png_pixels.h"
 #include "tests/support/scratch_folder.h"
 
 namespace vx::test {
@@ -24,26 +24,30 @@ namespace fs = std::filesystem;
 
 class ExportsTest : public ShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-    }
     ScratchFolder folder_;
 };
 
-std::vector<ColorRef> pngPixels(const std::string& file, unsigned& width, unsigned& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<ColorRef> pixels(static_cast<size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-    width = image.width;
-    height = image.height;
-    for (ColorRef& p : pixels) p &= 0x00FFFFFFu;
-    return pixels;
+// Every frame of a tumble as the window would draw it, in order.
+bool drawTumbleInto(int width, int height, int frames, std::vector<std::vector<ColorRef>>& drawn) {
+    std::string error;
+    return drawTumble(
+        width, height, frames,
+        [&](const PixelSurface& frame, int) {
+            drawn.push_back(frame.pixels);
+            return true;
+        },
+        error);
+}
+
+// Paints one decoded GIF image over what the frames before it left.
+void paintGifImage(const SavedImage& image, int width, std::vector<ColorRef>& shown) {
+    const GifImageDesc& d = image.ImageDesc;
+    for (int y = 0; y < d.Height; ++y) {
+        for (int x = 0; x < d.Width; ++x) {
+            const GifColorType& c = d.ColorMap->Colors[image.RasterBits[static_cast<size_t>(y) * d.Width + x]];
+            shown[static_cast<size_t>(d.Top + y) * width + d.Left + x] = rgb(c.Red, c.Green, c.Blue);
+        }
+    }
 }
 
 TEST_F(ExportsTest, ASavedPictureAtTheWindowSizeIsTheWindowsSurface) {
@@ -64,14 +68,7 @@ TEST_F(ExportsTest, ASavedPictureAtTheWindowSizeIsTheWindowsSurface) {
 TEST_F(ExportsTest, AnimationFramesAreTheDrawnFramesAndTheGifLoops) {
     startAndSettle();
     std::vector<std::vector<ColorRef>> drawn;
-    std::string error;
-    ASSERT_TRUE(drawTumble(
-        200, 150, framesPerTurn,
-        [&](const PixelSurface& frame, int) {
-            drawn.push_back(frame.pixels);
-            return true;
-        },
-        error));
+    ASSERT_TRUE(drawTumbleInto(200, 150, framesPerTurn, drawn));
     const std::string path = folder_.pathOf("turn.gif");
     AnimationSettings settings;
     settings.width = 200;
@@ -93,14 +90,7 @@ TEST_F(ExportsTest, AnimationFramesAreTheDrawnFramesAndTheGifLoops) {
     ASSERT_EQ(gif->ImageCount, framesPerTurn);
     std::vector<ColorRef> shown(200 * 150, 0);
     for (int k = 0; k < gif->ImageCount; ++k) {
-        const SavedImage& image = gif->SavedImages[k];
-        const GifImageDesc& d = image.ImageDesc;
-        for (int y = 0; y < d.Height; ++y) {
-            for (int x = 0; x < d.Width; ++x) {
-                const GifColorType& c = d.ColorMap->Colors[image.RasterBits[static_cast<size_t>(y) * d.Width + x]];
-                shown[static_cast<size_t>(d.Top + y) * 200 + d.Left + x] = rgb(c.Red, c.Green, c.Blue);
-            }
-        }
+        paintGifImage(gif->SavedImages[k], 200, shown);
         EXPECT_TRUE(shown == drawn[static_cast<size_t>(k)]) << "frame " << k;
     }
     DGifCloseFile(gif, &code);
@@ -213,14 +203,7 @@ TEST_F(ExportsTest, ManyShadesAreQuantisedCloseToTheFrame) {
     settings.height = 480;
     settings.frames = 4;
     std::vector<std::vector<ColorRef>> drawn;
-    std::string error;
-    ASSERT_TRUE(drawTumble(
-        640, 480, settings.frames,
-        [&](const PixelSurface& frame, int) {
-            drawn.push_back(frame.pixels);
-            return true;
-        },
-        error));
+    ASSERT_TRUE(drawTumbleInto(640, 480, settings.frames, drawn));
     const std::string path = folder_.pathOf("shades.gif");
     GifColourReport colours;
     ASSERT_TRUE(saveAnimation(path, settings, {}, {}, &colours).written());
@@ -236,14 +219,7 @@ TEST_F(ExportsTest, ManyShadesAreQuantisedCloseToTheFrame) {
     std::vector<ColorRef> shown(640 * 480, 0);
     int worst = 0;
     for (int k = 0; k < gif->ImageCount; ++k) {
-        const SavedImage& image = gif->SavedImages[k];
-        const GifImageDesc& d = image.ImageDesc;
-        for (int y = 0; y < d.Height; ++y) {
-            for (int x = 0; x < d.Width; ++x) {
-                const GifColorType& c = d.ColorMap->Colors[image.RasterBits[static_cast<size_t>(y) * d.Width + x]];
-                shown[static_cast<size_t>(d.Top + y) * 640 + d.Left + x] = rgb(c.Red, c.Green, c.Blue);
-            }
-        }
+        paintGifImage(gif->SavedImages[k], 640, shown);
         const std::vector<ColorRef>& frame = drawn[static_cast<size_t>(k)];
         const ColorRef background = frame[0];
         for (size_t i = 0; i < frame.size(); ++i) {

@@ -69,6 +69,24 @@ protected:
         EXPECT_EQ(destroyMessages(), 1);
     }
 
+    // The ribbon is empty; the ladder array is the one it was.
+    void expectRibbonRefused(const Quadrilateral* ladder, int ladderCount) {
+        EXPECT_EQ(ribbonArrays.ribbon, nullptr);
+        EXPECT_EQ(ribbonArrays.ribbonCount, 0);
+        EXPECT_EQ(ribbonArrays.ladder, ladder);
+        EXPECT_EQ(ribbonArrays.ladderCount, ladderCount);
+    }
+
+    // The ribbon's first `count` samples hold nothing but zeroes.
+    void expectZeroedSamples(int count) {
+        for (int i = 0; i < count; ++i) {
+            const RibbonSample& sample = ribbonArrays.ribbon[i];
+            EXPECT_EQ(sample.point, Vec3{});
+            EXPECT_EQ(sample.edge, Vec3{});
+            EXPECT_EQ(sample.binormal, Vec3{});
+        }
+    }
+
     HeadlessBackend display;
     WindowHandle window = nullptr;
 };
@@ -82,11 +100,7 @@ TEST_F(RibbonFailure, RibbonArrayRefused) {
     setAllocationGate(refuseRibbon);
     build(50);
     expectOneMemoryBox("Failure in Ribbon Allocation!");
-    // The ribbon is empty; the old ladder array is still there.
-    EXPECT_EQ(ribbonArrays.ribbon, nullptr);
-    EXPECT_EQ(ribbonArrays.ribbonCount, 0);
-    EXPECT_EQ(ribbonArrays.ladder, oldLadder);
-    EXPECT_EQ(ribbonArrays.ladderCount, 9);
+    expectRibbonRefused(oldLadder, 9);
     EXPECT_EQ(theViewer.center, center);
     EXPECT_EQ(theViewer.size, size);
 }
@@ -104,12 +118,7 @@ TEST_F(RibbonFailure, LadderArrayRefused) {
     EXPECT_EQ(ribbonArrays.ladderCount, 0);
     ASSERT_NE(ribbonArrays.ribbon, nullptr);
     ASSERT_EQ(ribbonArrays.ribbonCount, 50);
-    for (int i = 0; i < 50; ++i) {
-        const RibbonSample& s = ribbonArrays.ribbon[i];
-        EXPECT_EQ(s.point, Vec3{});
-        EXPECT_EQ(s.edge, Vec3{});
-        EXPECT_EQ(s.binormal, Vec3{});
-    }
+    expectZeroedSamples(50);
     EXPECT_EQ(theViewer.center, center);
     EXPECT_EQ(theViewer.size, size);
 }
@@ -122,10 +131,7 @@ TEST_F(RibbonFailure, ARefusalOfKeptArraysTakesTheSamePaths) {
     setAllocationGate(refuseRibbon);
     build(50);
     expectOneMemoryBox("Failure in Ribbon Allocation!");
-    EXPECT_EQ(ribbonArrays.ribbon, nullptr);
-    EXPECT_EQ(ribbonArrays.ribbonCount, 0);
-    EXPECT_EQ(ribbonArrays.ladder, oldLadder);
-    EXPECT_EQ(ribbonArrays.ladderCount, 49);
+    expectRibbonRefused(oldLadder, 49);
 
     setAllocationGate(nullptr);
     build(50);
@@ -137,12 +143,7 @@ TEST_F(RibbonFailure, ARefusalOfKeptArraysTakesTheSamePaths) {
     EXPECT_EQ(ribbonArrays.ladder, nullptr);
     EXPECT_EQ(ribbonArrays.ladderCount, 0);
     ASSERT_EQ(ribbonArrays.ribbonCount, 50);
-    for (int i = 0; i < 50; ++i) {
-        const RibbonSample& sample = ribbonArrays.ribbon[i];
-        EXPECT_EQ(sample.point, Vec3{});
-        EXPECT_EQ(sample.edge, Vec3{});
-        EXPECT_EQ(sample.binormal, Vec3{});
-    }
+    expectZeroedSamples(50);
 }
 
 TEST_F(RibbonFailure, LargeRibbonsBuildWithoutComplaint) {

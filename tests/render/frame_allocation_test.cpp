@@ -29,14 +29,9 @@ protected:
     // The case's family built and turned one tumble step, and a canvas in its colours.
     WindowBitmap& familyFrameCanvas() {
         const FamilyFrame& f = GetParam();
-        openDisplay(1920, 1080, 640, 480);
-        initializeShellGlobals();
-        resizeViewer(theViewer, 640, 480, 96, 96);
-        selectFamily(f.family);
-        if (f.numSteps > 0) curveParams.numSteps = f.numSteps;
+        openFamilyWindow(f.family, f.numSteps);
         rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
-        buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                    curveParams.tauFn);
+        buildCurrentRibbon();
         WindowBitmap& c = makeCanvas();
         c.twoColor = f.twoColor;
         return c;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/app_state.h"
+#include "curve/curve_params.h"
 #include "curve/ribbon_builder.h"
 #include "platform/allocation_gate.h"
 #include "platform/gdi/gdi.h"
@@ -89,6 +91,22 @@ protected:
                               useDefault, useDefault, nullptr, nullptr, nullptr);
         showWindow(window, 1);
         beforeCanvas = gdiCounts();
+    }
+
+    // The program's window, 640x480 on a 1920x1080 screen, with the viewer
+    // fitted to it and `family` chosen (numSteps > 0 in place of its preset's).
+    void openFamilyWindow(int16 family, int16 numSteps = 0) {
+        openDisplay(1920, 1080, 640, 480);
+        initializeShellGlobals();
+        resizeViewer(theViewer, 640, 480, 96, 96);
+        selectFamily(family);
+        if (numSteps > 0) curveParams.numSteps = numSteps;
+    }
+
+    // The ribbon of the curve parameters as they stand.
+    void buildCurrentRibbon() {
+        buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
+                    curveParams.tauFn);
     }
 
     WindowBitmap& makeCanvas() {

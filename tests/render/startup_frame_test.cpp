@@ -18,13 +18,9 @@ protected:
     static constexpr int16 height = 480;
 
     void SetUp() override {
-        openDisplay(1920, 1080, width, height);
-        initializeShellGlobals();
-        resizeViewer(theViewer, width, height, 96, 96);
-        selectFamily(0);
+        openFamilyWindow(0);
         rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
-        buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                    curveParams.tauFn);
+        buildCurrentRibbon();
         ASSERT_EQ(ribbonArrays.ribbonCount, curveParams.numSteps);
     }
 

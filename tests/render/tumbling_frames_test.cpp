@@ -26,13 +26,8 @@ class TumblingFrames : public CanvasTest, public ::testing::WithParamInterface<T
 
 TEST_P(TumblingFrames, EachShowsWhatTheLadderDrawnRungByRungShows) {
     const TumbleCase& t = GetParam();
-    openDisplay(1920, 1080, 640, 480);
-    initializeShellGlobals();
-    resizeViewer(theViewer, 640, 480, 96, 96);
-    selectFamily(t.family);
-    if (t.numSteps > 0) curveParams.numSteps = t.numSteps;
-    buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                curveParams.tauFn);
+    openFamilyWindow(t.family, t.numSteps);
+    buildCurrentRibbon();
     ASSERT_EQ(ribbonArrays.ribbonCount, curveParams.numSteps);
     WindowBitmap& c = makeCanvas();
     c.twoColor = t.twoColor;

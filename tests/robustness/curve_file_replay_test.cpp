@@ -5,22 +5,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fuzz/curve_file_driver.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vx::robustness {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<fs::path> filesIn(const std::string& folder) {
     std::vector<fs::path> files;
@@ -37,7 +31,7 @@ fuzz::CurveFileReport drive(const std::string& bytes) {
 
 TEST(CurveFileReplay, EveryGalleryCurveOpensAndSavesBackToTheSamePicture) {
     for (const fs::path& file : filesIn(VOLUTRIX_GALLERY_DIR)) {
-        const fuzz::CurveFileReport report = drive(bytesOf(file));
+        const fuzz::CurveFileReport report = drive(test::fileContents(file));
         EXPECT_EQ(report.broken, "") << file;
         EXPECT_TRUE(report.opened) << file << ": " << report.refusal;
     }
@@ -48,7 +42,7 @@ TEST(CurveFileReplay, TheSeedsKeepTheInvariants) {
     ASSERT_FALSE(seeds.empty());
     int opened = 0;
     for (const fs::path& seed : seeds) {
-        const fuzz::CurveFileReport report = drive(bytesOf(seed));
+        const fuzz::CurveFileReport report = drive(test::fileContents(seed));
         EXPECT_EQ(report.broken, "") << seed;
         opened += report.opened ? 1 : 0;
     }
@@ -67,7 +61,7 @@ TEST(CurveFileReplay, MutatedGalleryFilesOpenOrAreRefusedWhole) {
     int opened = 0;
     int refused = 0;
     for (const fs::path& file : filesIn(VOLUTRIX_GALLERY_DIR)) {
-        const std::string original = bytesOf(file);
+        const std::string original = test::fileContents(file);
         for (int m = 0; m < 16; ++m) {
             std::string bytes = original;
             const std::size_t at = next(static_cast<std::uint32_t>(bytes.size()));

@@ -1,47 +1,15 @@
 // volutrix-render's typed curve and exact values: --kappa, --tau, --param,
 // --steps, --width, --step-size, --kappa-mult, --tau-mult.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/tools/tool_run.h"
 #include "tools/render_options.h"
 
 namespace vx::test {
 namespace {
-
-struct ToolOutcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-ToolOutcome runTool(const std::string& arguments) {
-    const std::string base = std::string("/tmp/vx_curve_options_") + std::to_string(::getpid());
-    const std::string command = std::string("'") + VOLUTRIX_RENDER_PATH + "' " + arguments + " >'" + base +
-                                ".out' 2>'" + base + ".err'";
-    ToolOutcome run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(base + ".out");
-    run.err = slurp(base + ".err");
-    std::remove((base + ".out").c_str());
-    std::remove((base + ".err").c_str());
-    return run;
-}
 
 int lineCount(const std::string& text) {
     int count = 0;
@@ -50,11 +18,11 @@ int lineCount(const std::string& text) {
 }
 
 TEST(CurveOptions, ATypedCurveWithParametersPrintsItsRibbon) {
-    const ToolOutcome run = runTool("--kappa 'a*sin(b*s)' --tau c --param a=2 --param b=0.5 --param c=0.3 --steps 400 --csv -");
+    const ToolRun run = runTool("--kappa 'a*sin(b*s)' --tau c --param a=2 --param b=0.5 --param c=0.3 --steps 400 --csv -");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(lineCount(run.out), 1 + 400 + 2);  // header, samples, mean and radius
     // The parameters are what they say: a = 0 straightens the curve.
-    const ToolOutcome straight = runTool("--kappa 'a*sin(b*s)' --tau c --param a=0 --steps 400 --csv -");
+    const ToolRun straight = runTool("--kappa 'a*sin(b*s)' --tau c --param a=0 --steps 400 --csv -");
     EXPECT_EQ(straight.status, 0);
     EXPECT_NE(straight.out, run.out);
 }
@@ -78,8 +46,8 @@ class TypedFamilies : public ::testing::TestWithParam<SameRibbon> {};
 
 TEST_P(TypedFamilies, DrawTheFamilysRibbonByteForByte) {
     for (const char* output : {" --csv -", " --params"}) {
-        const ToolOutcome classic = runTool(std::string(GetParam().family) + output);
-        const ToolOutcome typed = runTool(std::string(GetParam().typed) + output);
+        const ToolRun classic = runTool(std::string(GetParam().family) + output);
+        const ToolRun typed = runTool(std::string(GetParam().typed) + output);
         EXPECT_EQ(classic.status, 0);
         EXPECT_EQ(typed.status, 0) << typed.err;
         EXPECT_EQ(typed.out, classic.out) << output;
@@ -90,18 +58,18 @@ INSTANTIATE_TEST_SUITE_P(Families, TypedFamilies, ::testing::ValuesIn(kSameRibbo
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CurveOptions, ABadExpressionExitsWithTwoAndItsPosition) {
-    const ToolOutcome run = runTool("--kappa 'sin(s' --csv -");
+    const ToolRun run = runTool("--kappa 'sin(s' --csv -");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "volutrix-render: bad --kappa 'sin(s': missing closing parenthesis at position 6\n");
     EXPECT_TRUE(run.out.empty());
-    const ToolOutcome tau = runTool("--tau 's+q' --params");
+    const ToolRun tau = runTool("--tau 's+q' --params");
     EXPECT_EQ(tau.status, 2);
     EXPECT_EQ(tau.err.rfind("volutrix-render: bad --tau 's+q': unknown name 'q'", 0), 0u) << tau.err;
     EXPECT_NE(tau.err.find("at position 3"), std::string::npos) << tau.err;
 }
 
 TEST(CurveOptions, AValueThatIsNotFiniteExitsWithTwoNamingSAndTheStep) {
-    const ToolOutcome run = runTool("--kappa 'ln(20-s)' --steps 400 --csv -");
+    const ToolRun run = runTool("--kappa 'ln(20-s)' --steps 400 --csv -");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.rfind("volutrix-render: bad --kappa 'ln(20-s)': not a finite number (nan) at s = ", 0), 0u)
         << run.err;
@@ -113,35 +81,35 @@ TEST(CurveOptions, AValueThatIsNotFiniteExitsWithTwoNamingSAndTheStep) {
 // A typed function is checked at the samples it will be drawn with: the
 // Number of Steps and Step Size on the same line, not the start-up ones.
 TEST(CurveOptions, ATypedCurveIsCheckedWithTheStepsAndStepSizeGivenBesideIt) {
-    const ToolOutcome short_ = runTool("--kappa 'sqrt(3-s)' --steps 29 --params");
+    const ToolRun short_ = runTool("--kappa 'sqrt(3-s)' --steps 29 --params");
     EXPECT_EQ(short_.status, 0) << short_.err;
     EXPECT_EQ(short_.out.rfind("Number of Steps = 29, Width =  0.300, Step Size =  0.100,", 0), 0u) << short_.out;
-    const ToolOutcome ribbon = runTool("--kappa 'sqrt(3-s)' --steps 29 --csv -");
+    const ToolRun ribbon = runTool("--kappa 'sqrt(3-s)' --steps 29 --csv -");
     EXPECT_EQ(ribbon.status, 0) << ribbon.err;
     EXPECT_EQ(lineCount(ribbon.out), 1 + 29 + 2);
-    const ToolOutcome fine = runTool("--tau 'ln(2-s)' --step-size 0.01 --params");
+    const ToolRun fine = runTool("--tau 'ln(2-s)' --step-size 0.01 --params");
     EXPECT_EQ(fine.status, 0) << fine.err;
 
     // One step past s = 3 is refused, and the step named is one that is drawn.
-    const ToolOutcome long_ = runTool("--kappa 'sqrt(3-s)' --steps 40 --params");
+    const ToolRun long_ = runTool("--kappa 'sqrt(3-s)' --steps 40 --params");
     EXPECT_EQ(long_.status, 2);
     EXPECT_EQ(long_.err.rfind("volutrix-render: bad --kappa 'sqrt(3-s)': not a finite number (nan) at s = 3.0", 0), 0u)
         << long_.err;
     EXPECT_NE(long_.err.find("(step 30)"), std::string::npos) << long_.err;
     EXPECT_TRUE(long_.out.empty());
-    const ToolOutcome coarse = runTool("--tau 'ln(2-s)' --step-size 0.5 --params");
+    const ToolRun coarse = runTool("--tau 'ln(2-s)' --step-size 0.5 --params");
     EXPECT_EQ(coarse.status, 2);
     EXPECT_NE(coarse.err.find("at s = 2 (step 4)"), std::string::npos) << coarse.err;
 }
 
 TEST(CurveOptions, ExactValuesApplyBeforeTheKeysInTheirOrder) {
-    const ToolOutcome run = runTool("--steps 400 --width 0.5 --step-size 0.025 --kappa-mult 3 --tau-mult -2 --keys NW --params");
+    const ToolRun run = runTool("--steps 400 --width 0.5 --step-size 0.025 --kappa-mult 3 --tau-mult -2 --keys NW --params");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
               "Number of Steps = 600, Width =  0.750, Step Size =  0.025, Kappa Multiplier =  3.000, "
               "Tau Multiplier = -2.000\n");
     // A family chosen by key afterwards puts its presets back.
-    const ToolOutcome preset = runTool("--steps 400 --keys 2 --params");
+    const ToolRun preset = runTool("--steps 400 --keys 2 --params");
     EXPECT_NE(preset.out.find("Number of Steps = 125,"), std::string::npos) << preset.out;
 }
 

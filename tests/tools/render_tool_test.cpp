@@ -1,6 +1,5 @@
 // volutrix-render run as a program: exit status, outputs and their bytes.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,43 +14,12 @@
 #include <vector>
 
 #include "tests/support/helix_first_step.h"
+#include "tests/support/png_pixels.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/tools/tool_run.h"
 
 namespace vx::test {
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string scratch(const std::string& name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/vx_tools_test_" + std::to_string(::getpid()) + "_" + name;
-}
-
-ToolRun runTool(const std::string& arguments) {
-    const std::string outFile = scratch("stdout");
-    const std::string errFile = scratch("stderr");
-    const std::string command =
-        std::string("'") + VOLUTRIX_RENDER_PATH + "' " + arguments + " >'" + outFile + "' 2>'" + errFile + "'";
-    ToolRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readFile(outFile);
-    run.err = readFile(errFile);
-    std::remove(outFile.c_str());
-    std::remove(errFile.c_str());
-    return run;
-}
 
 // A shell command line (a limit set before the tool, say), its standard
 // output and error together; `raw` is the wait status.
@@ -408,20 +376,6 @@ TEST(RenderToolTest, InformationBoxesGoToStandardErrorWithoutFailing) {
     EXPECT_EQ(lines(run.err).size(), 2u);
 }
 
-
-// The pixels of a PNG as 0x00BBGGRR, or nothing.
-std::vector<uint32_t> pngPixels(const std::string& file, unsigned& width, unsigned& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-    width = image.width;
-    height = image.height;
-    for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
-    return pixels;
-}
 
 TEST(RenderToolExportTest, APictureBeyondTheScreenIsTheWholeClientArea) {
     const std::string offWindow = scratch("beyond.png");
