@@ -15,8 +15,12 @@ namespace {
 
 constexpr int16 kSteps = 32767;
 
-void buildLongest(benchmark::State& state) {
+// Builds the longest ribbon once an iteration, after `beforeEach`, which
+// ends the benchmark by answering false.
+template <typename BeforeEach>
+void buildLongest(benchmark::State& state, BeforeEach beforeEach) {
     for (auto _ : state) {
+        if (!beforeEach()) return;
         buildRibbon(nullptr, kSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
                     curveParams.tauFn);
         benchmark::DoNotOptimize(ribbonArrays.ribbon);
@@ -25,6 +29,10 @@ void buildLongest(benchmark::State& state) {
     state.counters["figure"] = benchmark::Counter(
         kSteps * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     releaseRibbon();
+}
+
+void buildLongest(benchmark::State& state) {
+    buildLongest(state, [] { return true; });
 }
 
 void startFrom(int16 family) {
@@ -66,21 +74,15 @@ void checkAndBuildCustom(benchmark::State& state) {
         return;
     }
     CustomFamilyState& custom = customFamilyState;
-    for (auto _ : state) {
+    buildLongest(state, [&] {
         if (findNonFiniteSample(custom.kappa, custom.tau, kSteps, curveParams.stepSize, refusal,
                                 &custom.spareSamples)) {
             state.SkipWithError("not finite");
-            return;
+            return false;
         }
         adoptCheckedSamples();
-        buildRibbon(nullptr, kSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                    curveParams.tauFn);
-        benchmark::DoNotOptimize(ribbonArrays.ribbon);
-        benchmark::ClobberMemory();
-    }
-    state.counters["figure"] = benchmark::Counter(
-        kSteps * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    releaseRibbon();
+        return true;
+    });
 }
 
 template <typename... Args>
