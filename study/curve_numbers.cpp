@@ -57,7 +57,7 @@ CurveNumbers curveNumbers(std::span<const RibbonSample> samples, const FrameProf
     numbers.closureGap = numbers.size > 0.0 ? gap / numbers.size : 0.0;
     numbers.frameMismatch = length(last.tangent - first.tangent) + length(last.normal - first.normal);
     numbers.closed = n >= 3 && numbers.size > 0.0 && numbers.closureGap < closedBelow;
-    numbers.edgeClearance = edgeClearance(samples, h, profile.width, numbers.closed);
+    numbers.edgeClearance = edgeClearance(samples, profile, numbers.closed);
     numbers.edgesCloserThanWidth = numbers.edgeClearance < closerBelow;
     if (!numbers.closed) return numbers;
     std::vector<Vec3> curve, edge;

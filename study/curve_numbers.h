@@ -26,9 +26,9 @@ struct CurveNumbers {
     double twist = 0.0;         // Tw, the turns of N about T along the curve
     double writhe = 0.0;        // Wr = Lk - Tw
     // The least distance from the curve to the band's far edge, or to a part
-    // of itself more than π·width away along it, over the width: below 1 the
-    // band passes through itself (below closerBelow, as the stepping goes),
-    // and Lk counts the edges as drawn.
+    // of itself, over the width (study/edge_clearance.h): below 1 the band
+    // passes through itself (below closerBelow, as the stepping goes), and Lk
+    // counts the edges as drawn.
     double edgeClearance = 0.0;
     bool edgesCloserThanWidth = false;
 };

@@ -3,14 +3,17 @@
 #include <span>
 
 #include "curve/ribbon_builder.h"
+#include "study/frame_profile.h"
 
 namespace vx {
 
-// The least distance from a sample of the curve to a sample of the band's
-// far edge, or to a sample of the curve more than π·width away along it
-// (around the curve, when it is closed), over the width; 1 when nothing
-// comes that close. Only pairs nearer than the width are looked at, binned
-// on a grid of cells one width wide.
-double edgeClearance(std::span<const RibbonSample> samples, double stepSize, double width, bool closed);
+// The least distance from the curve to the band's far edge or to itself,
+// over the width; 1 when nothing comes that close. Near a sample the band
+// meets itself only where it folds (width·|κ| > 1, the rung reaching past
+// the centre of curvature); farther than π·width along the curve (around
+// it, when it is closed) the samples of both edges are compared, binned on
+// a grid of cells one width wide, so only pairs nearer than the width are
+// looked at, and only samples a fiftieth of the width apart along the curve.
+double edgeClearance(std::span<const RibbonSample> samples, const FrameProfile& profile, bool closed);
 
 }  // namespace vx
