@@ -75,24 +75,25 @@ Viewer OffscreenView::currentView() const {
     return view;
 }
 
-const PixelSurface& OffscreenView::draw(const Viewer& view) {
+const PixelSurface& OffscreenView::draw(const Viewer& view, const PictureMarks& marks) {
     const int16 samples = static_cast<int16>(ribbonArrays.ribbon != nullptr ? ribbonArrays.ribbonCount : 0);
     canvas_->renderFrame(view, appState.lightDirection, ribbonArrays.ribbon, ladder_, samples);
+    if (marks) marks(window_->surface, view);
     return window_->surface;
 }
 
 bool drawCurrentView(int width, int height, const std::function<bool(const PixelSurface&)>& use,
-                     std::string& error) {
+                     std::string& error, const PictureMarks& marks) {
     OffscreenView offscreen(width, height);
     if (!offscreen.problem().empty()) {
         error = offscreen.problem();
         return false;
     }
-    return use(offscreen.draw(offscreen.currentView()));
+    return use(offscreen.draw(offscreen.currentView(), marks));
 }
 
 bool drawTumble(int width, int height, int frames, const std::function<bool(const PixelSurface&, int)>& use,
-                std::string& error) {
+                std::string& error, const PictureMarks& marks) {
     OffscreenView offscreen(width, height);
     if (!offscreen.problem().empty()) {
         error = offscreen.problem();
@@ -101,7 +102,7 @@ bool drawTumble(int width, int height, int frames, const std::function<bool(cons
     Viewer view = offscreen.currentView();
     for (int k = 0; k < frames; ++k) {
         if (k > 0) rotateViewer(view, 0.0, tumbleStep, 0.0);
-        if (!use(offscreen.draw(view), k)) return true;
+        if (!use(offscreen.draw(view, marks), k)) return true;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "study/frame_profile.h"
 
+#include <cmath>
+
 namespace vx {
 
 namespace {
@@ -101,6 +103,30 @@ FrameAt frameAtSample(std::span<const RibbonSample> samples, double stepSize, do
         values = valuesAt(1);
     }
     return frameRecord(samples[i], frameOf(samples, width, i), i * stepSize, values);
+}
+
+int sampleNearest(double s, double stepSize, int n) {
+    if (n <= 0) return 0;
+    if (!(stepSize != 0.0) || !std::isfinite(s)) return 0;
+    const double k = std::round(s / stepSize);
+    if (!(k > 0.0)) return 0;
+    if (k >= n - 1) return n - 1;
+    return static_cast<int>(k);
+}
+
+std::vector<double> kappaZeros(const FrameProfile& profile) {
+    std::vector<double> zeros;
+    const auto& f = profile.samples;
+    int last = -1;  // the last sample with κ not 0
+    for (int i = 0; i < static_cast<int>(f.size()); ++i) {
+        if (f[i].kappa == 0.0 || !std::isfinite(f[i].kappa)) continue;
+        if (last >= 0 && (f[last].kappa < 0.0) != (f[i].kappa < 0.0)) {
+            const double t = f[last].kappa / (f[last].kappa - f[i].kappa);
+            zeros.push_back(f[last].s + t * (f[i].s - f[last].s));
+        }
+        last = i;
+    }
+    return zeros;
 }
 
 }  // namespace vx

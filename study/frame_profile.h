@@ -40,4 +40,13 @@ FrameProfile frameProfile(std::span<const RibbonSample> samples, double stepSize
 // i - 1 to i + 1 only.
 FrameAt frameAtSample(std::span<const RibbonSample> samples, double stepSize, double width, int i);
 
+// The sample nearest arc length s on a ribbon of n samples h apart (the
+// first or the last beyond the ends).
+int sampleNearest(double s, double stepSize, int n);
+
+// Where κ changes sign between samples (the frame's N then swings to the
+// other side): each place by the straight line between the two samples
+// around it, zeros on samples between them skipped over.
+std::vector<double> kappaZeros(const FrameProfile& profile);
+
 }  // namespace vx

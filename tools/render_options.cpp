@@ -149,6 +149,30 @@ const char* renderUsage() {
            "                    --keys and --command; a bad expression, or one that is\n"
            "                    not a finite number at some sample of the Number of Steps\n"
            "                    and Step Size it is drawn with, exits with status 2)\n"
+           "  --numbers         prints the curve's numbers as \"name value\" lines, in this\n"
+           "                    order: samples, length (L = (n-1) h), total_curvature\n"
+           "                    (the integral of |kappa| ds), total_curvature_turns (the\n"
+           "                    same over 2 pi), total_torsion, size (the diagonal of the\n"
+           "                    points' box), closure_gap (|r(L) - r(0)| over the size),\n"
+           "                    frame_mismatch (|T(L) - T(0)| + |N(L) - N(0)|),\n"
+           "                    edge_clearance (how near the band comes to itself, over\n"
+           "                    its width), edges_closer_than_width (1 or 0), closed (1\n"
+           "                    when the gap is below 1 %); for a closed curve then\n"
+           "                    linking (Lk of the band's two edges), twist (Tw) and\n"
+           "                    writhe (Wr = Lk - Tw); with --at, then at_sample, at_s,\n"
+           "                    at_kappa, at_tau, at_radius_of_curvature and\n"
+           "                    at_radius_of_torsion\n"
+           "  --profile FILE    the frame and functions at each sample as CSV: a header\n"
+           "                    line s,kappa,tau,rx,ry,rz,tx,ty,tz,nx,ny,nz,bx,by,bz, then\n"
+           "                    one line per sample (kappa and tau as the builder used\n"
+           "                    them, multipliers included)\n"
+           "  --plot FILE       the kappa(s) and tau(s) plot, with the zeros of kappa (and\n"
+           "                    s* with --at), as a PNG or an SVG by FILE's extension\n"
+           "  --plot-size WxH   the plot's size in pixels (default 800x400)\n"
+           "  --at S            the point s* = S along the curve (the nearest sample)\n"
+           "  --show LIST       with --at: what --png draws there, any of frame (T, N, B as\n"
+           "                    arrows, with their legend), circle (the osculating circle)\n"
+           "                    and plane (the osculating plane), separated by commas\n"
            "  --fail-allocation SITE\n"
            "                    testing aid: every allocation at SITE fails (window-bitmap,\n"
            "                    canvas-bitmap, window-surface, ribbon, ladder)\n"
@@ -358,6 +382,65 @@ bool applyReal(std::string_view value, RenderOptions& options, std::string& erro
     return true;
 }
 
+bool applyNumbers(std::string_view, RenderOptions& options, std::string&) {
+    options.numbers = true;
+    return true;
+}
+
+// The plot's kind is its file's extension.
+bool applyPlot(std::string_view value, RenderOptions& options, std::string& error) {
+    auto endsIn = [&](std::string_view tail) {
+        if (value.size() <= tail.size()) return false;
+        for (std::size_t k = 0; k < tail.size(); ++k) {
+            const char c = value[value.size() - tail.size() + k];
+            if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != tail[k]) return false;
+        }
+        return true;
+    };
+    if (!endsIn(".png") && !endsIn(".svg")) {
+        error = "want a file name ending in .png or .svg";
+        return false;
+    }
+    options.plotFile = value;
+    return true;
+}
+
+bool applyPlotSize(std::string_view value, RenderOptions& options, std::string& error) {
+    if (parsePair(value, 'x', 16, maxPictureSide, options.plotWidth, options.plotHeight)) return true;
+    error = "want WxH, each 16 to " + std::to_string(maxPictureSide);
+    return false;
+}
+
+bool applyAt(std::string_view value, RenderOptions& options, std::string& error) {
+    double s = 0.0;
+    if (!parseRealText(value, s, error)) return false;
+    options.at = s;
+    return true;
+}
+
+bool applyShow(std::string_view value, RenderOptions& options, std::string& error) {
+    StudyMarks marks;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', from);
+        const std::string_view item = value.substr(from, comma == std::string_view::npos ? value.npos : comma - from);
+        if (item == "frame") {
+            marks.frame = true;
+        } else if (item == "circle") {
+            marks.circle = true;
+        } else if (item == "plane") {
+            marks.plane = true;
+        } else {
+            error = "want frame, circle or plane, separated by commas";
+            return false;
+        }
+        if (comma == std::string_view::npos) break;
+        from = comma + 1;
+    }
+    options.show = marks;
+    return true;
+}
+
 constexpr OptionRow optionRows[] = {
     {"--client", true, false, applyClient},
     {"--screen", true, false, applyScreen},
@@ -392,6 +475,12 @@ constexpr OptionRow optionRows[] = {
     {"--step-size", true, false, applyReal<&RenderOptions::stepSize>},
     {"--kappa-mult", true, false, applyReal<&RenderOptions::kappaMultiplier>},
     {"--tau-mult", true, false, applyReal<&RenderOptions::tauMultiplier>},
+    {"--numbers", false, false, applyNumbers},
+    {"--profile", true, false, applyFile<&RenderOptions::profileFile>},
+    {"--plot", true, false, applyPlot},
+    {"--plot-size", true, false, applyPlotSize},
+    {"--at", true, false, applyAt},
+    {"--show", true, false, applyShow},
 };
 constexpr int optionCount = static_cast<int>(std::size(optionRows));
 
@@ -405,6 +494,10 @@ bool checkExportOptions(const RenderOptions& options, std::string& error) {
         error = "--client " + std::to_string(options.clientWidth) + "x" + std::to_string(options.clientHeight) +
                 " is larger than the largest picture, " + std::to_string(maxPictureSide) + "x" +
                 std::to_string(maxPictureSide);
+        return false;
+    }
+    if (options.show.any() && !options.at) {
+        error = "--show needs --at S, the point to show it at";
         return false;
     }
     const bool video = !options.mp4File.empty() || !options.webmFile.empty();

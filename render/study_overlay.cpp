@@ -1,0 +1,303 @@
+#include "render/study_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vx {
+
+namespace {
+
+// Nearer than this to the eye's plane a mark is cut off; the rendering pass
+// rejects corners nearer than 0.0001.
+constexpr double kNearest = 0.001;
+// A mark lying in the ribbon's own surface (T and N at s*, the plane) is
+// seen on it: the ribbon hides a mark only when nearer by more than this part
+// of the inverse depth.
+constexpr float kSameSurface = 2e-3f;
+constexpr double kArrowPart = 0.3;  // of the viewer's size
+constexpr float kPlaneOpacity = 0.35f;
+
+struct Screen {
+    double x = 0.0;
+    double y = 0.0;
+    double nearness = 0.0;  // 1 / depth: affine across a plane on the screen
+};
+
+Vec3 toView(const Viewer& viewer, const Vec3& p) { return viewer.orientation * (p - viewer.center); }
+
+// The view-space point as the pixel it lands on (without truncation).
+Screen toScreen(const Viewer& viewer, const Vec3& q) {
+    const double depth = viewer.distance - q.z;
+    const double s = viewer.focalLength / depth;
+    return {((q.x * s) / viewer.halfWidth) * viewer.pixelHalfWidth + viewer.pixelCenterX,
+            viewer.pixelCenterY - ((q.y * s) / viewer.halfHeight) * viewer.pixelHalfHeight, 1.0 / depth};
+}
+
+bool drawable(const Viewer& viewer, const Vec3& q, Screen& out) {
+    if (!(viewer.distance - q.z >= 0.0001)) return false;
+    out = toScreen(viewer, q);
+    return std::fabs(out.x) <= 32000.0 && std::fabs(out.y) <= 32000.0;
+}
+
+// The part of the surface the marks cover, with the ribbon's nearness in it.
+struct Region {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
+    float* nearness = nullptr;
+    bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+    float& at(int x, int y) const { return nearness[static_cast<size_t>(y - y0) * (x1 - x0) + (x - x0)]; }
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// Calls visit(x, y, nearness) for each pixel centre of the region inside
+// the convex polygon `p` (corners in either turning sense), the nearness
+// interpolated over the plane through its first three corners.
+template <int Count, typename Visit>
+void fillConvex(const Region& region, const Screen (&p)[Count], Visit visit) {
+    double minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const Screen& s : p) {
+        minX = std::min(minX, s.x);
+        maxX = std::max(maxX, s.x);
+        minY = std::min(minY, s.y);
+        maxY = std::max(maxY, s.y);
+    }
+    const int x0 = std::max(region.x0, static_cast<int>(std::floor(minX)));
+    const int x1 = std::min(region.x1, static_cast<int>(std::ceil(maxX)) + 1);
+    const int y0 = std::max(region.y0, static_cast<int>(std::floor(minY)));
+    const int y1 = std::min(region.y1, static_cast<int>(std::ceil(maxY)) + 1);
+    if (x0 >= x1 || y0 >= y1) return;
+    // nearness = a x + b y + c through corners 0, 1, 2.
+    const double ux = p[1].x - p[0].x, uy = p[1].y - p[0].y, un = p[1].nearness - p[0].nearness;
+    const double vx = p[2].x - p[0].x, vy = p[2].y - p[0].y, vn = p[2].nearness - p[0].nearness;
+    const double det = ux * vy - uy * vx;
+    if (std::fabs(det) < 1e-12) return;
+    const double a = (un * vy - uy * vn) / det;
+    const double b = (ux * vn - un * vx) / det;
+    const double c = p[0].nearness - a * p[0].x - b * p[0].y;
+    const double turn = det > 0.0 ? 1.0 : -1.0;
+    for (int y = y0; y < y1; ++y) {
+        const double cy = y + 0.5;
+        for (int x = x0; x < x1; ++x) {
+            const double cx = x + 0.5;
+            bool inside = true;
+            for (int k = 0; k < Count && inside; ++k) {
+                const Screen& e0 = p[k];
+                const Screen& e1 = p[(k + 1) % Count];
+                inside = turn * ((e1.x - e0.x) * (cy - e0.y) - (e1.y - e0.y) * (cx - e0.x)) >= 0.0;
+            }
+            if (inside) visit(x, y, static_cast<float>(a * cx + b * cy + c));
+        }
+    }
+}
+
+// The ribbon's nearest surface over the region, from its rungs as the
+// rendering pass draws them (a rung with a corner it rejects is not drawn).
+void fillRibbonNearness(const Region& region, const Viewer& viewer, std::span<const RibbonSample> samples) {
+    std::fill(region.nearness, region.nearness + static_cast<size_t>(region.x1 - region.x0) * (region.y1 - region.y0),
+              0.0f);
+    Screen point[2], edge[2];
+    bool ok[2] = {false, false};
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const int now = static_cast<int>(i & 1);
+        ok[now] = drawable(viewer, toView(viewer, samples[i].point), point[now]) &&
+                  drawable(viewer, toView(viewer, samples[i].edge), edge[now]);
+        if (i == 0 || !ok[0] || !ok[1]) continue;
+        const int before = 1 - now;
+        const Screen& a = point[before];
+        const Screen& b = edge[before];
+        const Screen& c = edge[now];
+        const Screen& d = point[now];
+        const double minX = std::min({a.x, b.x, c.x, d.x}), maxX = std::max({a.x, b.x, c.x, d.x});
+        const double minY = std::min({a.y, b.y, c.y, d.y}), maxY = std::max({a.y, b.y, c.y, d.y});
+        if (maxX < region.x0 || minX >= region.x1 || maxY < region.y0 || minY >= region.y1) continue;
+        auto nearest = [&](int x, int y, float n) {
+            float& here = region.at(x, y);
+            here = std::max(here, n);
+        };
+        const Screen first[3] = {a, b, c};
+        const Screen second[3] = {a, c, d};
+        fillConvex(region, first, nearest);
+        fillConvex(region, second, nearest);
+    }
+}
+
+bool seen(const Region& region, int x, int y, float nearness) {
+    return !region.contains(x, y) || nearness >= region.at(x, y) * (1.0f - kSameSurface);
+}
+
+void put(PixelSurface& surface, int x, int y, ColorRef color) {
+    if (x < 0 || y < 0 || x >= surface.width || y >= surface.height) return;
+    surface.pixels[static_cast<size_t>(y) * surface.width + x] = color;
+}
+
+// A segment in view space, cut at the eye's near plane; false when nothing
+// of it is in front.
+bool segmentOnScreen(const Viewer& viewer, Vec3 p, Vec3 q, Screen& a, Screen& b) {
+    const double limit = viewer.distance - kNearest;  // z beyond this is too near
+    if (p.z > limit && q.z > limit) return false;
+    if (p.z > limit) p = p + ((limit - p.z) / (q.z - p.z)) * (q - p);
+    if (q.z > limit) q = q + ((limit - q.z) / (p.z - q.z)) * (p - q);
+    a = toScreen(viewer, p);
+    b = toScreen(viewer, q);
+    return std::isfinite(a.x + a.y + b.x + b.y);
+}
+
+// A line `thickness` pixels wide, pixel by pixel where the ribbon does not
+// hide it, cut to the region first (the marks lie within it).
+void drawLine(PixelSurface& surface, const Region& region, Screen a, Screen b, ColorRef color, int thickness) {
+    // Liang-Barsky against the region.
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double lows[4] = {-dx, dx, -dy, dy};
+    const double gaps[4] = {a.x - region.x0, region.x1 - 1 - a.x, a.y - region.y0, region.y1 - 1 - a.y};
+    for (int k = 0; k < 4; ++k) {
+        if (lows[k] == 0.0) {
+            if (gaps[k] < 0.0) return;
+            continue;
+        }
+        const double t = gaps[k] / lows[k];
+        if (lows[k] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+    }
+    if (t0 > t1) return;
+    const Screen from{a.x + t0 * dx, a.y + t0 * dy, a.nearness + t0 * (b.nearness - a.nearness)};
+    const Screen to{a.x + t1 * dx, a.y + t1 * dy, a.nearness + t1 * (b.nearness - a.nearness)};
+    const int steps = static_cast<int>(std::ceil(std::max(std::fabs(to.x - from.x), std::fabs(to.y - from.y)))) + 1;
+    const int half = thickness / 2;
+    for (int k = 0; k <= steps; ++k) {
+        const double t = static_cast<double>(k) / steps;
+        const int x = static_cast<int>(std::floor(from.x + t * (to.x - from.x)));
+        const int y = static_cast<int>(std::floor(from.y + t * (to.y - from.y)));
+        const auto n = static_cast<float>(from.nearness + t * (to.nearness - from.nearness));
+        for (int oy = -half; oy < thickness - half; ++oy)
+            for (int ox = -half; ox < thickness - half; ++ox)
+                if (seen(region, x + ox, y + oy, n)) put(surface, x + ox, y + oy, color);
+    }
+}
+
+ColorRef blend(ColorRef under, ColorRef over, float opacity) {
+    auto mix = [&](uint8 u, uint8 o) {
+        return static_cast<uint8>(std::lround(u + (static_cast<float>(o) - u) * opacity));
+    };
+    return rgb(mix(redOf(under), redOf(over)), mix(greenOf(under), greenOf(over)), mix(blueOf(under), blueOf(over)));
+}
+
+// The letters of the legend, 5 x 7, a row a byte (bit 4 leftmost).
+constexpr uint8 kGlyphT[7] = {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04};
+constexpr uint8 kGlyphN[7] = {0x11, 0x19, 0x19, 0x15, 0x13, 0x13, 0x11};
+constexpr uint8 kGlyphB[7] = {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E};
+
+void drawLegend(PixelSurface& surface) {
+    const uint8* glyphs[3] = {kGlyphT, kGlyphN, kGlyphB};
+    const ColorRef colors[3] = {tangentColor, normalColor, binormalColor};
+    for (int k = 0; k < 3; ++k) {
+        const int top = 8 + 20 * k;
+        for (int y = top + 6; y < top + 9; ++y)
+            for (int x = 8; x < 28; ++x) put(surface, x, y, colors[k]);
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 5; ++col)
+                if (glyphs[k][row] & (0x10 >> col))
+                    for (int sy = 0; sy < 2; ++sy)
+                        for (int sx = 0; sx < 2; ++sx) put(surface, 34 + 2 * col + sx, top + 2 * row + sy, colors[k]);
+    }
+}
+
+}  // namespace
+
+bool drawStudyMarks(PixelSurface& surface, const Viewer& viewer, std::span<const RibbonSample> samples,
+                    const FrameAt& at, StudyMarks marks, StudyScratch& scratch) {
+    const bool circleDrawn = std::fabs(at.kappa) >= minCurvature && std::isfinite(at.kappa);
+    if (!marks.any() || surface.width <= 0 || surface.height <= 0) return !marks.circle || circleDrawn;
+    const double arrow = kArrowPart * viewer.size;
+    // The marks as view-space segments: three arrows (a shaft and two barbs
+    // each), the circle as 128 chords, the plane's square as its outline.
+    constexpr int kChords = 128;
+    struct Segment {
+        Vec3 p, q;
+        ColorRef color;
+        int thickness;
+    };
+    Segment segments[9 + kChords];
+    int count = 0;
+    auto add = [&](const Vec3& p, const Vec3& q, ColorRef color, int thickness) {
+        segments[count++] = {toView(viewer, p), toView(viewer, q), color, thickness};
+    };
+    if (marks.frame) {
+        const Vec3 axes[3] = {at.tangent, at.normal, at.binormal};
+        const ColorRef colors[3] = {tangentColor, normalColor, binormalColor};
+        for (int k = 0; k < 3; ++k) {
+            const Vec3 tip = at.point + arrow * axes[k];
+            const Vec3 side = axes[(k + 1) % 3];
+            add(at.point, tip, colors[k], 3);
+            add(tip, tip + (-0.2 * arrow) * axes[k] + (0.08 * arrow) * side, colors[k], 2);
+            add(tip, tip + (-0.2 * arrow) * axes[k] + (-0.08 * arrow) * side, colors[k], 2);
+        }
+    }
+    if (marks.circle && circleDrawn) {
+        const Vec3 centre = at.point + (1.0 / at.kappa) * at.normal;
+        const double radius = 1.0 / std::fabs(at.kappa);
+        auto onCircle = [&](int k) {
+            const double phi = 2.0 * std::numbers::pi * k / kChords;
+            return centre + ((-std::cos(phi) / at.kappa) * at.normal + (radius * std::sin(phi)) * at.tangent);
+        };
+        for (int k = 0; k < kChords; ++k) add(onCircle(k), onCircle(k + 1), circleColor, 2);
+    }
+    // The plane's square, in view space.
+    Vec3 square[4];
+    for (int k = 0; k < 4; ++k) {
+        const double u = (k == 0 || k == 3) ? -arrow : arrow;
+        const double v = (k < 2) ? -arrow : arrow;
+        square[k] = toView(viewer, at.point + (u * at.tangent + v * at.normal));
+    }
+    Screen squareOnScreen[4];
+    bool squareShown = marks.plane;
+    for (int k = 0; k < 4 && squareShown; ++k) squareShown = drawable(viewer, square[k], squareOnScreen[k]);
+
+    // The region: every mark's pixels, a few pixels round.
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    auto cover = [&](const Screen& s) {
+        minX = std::min(minX, s.x);
+        maxX = std::max(maxX, s.x);
+        minY = std::min(minY, s.y);
+        maxY = std::max(maxY, s.y);
+    };
+    Screen ends[2 * (9 + kChords)];
+    bool shown[9 + kChords];
+    for (int k = 0; k < count; ++k) {
+        shown[k] = segmentOnScreen(viewer, segments[k].p, segments[k].q, ends[2 * k], ends[2 * k + 1]);
+        if (shown[k]) {
+            cover(ends[2 * k]);
+            cover(ends[2 * k + 1]);
+        }
+    }
+    if (squareShown)
+        for (const Screen& s : squareOnScreen) cover(s);
+    Region region;
+    region.x0 = std::max(0, static_cast<int>(std::floor(std::max(minX, -1.0))) - 3);
+    region.y0 = std::max(0, static_cast<int>(std::floor(std::max(minY, -1.0))) - 3);
+    region.x1 = std::min<int>(surface.width, static_cast<int>(std::ceil(std::min(maxX, 40000.0))) + 4);
+    region.y1 = std::min<int>(surface.height, static_cast<int>(std::ceil(std::min(maxY, 40000.0))) + 4);
+    if (!region.empty()) {
+        const size_t cells = static_cast<size_t>(region.x1 - region.x0) * (region.y1 - region.y0);
+        if (scratch.nearness.size() < cells) scratch.nearness.resize(cells);
+        region.nearness = scratch.nearness.data();
+        fillRibbonNearness(region, viewer, samples);
+        if (squareShown) {
+            fillConvex(region, squareOnScreen, [&](int x, int y, float n) {
+                if (!seen(region, x, y, n)) return;
+                ColorRef& pixel = surface.pixels[static_cast<size_t>(y) * surface.width + x];
+                pixel = blend(pixel, planeColor, kPlaneOpacity);
+            });
+        }
+        for (int k = 0; k < count; ++k) {
+            if (shown[k]) drawLine(surface, region, ends[2 * k], ends[2 * k + 1], segments[k].color, segments[k].thickness);
+        }
+    }
+    if (marks.frame) drawLegend(surface);
+    return !marks.circle || circleDrawn;
+}
+
+}  // namespace vx

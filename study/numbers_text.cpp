@@ -1,0 +1,82 @@
+#include "study/numbers_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace vx {
+
+std::string numberText(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+namespace {
+
+void line(std::string& out, const char* name, const std::string& value) {
+    out += name;
+    out += ' ';
+    out += value;
+    out += '\n';
+}
+
+void line(std::string& out, const char* name, double value) { line(out, name, numberText(value)); }
+
+void vec(std::string& out, const Vec3& v) {
+    out += ',' + numberText(v.x) + ',' + numberText(v.y) + ',' + numberText(v.z);
+}
+
+double radiusOf(double f) { return f == 0.0 ? INFINITY : 1.0 / std::fabs(f); }
+
+}  // namespace
+
+std::string curveNumbersLines(const CurveNumbers& n) {
+    std::string out;
+    line(out, "samples", std::to_string(n.samples));
+    line(out, "length", n.length);
+    line(out, "total_curvature", n.totalCurvature);
+    line(out, "total_curvature_turns", n.totalCurvature / (2.0 * std::numbers::pi));
+    line(out, "total_torsion", n.totalTorsion);
+    line(out, "size", n.size);
+    line(out, "closure_gap", n.closureGap);
+    line(out, "frame_mismatch", n.frameMismatch);
+    line(out, "edge_clearance", n.edgeClearance);
+    line(out, "edges_closer_than_width", n.edgesCloserThanWidth ? "1" : "0");
+    line(out, "closed", n.closed ? "1" : "0");
+    if (n.closed && n.linkingFound) {
+        line(out, "linking", std::to_string(n.linking));
+        line(out, "twist", n.twist);
+        line(out, "writhe", n.writhe);
+    }
+    return out;
+}
+
+std::string frameAtLines(int sample, const FrameAt& at) {
+    std::string out;
+    line(out, "at_sample", std::to_string(sample));
+    line(out, "at_s", at.s);
+    line(out, "at_kappa", at.kappa);
+    line(out, "at_tau", at.tau);
+    line(out, "at_radius_of_curvature", radiusOf(at.kappa));
+    line(out, "at_radius_of_torsion", radiusOf(at.tau));
+    return out;
+}
+
+std::string profileCsv(const FrameProfile& profile) {
+    std::string out = "s,kappa,tau,rx,ry,rz,tx,ty,tz,nx,ny,nz,bx,by,bz\n";
+    out.reserve(out.size() + profile.samples.size() * 200);
+    for (const FrameAt& f : profile.samples) {
+        out += numberText(f.s) + ',' + numberText(f.kappa) + ',' + numberText(f.tau);
+        vec(out, f.point);
+        vec(out, f.tangent);
+        vec(out, f.normal);
+        vec(out, f.binormal);
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace vx
