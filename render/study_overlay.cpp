@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/simd.h"
+
 namespace vx {
 
 namespace {
@@ -15,8 +17,9 @@ constexpr double kNearest = 0.001;
 // seen on it: the ribbon hides a mark only when nearer by more than this part
 // of the inverse depth.
 constexpr float kSameSurface = 2e-3f;
-constexpr double kArrowPart = 0.3;  // of the viewer's size
-constexpr float kPlaneOpacity = 0.35f;
+constexpr double kArrowPart = 0.3;    // of the viewer's size
+constexpr double kArrowWidths = 10.0;  // at most, for a long ribbon
+constexpr int kPlaneOpacity = 90;  // of 256
 
 struct Screen {
     double x = 0.0;
@@ -24,21 +27,68 @@ struct Screen {
     double nearness = 0.0;  // 1 / depth: affine across a plane on the screen
 };
 
-Vec3 toView(const Viewer& viewer, const Vec3& p) { return viewer.orientation * (p - viewer.center); }
+// The camera's projection with its constants worked out once: the
+// projection's arithmetic regrouped to one division a point (these pixels
+// place marks and test them against the ribbon; they are not the pixels
+// the rendering pass truncates).
+struct Camera {
+    Mat3 r;
+    Vec3 c;
+    double distance, sx, sy, cx, cy;
+    explicit Camera(const Viewer& v)
+        : r(v.orientation),
+          c(v.center),
+          distance(v.distance),
+          sx(v.focalLength * v.pixelHalfWidth / v.halfWidth),
+          sy(v.focalLength * v.pixelHalfHeight / v.halfHeight),
+          cx(v.pixelCenterX),
+          cy(v.pixelCenterY) {}
 
-// The view-space point as the pixel it lands on (without truncation).
-Screen toScreen(const Viewer& viewer, const Vec3& q) {
-    const double depth = viewer.distance - q.z;
-    const double s = viewer.focalLength / depth;
-    return {((q.x * s) / viewer.halfWidth) * viewer.pixelHalfWidth + viewer.pixelCenterX,
-            viewer.pixelCenterY - ((q.y * s) / viewer.halfHeight) * viewer.pixelHalfHeight, 1.0 / depth};
-}
-
-bool drawable(const Viewer& viewer, const Vec3& q, Screen& out) {
-    if (!(viewer.distance - q.z >= 0.0001)) return false;
-    out = toScreen(viewer, q);
-    return std::fabs(out.x) <= 32000.0 && std::fabs(out.y) <= 32000.0;
-}
+    Vec3 toView(const Vec3& p) const { return r * (p - c); }
+    Screen toScreen(const Vec3& q) const {
+        const double nearness = 1.0 / (distance - q.z);
+        return {q.x * nearness * sx + cx, cy - q.y * nearness * sy, nearness};
+    }
+    // As the rendering pass: too near the eye's plane, or too far off.
+    bool drawable(const Vec3& q, Screen& out) const {
+        if (!(distance - q.z >= 0.0001)) return false;
+        out = toScreen(q);
+        return std::fabs(out.x) <= 32000.0 && std::fabs(out.y) <= 32000.0;
+    }
+    // A sample's point and edge on the screen, both drawable or false.
+    bool sample(const RibbonSample& s, Screen& point, Screen& edge) const {
+#if VX_SSE2
+        // The point in the low lane, the edge in the high one.
+        const __m128d x = _mm_sub_pd(_mm_set_pd(s.edge.x, s.point.x), _mm_set1_pd(c.x));
+        const __m128d y = _mm_sub_pd(_mm_set_pd(s.edge.y, s.point.y), _mm_set1_pd(c.y));
+        const __m128d z = _mm_sub_pd(_mm_set_pd(s.edge.z, s.point.z), _mm_set1_pd(c.z));
+        auto row = [&](int i) {
+            const Vec3& m = r.row[i];
+            return _mm_add_pd(_mm_add_pd(_mm_mul_pd(y, _mm_set1_pd(m.y)), _mm_mul_pd(x, _mm_set1_pd(m.x))),
+                              _mm_mul_pd(z, _mm_set1_pd(m.z)));
+        };
+        const __m128d depth = _mm_sub_pd(_mm_set1_pd(distance), row(2));
+        const __m128d near = _mm_div_pd(_mm_set1_pd(1.0), depth);
+        const __m128d px = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(row(0), near), _mm_set1_pd(sx)), _mm_set1_pd(cx));
+        const __m128d py = _mm_sub_pd(_mm_set1_pd(cy), _mm_mul_pd(_mm_mul_pd(row(1), near), _mm_set1_pd(sy)));
+        const __m128d lowest = _mm_set1_pd(-32000.0), highest = _mm_set1_pd(32000.0);
+        const __m128d ok = _mm_and_pd(
+            _mm_and_pd(_mm_cmpge_pd(depth, _mm_set1_pd(0.0001)),
+                       _mm_and_pd(_mm_cmpge_pd(px, lowest), _mm_cmple_pd(px, highest))),
+            _mm_and_pd(_mm_cmpge_pd(py, lowest), _mm_cmple_pd(py, highest)));
+        if (_mm_movemask_pd(ok) != 3) return false;
+        double xs[2], ys[2], ns[2];
+        _mm_storeu_pd(xs, px);
+        _mm_storeu_pd(ys, py);
+        _mm_storeu_pd(ns, near);
+        point = {xs[0], ys[0], ns[0]};
+        edge = {xs[1], ys[1], ns[1]};
+        return true;
+#else
+        return drawable(toView(s.point), point) && drawable(toView(s.edge), edge);
+#endif
+    }
+};
 
 // The part of the surface the marks cover, with the ribbon's nearness in it.
 struct Region {
@@ -49,23 +99,20 @@ struct Region {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
-// Calls visit(x, y, nearness) for each pixel centre of the region inside
-// the convex polygon `p` (corners in either turning sense), the nearness
-// interpolated over the plane through its first three corners.
+// Calls visit(x, y, nearness) for each pixel of the region whose centre
+// lies inside the convex polygon `p` (corners in either turning sense), row
+// by row, the nearness interpolated over the plane through its first three
+// corners.
 template <int Count, typename Visit>
 void fillConvex(const Region& region, const Screen (&p)[Count], Visit visit) {
-    double minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    double minY = p[0].y, maxY = p[0].y;
     for (const Screen& s : p) {
-        minX = std::min(minX, s.x);
-        maxX = std::max(maxX, s.x);
         minY = std::min(minY, s.y);
         maxY = std::max(maxY, s.y);
     }
-    const int x0 = std::max(region.x0, static_cast<int>(std::floor(minX)));
-    const int x1 = std::min(region.x1, static_cast<int>(std::ceil(maxX)) + 1);
-    const int y0 = std::max(region.y0, static_cast<int>(std::floor(minY)));
-    const int y1 = std::min(region.y1, static_cast<int>(std::ceil(maxY)) + 1);
-    if (x0 >= x1 || y0 >= y1) return;
+    const int y0 = std::max(region.y0, static_cast<int>(std::ceil(minY - 0.5)));
+    const int y1 = std::min(region.y1, static_cast<int>(std::floor(maxY - 0.5)) + 1);
+    if (y0 >= y1) return;
     // nearness = a x + b y + c through corners 0, 1, 2.
     const double ux = p[1].x - p[0].x, uy = p[1].y - p[0].y, un = p[1].nearness - p[0].nearness;
     const double vx = p[2].x - p[0].x, vy = p[2].y - p[0].y, vn = p[2].nearness - p[0].nearness;
@@ -74,33 +121,36 @@ void fillConvex(const Region& region, const Screen (&p)[Count], Visit visit) {
     const double a = (un * vy - uy * vn) / det;
     const double b = (ux * vn - un * vx) / det;
     const double c = p[0].nearness - a * p[0].x - b * p[0].y;
-    const double turn = det > 0.0 ? 1.0 : -1.0;
     for (int y = y0; y < y1; ++y) {
         const double cy = y + 0.5;
-        for (int x = x0; x < x1; ++x) {
-            const double cx = x + 0.5;
-            bool inside = true;
-            for (int k = 0; k < Count && inside; ++k) {
-                const Screen& e0 = p[k];
-                const Screen& e1 = p[(k + 1) % Count];
-                inside = turn * ((e1.x - e0.x) * (cy - e0.y) - (e1.y - e0.y) * (cx - e0.x)) >= 0.0;
-            }
-            if (inside) visit(x, y, static_cast<float>(a * cx + b * cy + c));
+        double left = 1e300, right = -1e300;
+        for (int k = 0; k < Count; ++k) {
+            const Screen& e0 = p[k];
+            const Screen& e1 = p[(k + 1) % Count];
+            if ((e0.y <= cy) == (e1.y <= cy)) continue;  // the row misses this side
+            const double x = e0.x + (cy - e0.y) * (e1.x - e0.x) / (e1.y - e0.y);
+            left = std::min(left, x);
+            right = std::max(right, x);
         }
+        if (left > right) continue;
+        const int x0 = std::max(region.x0, static_cast<int>(std::ceil(left - 0.5)));
+        const int x1 = std::min(region.x1, static_cast<int>(std::floor(right - 0.5)) + 1);
+        double n = a * (x0 + 0.5) + b * cy + c;
+        for (int x = x0; x < x1; ++x, n += a) visit(x, y, static_cast<float>(n));
     }
 }
 
 // The ribbon's nearest surface over the region, from its rungs as the
 // rendering pass draws them (a rung with a corner it rejects is not drawn).
-void fillRibbonNearness(const Region& region, const Viewer& viewer, std::span<const RibbonSample> samples) {
+// A rung within a few pixels (most of a long ribbon's) counts over its box.
+void fillRibbonNearness(const Region& region, const Camera& camera, std::span<const RibbonSample> samples) {
     std::fill(region.nearness, region.nearness + static_cast<size_t>(region.x1 - region.x0) * (region.y1 - region.y0),
               0.0f);
     Screen point[2], edge[2];
     bool ok[2] = {false, false};
     for (size_t i = 0; i < samples.size(); ++i) {
         const int now = static_cast<int>(i & 1);
-        ok[now] = drawable(viewer, toView(viewer, samples[i].point), point[now]) &&
-                  drawable(viewer, toView(viewer, samples[i].edge), edge[now]);
+        ok[now] = camera.sample(samples[i], point[now], edge[now]);
         if (i == 0 || !ok[0] || !ok[1]) continue;
         const int before = 1 - now;
         const Screen& a = point[before];
@@ -110,6 +160,14 @@ void fillRibbonNearness(const Region& region, const Viewer& viewer, std::span<co
         const double minX = std::min({a.x, b.x, c.x, d.x}), maxX = std::max({a.x, b.x, c.x, d.x});
         const double minY = std::min({a.y, b.y, c.y, d.y}), maxY = std::max({a.y, b.y, c.y, d.y});
         if (maxX < region.x0 || minX >= region.x1 || maxY < region.y0 || minY >= region.y1) continue;
+        if (maxX - minX <= 3.0 && maxY - minY <= 3.0) {
+            const float n = static_cast<float>(std::max({a.nearness, b.nearness, c.nearness, d.nearness}));
+            const int x0 = std::max(region.x0, static_cast<int>(minX)), x1 = std::min(region.x1 - 1, static_cast<int>(maxX));
+            const int y0 = std::max(region.y0, static_cast<int>(minY)), y1 = std::min(region.y1 - 1, static_cast<int>(maxY));
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) region.at(x, y) = std::max(region.at(x, y), n);
+            continue;
+        }
         auto nearest = [&](int x, int y, float n) {
             float& here = region.at(x, y);
             here = std::max(here, n);
@@ -132,13 +190,13 @@ void put(PixelSurface& surface, int x, int y, ColorRef color) {
 
 // A segment in view space, cut at the eye's near plane; false when nothing
 // of it is in front.
-bool segmentOnScreen(const Viewer& viewer, Vec3 p, Vec3 q, Screen& a, Screen& b) {
-    const double limit = viewer.distance - kNearest;  // z beyond this is too near
+bool segmentOnScreen(const Camera& camera, Vec3 p, Vec3 q, Screen& a, Screen& b) {
+    const double limit = camera.distance - kNearest;  // z beyond this is too near
     if (p.z > limit && q.z > limit) return false;
     if (p.z > limit) p = p + ((limit - p.z) / (q.z - p.z)) * (q - p);
     if (q.z > limit) q = q + ((limit - q.z) / (p.z - q.z)) * (p - q);
-    a = toScreen(viewer, p);
-    b = toScreen(viewer, q);
+    a = camera.toScreen(p);
+    b = camera.toScreen(q);
     return std::isfinite(a.x + a.y + b.x + b.y);
 }
 
@@ -178,10 +236,9 @@ void drawLine(PixelSurface& surface, const Region& region, Screen a, Screen b, C
     }
 }
 
-ColorRef blend(ColorRef under, ColorRef over, float opacity) {
-    auto mix = [&](uint8 u, uint8 o) {
-        return static_cast<uint8>(std::lround(u + (static_cast<float>(o) - u) * opacity));
-    };
+// opacity in 256ths.
+ColorRef blend(ColorRef under, ColorRef over, int opacity) {
+    auto mix = [&](uint8 u, uint8 o) { return static_cast<uint8>(u + (((o - u) * opacity + 128) >> 8)); };
     return rgb(mix(redOf(under), redOf(over)), mix(greenOf(under), greenOf(over)), mix(blueOf(under), blueOf(over)));
 }
 
@@ -207,11 +264,19 @@ void drawLegend(PixelSurface& surface) {
 
 }  // namespace
 
+double studyArrowLength(const Viewer& viewer, double width) {
+    const double part = kArrowPart * viewer.size;
+    const double widths = kArrowWidths * std::fabs(width);
+    return widths > 0.0 && widths < part ? widths : part;
+}
+
 bool drawStudyMarks(PixelSurface& surface, const Viewer& viewer, std::span<const RibbonSample> samples,
                     const FrameAt& at, StudyMarks marks, StudyScratch& scratch) {
+    const double width = samples.empty() ? 0.0 : length(samples[0].edge - samples[0].point);
     const bool circleDrawn = std::fabs(at.kappa) >= minCurvature && std::isfinite(at.kappa);
     if (!marks.any() || surface.width <= 0 || surface.height <= 0) return !marks.circle || circleDrawn;
-    const double arrow = kArrowPart * viewer.size;
+    const double arrow = studyArrowLength(viewer, width);
+    const Camera camera(viewer);
     // The marks as view-space segments: three arrows (a shaft and two barbs
     // each), the circle as 128 chords, the plane's square as its outline.
     constexpr int kChords = 128;
@@ -223,7 +288,7 @@ bool drawStudyMarks(PixelSurface& surface, const Viewer& viewer, std::span<const
     Segment segments[9 + kChords];
     int count = 0;
     auto add = [&](const Vec3& p, const Vec3& q, ColorRef color, int thickness) {
-        segments[count++] = {toView(viewer, p), toView(viewer, q), color, thickness};
+        segments[count++] = {camera.toView(p), camera.toView(q), color, thickness};
     };
     if (marks.frame) {
         const Vec3 axes[3] = {at.tangent, at.normal, at.binormal};
@@ -250,11 +315,11 @@ bool drawStudyMarks(PixelSurface& surface, const Viewer& viewer, std::span<const
     for (int k = 0; k < 4; ++k) {
         const double u = (k == 0 || k == 3) ? -arrow : arrow;
         const double v = (k < 2) ? -arrow : arrow;
-        square[k] = toView(viewer, at.point + (u * at.tangent + v * at.normal));
+        square[k] = camera.toView(at.point + (u * at.tangent + v * at.normal));
     }
     Screen squareOnScreen[4];
     bool squareShown = marks.plane;
-    for (int k = 0; k < 4 && squareShown; ++k) squareShown = drawable(viewer, square[k], squareOnScreen[k]);
+    for (int k = 0; k < 4 && squareShown; ++k) squareShown = camera.drawable(square[k], squareOnScreen[k]);
 
     // The region: every mark's pixels, a few pixels round.
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
@@ -267,7 +332,7 @@ bool drawStudyMarks(PixelSurface& surface, const Viewer& viewer, std::span<const
     Screen ends[2 * (9 + kChords)];
     bool shown[9 + kChords];
     for (int k = 0; k < count; ++k) {
-        shown[k] = segmentOnScreen(viewer, segments[k].p, segments[k].q, ends[2 * k], ends[2 * k + 1]);
+        shown[k] = segmentOnScreen(camera, segments[k].p, segments[k].q, ends[2 * k], ends[2 * k + 1]);
         if (shown[k]) {
             cover(ends[2 * k]);
             cover(ends[2 * k + 1]);
@@ -284,7 +349,7 @@ bool drawStudyMarks(PixelSurface& surface, const Viewer& viewer, std::span<const
         const size_t cells = static_cast<size_t>(region.x1 - region.x0) * (region.y1 - region.y0);
         if (scratch.nearness.size() < cells) scratch.nearness.resize(cells);
         region.nearness = scratch.nearness.data();
-        fillRibbonNearness(region, viewer, samples);
+        fillRibbonNearness(region, camera, samples);
         if (squareShown) {
             fillConvex(region, squareOnScreen, [&](int x, int y, float n) {
                 if (!seen(region, x, y, n)) return;

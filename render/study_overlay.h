@@ -33,12 +33,16 @@ struct StudyScratch {
     std::vector<float> nearness;
 };
 
+// The arrows' length: 0.3 of the viewer's size, but no more than ten
+// widths of the band (a long ribbon's view is large, its curve's turns are
+// not).
+double studyArrowLength(const Viewer& viewer, double width);
+
 // Draws the marks at `at` onto a picture of the ribbon `samples` seen
 // through `viewer` (the picture the rendering pass left in `surface`): each
 // pixel of a mark is drawn unless the ribbon is nearer the eye there. The
-// arrows are 0.3 of the viewer's size long; the plane's square is as wide
-// as two arrows. Returns false when the circle was asked for but skipped
-// (|κ| below minCurvature).
+// plane's square is as wide as two arrows. Returns false when the circle
+// was asked for but skipped (|κ| below minCurvature).
 bool drawStudyMarks(PixelSurface& surface, const Viewer& viewer, std::span<const RibbonSample> samples,
                     const FrameAt& at, StudyMarks marks, StudyScratch& scratch);
 
