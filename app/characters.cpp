@@ -1,4 +1,5 @@
 #include "app/app_state.h"
+#include "app/command_extension.h"
 #include "app/shell_actions.h"
 #include "app/window_handlers.h"
 #include "curve/curve_params.h"
@@ -48,7 +49,9 @@ void onChar(WindowHandle window, uint16 character) {
             flipLight();
             appState.redrawFlag = 1;
             break;
-        default: break;  // not a key of the program
+        default:  // not a key of the classic program: perhaps of an addition
+            if (CommandExtension* extension = commandExtension()) extension->onExtraCharacter(window, character);
+            break;
     }
 }
 

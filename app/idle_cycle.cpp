@@ -1,6 +1,7 @@
 #include "app/idle_cycle.h"
 
 #include "app/app_state.h"
+#include "app/command_extension.h"
 #include "curve/curve_params.h"
 #include "curve/ribbon_builder.h"
 #include "render/window_bitmap.h"
@@ -26,6 +27,7 @@ void idleCycle(WindowHandle window) {
     if (appState.canvas != nullptr) {
         appState.canvas->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon,
                                      ribbonArrays.ladder, curveParams.numSteps);
+        if (CommandExtension* extension = commandExtension()) extension->onFrameShown(window);
     }
     appState.rebuildFlag = 0;
     appState.redrawFlag = 0;

@@ -64,7 +64,19 @@ constexpr uint16 lastRecentFile = 163;
 constexpr uint16 firstGalleryCurve = 170;  // Types > Gallery: one per shipped curve file
 constexpr uint16 lastGalleryCurve = 229;
 
+// The curve studied: its numbers, the panel of the point s*, and what is
+// drawn at s*.
+constexpr uint16 showCurveNumbers = 240;  // File
+constexpr uint16 studyFrame = 241;        // View
+constexpr uint16 showFrameArrows = 242;   // View > Show
+constexpr uint16 showOsculatingCircle = 243;
+constexpr uint16 showOsculatingPlane = 244;
+constexpr uint16 showIndicatrices = 245;
+constexpr uint16 lastStudyCommand = 249;
+
 // Whether the command is one of those added after the classic ones.
-constexpr bool isAddedCommand(uint16 id) { return id >= customCurve && id <= lastGalleryCurve; }
+constexpr bool isAddedCommand(uint16 id) {
+    return (id >= customCurve && id <= lastGalleryCurve) || (id >= showCurveNumbers && id <= lastStudyCommand);
+}
 
 }  // namespace vx::cmd

@@ -14,6 +14,44 @@ std::string numberText(double value) {
     return std::string(text, result.ptr);
 }
 
+std::string shortNumber(double value, int digits) {
+    if (!std::isfinite(value)) return numberText(value);
+    char text[48];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+    return std::string(text, result.ptr);
+}
+
+std::string curveNumbersReport(const CurveNumbers& n) {
+    const double turns = n.totalCurvature / (2.0 * std::numbers::pi);
+    std::string out;
+    out += "Samples: " + std::to_string(n.samples) + "\n";
+    out += "Length L = (n - 1) h: " + shortNumber(n.length, 6) + "\n";
+    out += "Total curvature, the integral of |\u03BA| ds: " + shortNumber(n.totalCurvature) + " = " +
+           shortNumber(turns) + " \u00D7 2\u03C0\n";
+    if (n.closed) {
+        out += turns >= 2.0 ? "  at least 4\u03C0, as a knotted closed curve needs (F\u00E1ry-Milnor)\n"
+                            : "  under 4\u03C0: by F\u00E1ry-Milnor this closed curve is not knotted\n";
+    } else {
+        out += "  a closed curve would need at least 2\u03C0 (Fenchel)\n";
+    }
+    out += "Total torsion, the integral of \u03C4 ds: " + shortNumber(n.totalTorsion) + "\n";
+    out += "Closure gap |r(L) - r(0)|: " + shortNumber(100.0 * n.closureGap, 3) + " % of the size " +
+           shortNumber(n.size) + (n.closed ? " (closed)\n" : " (open)\n");
+    out += "Frame mismatch |T(L) - T(0)| + |N(L) - N(0)|: " + shortNumber(n.frameMismatch, 3) + "\n";
+    if (n.closed && n.linkingFound) {
+        out += "Linking number of the band's edges Lk = " + std::to_string(n.linking) + "\n";
+        out += "Twist Tw = " + shortNumber(n.twist) + ", writhe Wr = Lk - Tw = " + shortNumber(n.writhe) + "\n";
+    } else if (n.closed) {
+        out += "Linking number: no projection tried was generic\n";
+    }
+    if (n.edgesCloserThanWidth) {
+        out += "The band comes within " + shortNumber(n.edgeClearance, 2) +
+               " of its width of itself: it passes through itself";
+        out += n.closed ? ", and Lk counts its edges as drawn\n" : "\n";
+    }
+    return out;
+}
+
 namespace {
 
 void line(std::string& out, const char* name, const std::string& value) {

@@ -12,6 +12,14 @@ namespace vx {
 // "-inf" and "nan" as such).
 std::string numberText(double value);
 
+// The same to `digits` significant digits, for reading rather than for
+// reading back.
+std::string shortNumber(double value, int digits = 4);
+
+// The curve's numbers as a person reads them, a line each, with the
+// theorems they try out: what File > Show Curve Numbers and the panel show.
+std::string curveNumbersReport(const CurveNumbers& numbers);
+
 // The curve's numbers as "name value" lines, in this order:
 //   samples length total_curvature total_curvature_turns total_torsion size
 //   closure_gap frame_mismatch edge_clearance edges_closer_than_width closed

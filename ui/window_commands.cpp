@@ -1,6 +1,8 @@
 #include "ui/window_commands.h"
 
 #include <QDialog>
+#include <QMainWindow>
+#include <span>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/window/window_backend.h"
@@ -8,6 +10,12 @@
 #include "ui/custom_curve_dialog.h"
 #include "ui/export_dialogs.h"
 #include "ui/set_values_dialog.h"
+#include "ui/study_panel.h"
+#include "app/app_state.h"
+#include "curve/curve_params.h"
+#include "curve/ribbon_builder.h"
+#include "platform/window/window.h"
+#include "study/numbers_text.h"
 
 namespace vx {
 
@@ -30,8 +38,64 @@ void wakeMessageLoop() {
     if (backend != nullptr) backend->noteActivity();
 }
 
+namespace {
+
+StudiedRibbon lastBuild() {
+    StudiedRibbon ribbon;
+    if (ribbonArrays.ribbon != nullptr) {
+        ribbon.samples = {ribbonArrays.ribbon, static_cast<size_t>(ribbonArrays.ribbonCount)};
+    }
+    ribbon.stepSize = curveParams.stepSize;
+    ribbon.width = curveParams.width;
+    return ribbon;
+}
+
+void askForFrame() {
+    appState.redrawFlag = 1;
+    wakeMessageLoop();
+}
+
+}  // namespace
+
 void WindowCommands::startUp(WindowHandle window, const std::string& fileToOpen) {
     curveFiles.startUp(window, fileToOpen);
+    if (auto* frame = qobject_cast<QMainWindow*>(dialogParent(window))) study = new StudyPanel(frame, askForFrame);
+}
+
+bool WindowCommands::onExtraCharacter(WindowHandle, uint16 character) {
+    if (study == nullptr || (character != '[' && character != ']')) return false;
+    study->follow(lastBuild());
+    study->step(character == '[' ? -1 : 1);
+    return true;
+}
+
+void WindowCommands::onFrameShown(WindowHandle window) {
+    if (study == nullptr || (!study->isVisible() && !study->marks().any() && !study->indicatricesShown())) return;
+    study->follow(lastBuild());
+    if (!study->marks().any() && !study->indicatricesShown()) return;
+    DcHandle dc = getDC(window);
+    if (dc == nullptr) return;
+    study->drawMarks(window->surface, theViewer);
+    releaseDC(window, dc);
+}
+
+void WindowCommands::toggleMark(WindowHandle window, uint16 commandId) {
+    StudyMarks marks = study->marks();
+    bool on = false;
+    switch (commandId) {
+        case cmd::showFrameArrows: on = marks.frame = !marks.frame; break;
+        case cmd::showOsculatingCircle: on = marks.circle = !marks.circle; break;
+        case cmd::showOsculatingPlane: on = marks.plane = !marks.plane; break;
+        case cmd::showIndicatrices:
+            on = !study->indicatricesShown();
+            study->setIndicatricesShown(on);
+            break;
+        default: return;
+    }
+    if (commandId != cmd::showIndicatrices) study->setMarks(marks);
+    study->follow(lastBuild());
+    checkMenuItem(getMenu(window), commandId, on ? MenuCheck::Checked : MenuCheck::Unchecked);
+    askForFrame();
 }
 
 bool WindowCommands::onExtraCommand(WindowHandle window, uint16 commandId) {
@@ -46,6 +110,24 @@ bool WindowCommands::onExtraCommand(WindowHandle window, uint16 commandId) {
         case cmd::copyPicture: copyPictureFromWindow(window); return true;
         case cmd::saveAnimation: saveAnimationFromWindow(window); return true;
         case cmd::exportMesh: exportMeshFromWindow(window); return true;
+        case cmd::showCurveNumbers: {
+            const StudiedRibbon ribbon = lastBuild();
+            const std::string report =
+                curveNumbersReport(curveNumbers(ribbon.samples, frameProfile(ribbon.samples, ribbon.stepSize, ribbon.width)));
+            messageBox(window, report.c_str(), "Curve Numbers", mbOk | mbIconInformation);
+            return true;
+        }
+        case cmd::studyFrame:
+            if (study == nullptr) return true;
+            study->follow(lastBuild());
+            study->open();
+            return true;
+        case cmd::showFrameArrows:
+        case cmd::showOsculatingCircle:
+        case cmd::showOsculatingPlane:
+        case cmd::showIndicatrices:
+            if (study != nullptr) toggleMark(window, commandId);
+            return true;
         default: return false;
     }
 }

@@ -9,18 +9,30 @@ class QWidget;
 
 namespace vx {
 
+class StudyPanel;
+
 // The window's answer to the commands beyond the classic menu: each opens
 // its dialog over the main window and applies the result through app/'s
 // actions.
 class WindowCommands final : public CommandExtension {
 public:
     bool onExtraCommand(WindowHandle window, uint16 commandId) override;
+    // '[' and ']' move s* one sample back and on.
+    bool onExtraCharacter(WindowHandle window, uint16 character) override;
+    // The study panel follows the ribbon shown, and the marks at s* go onto
+    // the picture; with the panel closed and nothing shown, nothing happens.
+    void onFrameShown(WindowHandle window) override;
 
     // Once the main window is shown, before the loop: the commands' own
     // menus and files; `fileToOpen` is the command line's curve file, if any.
     void startUp(WindowHandle window, const std::string& fileToOpen);
 
     CurveFiles curveFiles;
+    // The panel of the point s*, made with the main window's frame.
+    StudyPanel* study = nullptr;
+
+private:
+    void toggleMark(WindowHandle window, uint16 commandId);
 };
 
 // The Qt frame of the program's main window, the parent of every dialog;
