@@ -57,7 +57,10 @@ CurveNumbers curveNumbers(std::span<const RibbonSample> samples, const FrameProf
     numbers.closureGap = numbers.size > 0.0 ? gap / numbers.size : 0.0;
     numbers.frameMismatch = length(last.tangent - first.tangent) + length(last.normal - first.normal);
     numbers.closed = n >= 3 && numbers.size > 0.0 && numbers.closureGap < closedBelow;
-    numbers.edgeClearance = edgeClearance(samples, profile, numbers.closed);
+    // A band whose two ends meet (within a width) does not pass through
+    // itself there: its ends count as neighbours.
+    const bool endsMeet = numbers.closed || (n >= 3 && gap < std::fabs(profile.width));
+    numbers.edgeClearance = edgeClearance(samples, profile, endsMeet);
     numbers.edgesCloserThanWidth = numbers.edgeClearance < closerBelow;
     if (!numbers.closed) return numbers;
     std::vector<Vec3> curve, edge;

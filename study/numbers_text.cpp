@@ -29,7 +29,7 @@ std::string curveNumbersReport(const CurveNumbers& n) {
     out += "Total curvature, the integral of |\u03BA| ds: " + shortNumber(n.totalCurvature) + " = " +
            shortNumber(turns) + " \u00D7 2\u03C0\n";
     if (n.closed) {
-        out += turns >= 2.0 ? "  at least 4\u03C0, as a knotted closed curve needs (F\u00E1ry-Milnor)\n"
+        out += turns > 2.0 ? "  above 4\u03C0, which every knotted closed curve exceeds (F\u00E1ry-Milnor)\n"
                             : "  under 4\u03C0: by F\u00E1ry-Milnor this closed curve is not knotted\n";
     } else {
         out += "  a closed curve would need at least 2\u03C0 (Fenchel)\n";
@@ -45,8 +45,8 @@ std::string curveNumbersReport(const CurveNumbers& n) {
         out += "Linking number: no projection tried was generic\n";
     }
     if (n.edgesCloserThanWidth) {
-        out += "The band comes within " + shortNumber(n.edgeClearance, 2) +
-               " of its width of itself: it passes through itself";
+        out += "The band comes as near as " + shortNumber(n.edgeClearance, 2) +
+               " of its width to itself: it passes through itself";
         out += n.closed ? ", and Lk counts its edges as drawn\n" : "\n";
     }
     return out;

@@ -87,6 +87,9 @@ void ProfileChart::setProfile(const FrameProfile& profile) {
     const double length = profile.samples.empty() ? 1.0 : profile.samples.back().s;
     axisS_->setRange(0.0, length > 0.0 ? length : 1.0);
     axisValue_->setRange(low_, high_);
+    axisValue_->applyNiceNumbers();
+    low_ = axisValue_->min();
+    high_ = axisValue_->max();
 }
 
 void ProfileChart::setMarker(double s) { marker_->replace(QList<QPointF>{QPointF(s, low_), QPointF(s, high_)}); }

@@ -91,7 +91,7 @@ StudyPanel::StudyPanel(QMainWindow* frame, std::function<void()> redraw)
     plotDock_->setObjectName("plotPane");
     plot_ = new ProfileChartView(plotDock_);
     plot_->setFocusPolicy(Qt::NoFocus);
-    plot_->setMinimumHeight(160);
+    plot_->setMinimumHeight(220);
     plot_->onPick([this](double s) {
         setSample(sampleNearest(s, profile_.stepSize, static_cast<int>(profile_.samples.size())));
     });

@@ -140,6 +140,18 @@ TEST(CurveNumbers, TightCircleIsCloserThanItsWidth) {
     EXPECT_NEAR(numbers.edgeClearance, (2 * 0.2 - 0.3) / 0.3, 0.01);
 }
 
+// A band one step short of closing (the gallery's circle) has its two ends
+// next to each other, which is no passing through itself; a band wound
+// twice round is.
+TEST(CurveNumbers, EndsThatMeetAreNoCrossing) {
+    const CurveNumbers shortOfClosing = builtRibbon({1.0, 0.0, 0.0, 0.0}, 125, 2 * pi / 125, 0.3).numbers();
+    EXPECT_FALSE(shortOfClosing.closed);
+    EXPECT_FALSE(shortOfClosing.edgesCloserThanWidth);
+    const CurveNumbers twice = builtRibbon({1.0, 0.0, 0.0, 0.0}, 2001, 2 * pi / 1000, 0.3).numbers();
+    EXPECT_TRUE(twice.edgesCloserThanWidth);
+    EXPECT_LT(twice.edgeClearance, 0.1);
+}
+
 // Two round rings: linked once, either way round, and not linked.
 TEST(LinkingNumber, RingsLinkOnceOrNotAtAll) {
     auto ring = [](Vec3 centre, Vec3 u, Vec3 v, bool reversed) {
