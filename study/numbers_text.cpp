@@ -1,24 +1,60 @@
 #include "study/numbers_text.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 namespace vx {
 
+namespace {
+
+#if !defined(__cpp_lib_to_chars)
+// Where the library has no to_chars of a double (the browser's), printf's
+// text with the decimal point of the C locale whatever the current one's.
+std::string printed(double value, int digits) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    std::string out(text);
+    const char* point = std::localeconv()->decimal_point;
+    if (point != nullptr && std::string(point) != ".") {
+        const std::size_t at = out.find(point);
+        if (at != std::string::npos) out.replace(at, std::strlen(point), ".");
+    }
+    return out;
+}
+#endif
+
+}  // namespace
+
 std::string numberText(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+#if defined(__cpp_lib_to_chars)
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
+#else
+    for (int digits = 15; digits < 17; ++digits) {
+        const std::string text = printed(value, digits);
+        if (std::strtod(text.c_str(), nullptr) == value) return text;
+    }
+    return printed(value, 17);
+#endif
 }
 
 std::string shortNumber(double value, int digits) {
     if (!std::isfinite(value)) return numberText(value);
+#if defined(__cpp_lib_to_chars)
     char text[48];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
     return std::string(text, result.ptr);
+#else
+    return printed(value, digits);
+#endif
 }
 
 std::string curveNumbersReport(const CurveNumbers& n) {
