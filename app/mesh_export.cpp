@@ -1,8 +1,5 @@
 #include "app/mesh_export.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
 
 #include "app/app_state.h"
@@ -56,19 +53,22 @@ ExportOutcome exportMesh(const std::string& path, const MeshSettings& settings, 
         case MeshFormat::ObjWithMaterials: {
             const std::string mtl = materialPathFor(path);
             if (mtl == path) return failed("cannot export the mesh: " + path + " would be its own material file");
-            struct stat existing {};
-            const bool mtlExisted = ::stat(mtl.c_str(), &existing) == 0;
+            // The two files are one output: both are in place, or neither
+            // is touched.
+            FileBatch together;
             const FaceColors colors = currentFaceColors();
             ExportOutcome outcome = writeExport(
                 mtl, "materials", [&](std::FILE* out, std::string&, bool&) { return writeRibbonMtl(out, colors); },
-                fault);
+                fault, &together);
             if (!outcome.written()) return outcome;
             const std::string library = baseName(mtl);
             outcome = writeExport(
                 path, "mesh",
                 [&](std::FILE* out, std::string&, bool&) { return writeRibbonObjWithMaterials(out, ribbon, library); },
-                fault);
-            if (!outcome.written() && !mtlExisted) ::unlink(mtl.c_str());
+                fault, &together);
+            if (!outcome.written()) return outcome;
+            const WriteOutcome committed = together.commit(fault);
+            if (!committed.ok) return failed("could not write the mesh to " + path + ": " + committed.reason);
             return outcome;
         }
         case MeshFormat::SolidStl: {

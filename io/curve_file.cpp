@@ -548,7 +548,7 @@ WriteOutcome writeCurveFile(const std::string& path, const CurveFileRecord& reco
     std::string text;
     CurveFileError error;
     if (!formatCurveFile(record, text, error)) {
-        return WriteOutcome{false, error.field + " " + error.reason};
+        return WriteOutcome{false, error.field + " " + error.reason, {}};
     }
     return writeFileWhole(
         path, [&text](std::FILE* out) { return std::fwrite(text.data(), 1, text.size(), out) == text.size(); },

@@ -37,19 +37,19 @@ constexpr int showNormal = 1;
 AllocationSite failingSite = AllocationSite::WindowBitmapObject;
 bool refuseFailingSite(AllocationSite site) { return site != failingSite; }
 
+// Every output goes through the one writer: a file is replaced whole, and
+// standard output (by any of its names) or a pipe is written through.
 bool writeOutput(const std::string& name, const char* what, bool (*write)(std::FILE*, const void*),
                  const void* data) {
-    if (name == "-") {
-        if (write(stdout, data) && std::fflush(stdout) == 0) return true;
-        std::fprintf(stderr, "volutrix-render: could not write the %s to standard output\n", what);
-        return false;
-    }
     const WriteOutcome outcome = writeFileWhole(name, [&](std::FILE* out) { return write(out, data); });
-    if (!outcome.ok) {
+    if (outcome.ok) return true;
+    if (name == "-") {
+        std::fprintf(stderr, "volutrix-render: could not write the %s to standard output\n", what);
+    } else {
         std::fprintf(stderr, "volutrix-render: could not write the %s to %s: %s\n", what, name.c_str(),
                      outcome.reason.c_str());
     }
-    return outcome.ok;
+    return false;
 }
 
 // The picture output: the window's own surface, or (with none) the client
