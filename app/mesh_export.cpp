@@ -49,6 +49,12 @@ ExportOutcome failed(const std::string& message) { return ExportOutcome{ExportOu
 ExportOutcome exportMesh(const std::string& path, const MeshSettings& settings, const WriteFault& fault) {
     const RibbonView ribbon = currentRibbon();
     if (ribbon.count < 2) return failed("cannot export the mesh: the ribbon has no rungs (fewer than 2 samples)");
+    // A coordinate that is not finite is no shape a program could read.
+    if (settings.format == MeshFormat::ObjWithMaterials) {
+        if (const std::string problem = objCoordinateProblem(ribbon); !problem.empty()) {
+            return failed("cannot export the mesh: " + problem);
+        }
+    }
     switch (settings.format) {
         case MeshFormat::ObjWithMaterials: {
             const std::string mtl = materialPathFor(path);
@@ -78,6 +84,10 @@ ExportOutcome exportMesh(const std::string& path, const MeshSettings& settings, 
             }
             if (!(settings.scale > 0.0) || !std::isfinite(settings.scale)) {
                 return failed("cannot export the mesh: the scale must be above 0 millimetres per unit");
+            }
+            if (const std::string problem = stlCoordinateProblem(ribbon, thickness, settings.scale);
+                !problem.empty()) {
+                return failed("cannot export the mesh: " + problem);
             }
             return writeExport(
                 path, "solid",

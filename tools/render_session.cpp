@@ -202,7 +202,12 @@ bool writeOutputs(WindowHandle window, const RenderOptions& options) {
     if (!options.objFile.empty() && options.mtl) {
         ok = writeMesh(options.objFile, MeshFormat::ObjWithMaterials, options) && ok;
     } else if (!options.objFile.empty()) {
-        ok = writeOutput(options.objFile, "mesh", objOf, &ribbon) && ok;
+        if (const std::string problem = objCoordinateProblem(ribbon); !problem.empty()) {
+            std::fprintf(stderr, "volutrix-render: cannot export the mesh: %s\n", problem.c_str());
+            ok = false;
+        } else {
+            ok = writeOutput(options.objFile, "mesh", objOf, &ribbon) && ok;
+        }
     }
     ok = writeMesh(options.stlFile, MeshFormat::SolidStl, options) && ok;
     ok = writeMesh(options.glbFile, MeshFormat::Glb, options) && ok;
