@@ -91,6 +91,7 @@ private:
 struct Budgeted {
     int fd = -1;
     long long left = -1;  // -1: no limit
+    int error = 0;        // why the first write that failed did: an encoder may lose errno
 };
 
 ssize_t budgetedWrite(void* cookie, const char* data, size_t size) {
@@ -109,6 +110,7 @@ ssize_t budgetedWrite(void* cookie, const char* data, size_t size) {
     if (sink->left >= 0) sink->left -= static_cast<long long>(done);
     // A short count marks the stream as failed; errno keeps the reason.
     if (overBudget && done == allowed) errno = ENOSPC;
+    if (done < size && sink->error == 0) sink->error = errno != 0 ? errno : EIO;
     if (done == 0 && size > 0) return -1;
     return static_cast<ssize_t>(done);
 }
@@ -146,6 +148,7 @@ bool writeThrough(int fd, const ContentWriter& write, const WriteFault& fault, i
         error = errno != 0 ? errno : EIO;
     }
     std::fclose(out);  // the descriptor is the caller's to close
+    if (!ok && sink.error != 0) error = sink.error;
     if (!ok && error == 0) error = EIO;
     return ok;
 }
