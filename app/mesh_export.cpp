@@ -97,6 +97,9 @@ ExportOutcome exportMesh(const std::string& path, const MeshSettings& settings, 
                 fault);
         }
         case MeshFormat::Glb: {
+            if (const std::string problem = glbCoordinateProblem(ribbon); !problem.empty()) {
+                return failed("cannot export the mesh: " + problem);
+            }
             const FaceColors colors = currentFaceColors();
             return writeExport(
                 path, "mesh",

@@ -499,6 +499,14 @@ std::size_t firstByteAfterDocument(std::string_view text) {
     return std::string_view::npos;
 }
 
+// The file as it was before a read and after it: the same size and the
+// same times of its last change.
+bool unchanged(const struct stat& before, const struct stat& after) {
+    return before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+           before.st_mtim.tv_nsec == after.st_mtim.tv_nsec && before.st_ctim.tv_sec == after.st_ctim.tv_sec &&
+           before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+}
+
 // "line 3, column 7 (byte 41)", counting from 1, for a byte of the text.
 std::string bytePlace(const std::string& text, std::size_t at) {
     std::size_t line = 1;
@@ -595,30 +603,43 @@ CurveFileRead readCurveFile(const std::string& path) {
         read.error = {"", "is not a regular file"};
         return read;
     }
-    // Read once, whole, into memory, and parsed from there: a file rewritten
-    // meanwhile gives one version or the other, never a mix. At most one
-    // byte over the limit is read: a larger file is refused without reading
-    // the rest.
+    // Read whole into memory, and parsed from there. A file written in
+    // place while it is read (by a program that does not replace it whole)
+    // could give the start of one version and the end of another: a read
+    // during which the file changed is read again, and refused if it keeps
+    // changing. At most one byte over the limit is read: a larger file is
+    // refused without reading the rest.
     std::string text;
-    char chunk[65536];
-    int readErrno = 0;
-    while (text.size() <= curveFileSizeLimit) {
-        const std::size_t want = std::min(sizeof chunk, curveFileSizeLimit + 1 - text.size());
-        const ssize_t got = ::read(fd, chunk, want);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            readErrno = errno;
-            break;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        text.clear();
+        int readErrno = 0;
+        if (::lseek(fd, 0, SEEK_SET) != 0) readErrno = errno;
+        char chunk[65536];
+        while (readErrno == 0 && text.size() <= curveFileSizeLimit) {
+            const std::size_t want = std::min(sizeof chunk, curveFileSizeLimit + 1 - text.size());
+            const ssize_t got = ::read(fd, chunk, want);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) readErrno = errno;
+            if (got <= 0) break;
+            text.append(chunk, static_cast<std::size_t>(got));
         }
-        if (got == 0) break;
-        text.append(chunk, static_cast<std::size_t>(got));
+        if (readErrno != 0) {
+            ::close(fd);
+            read.error = {"", std::string("cannot be read: ") + std::strerror(readErrno)};
+            return read;
+        }
+        struct stat after = entry;
+        ::fstat(fd, &after);
+        if (unchanged(entry, after) && (text.size() > curveFileSizeLimit ||
+                                        text.size() == static_cast<std::size_t>(after.st_size))) {
+            ::close(fd);
+            return parseCurveFile(text);
+        }
+        entry = after;
     }
     ::close(fd);
-    if (readErrno != 0) {
-        read.error = {"", std::string("cannot be read: ") + std::strerror(readErrno)};
-        return read;
-    }
-    return parseCurveFile(text);
+    read.error = {"", "changed each time it was read: it is being written; open it again once it is saved"};
+    return read;
 }
 
 WriteOutcome writeCurveFile(const std::string& path, const CurveFileRecord& record, WriteFault fault) {

@@ -138,25 +138,26 @@ tinygltf::Model modelOf(const RibbonView& ribbon, const FaceColors& colors) {
 
 }  // namespace
 
-bool writeRibbonGlb(std::FILE* out, const RibbonView& ribbon, const FaceColors& colors, std::string& error) {
-    if (ribbon.count < 2 || ribbon.samples == nullptr) {
-        error = "the ribbon has no rungs";
-        return false;
-    }
-    // Positions are held as floats; a binormal that is not finite gives no
-    // unit normal.
+std::string glbCoordinateProblem(const RibbonView& ribbon) {
     for (int i = 0; i < ribbon.count; ++i) {
         const RibbonSample& s = ribbon.samples[i];
         const std::string sample = "sample " + std::to_string(i);
         for (std::string problem : {coordinateProblem(s.point, sample + "'s point", CoordinateType::Float),
                                     coordinateProblem(s.edge, sample + "'s edge", CoordinateType::Float),
                                     coordinateProblem(s.binormal, sample + "'s binormal", CoordinateType::Double)}) {
-            if (!problem.empty()) {
-                error = problem;
-                return false;
-            }
+            if (!problem.empty()) return problem;
         }
     }
+    return {};
+}
+
+bool writeRibbonGlb(std::FILE* out, const RibbonView& ribbon, const FaceColors& colors, std::string& error) {
+    if (ribbon.count < 2 || ribbon.samples == nullptr) {
+        error = "the ribbon has no rungs";
+        return false;
+    }
+    error = glbCoordinateProblem(ribbon);
+    if (!error.empty()) return false;
     try {
         const tinygltf::Model model = modelOf(ribbon, colors);
         std::ostringstream stream;

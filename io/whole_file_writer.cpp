@@ -338,6 +338,9 @@ WriteOutcome FileBatch::commit(const WriteFault& fault) {
         staged.temporary = linkBeside(procName(staged.descriptor), staged.target, AT_SYMLINK_FOLLOW, error);
         ::close(staged.descriptor);
         staged.descriptor = -1;
+        // Held signals reach this thread later; another thread may take one
+        // now, and its handler removes what is named here.
+        if (!staged.temporary.empty()) notePending(staged.temporary);
         if (staged.temporary.empty()) {
             const std::string target = staged.target;
             discard();
@@ -355,11 +358,14 @@ WriteOutcome FileBatch::commit(const WriteFault& fault) {
         if (count > 1 && existed[k]) {
             int ignored = 0;
             kept[k] = linkBeside(staged_[k].target, staged_[k].target, 0, ignored);
+            if (!kept[k].empty()) notePending(kept[k]);  // a second name only: removing it loses nothing
         }
     }
     const auto dropKept = [&] {
         for (const std::string& name : kept) {
-            if (!name.empty()) ::unlink(name.c_str());
+            if (name.empty()) continue;
+            ::unlink(name.c_str());
+            clearPending(name);
         }
     };
     for (std::size_t k = 0; k < count; ++k) {
@@ -373,6 +379,7 @@ WriteOutcome FileBatch::commit(const WriteFault& fault) {
         for (std::size_t j = 0; j < k; ++j) {
             if (!kept[j].empty()) {
                 ::rename(kept[j].c_str(), staged_[j].target.c_str());
+                clearPending(kept[j]);
                 kept[j].clear();
             } else if (!existed[j]) {
                 ::unlink(staged_[j].target.c_str());

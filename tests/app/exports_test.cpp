@@ -285,10 +285,10 @@ TEST_F(ExportsTest, AMeshWithACoordinateThatIsNotFiniteIsRefusedNamingIt) {
     };
     const Case cases[] = {
         {MeshFormat::SolidStl, 1e300, "cannot export the mesh: sample 0's edge's top has x = "},
-        {MeshFormat::Glb, 1e300, ": sample 0's edge has x = "},
+        {MeshFormat::Glb, 1e300, "cannot export the mesh: sample 0's edge has x = "},
         {MeshFormat::ObjWithMaterials, 1.5e308 * 10.0, "cannot export the mesh: sample 0's edge has "},
         {MeshFormat::SolidStl, 1.5e308 * 10.0, "cannot export the mesh: sample 0's "},
-        {MeshFormat::Glb, 1.5e308 * 10.0, ": sample 0's edge has "},
+        {MeshFormat::Glb, 1.5e308 * 10.0, "cannot export the mesh: sample 0's edge has "},
     };
     startAndSettle();
     for (const Case& c : cases) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +16,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "io/curve_file.h"
 #include "tests/support/scratch_folder.h"
@@ -390,6 +395,56 @@ TEST_F(CurveFileOnDiskTest, ALinkToARegularFileIsRead) {
     const CurveFileRead read = readCurveFile(folder_.pathOf("link.volutrix"));
     ASSERT_TRUE(read.ok) << read.error.reason;
     EXPECT_EQ(read.record.name, "Trefoil");
+}
+
+// A file rewritten while it is read, in place or replaced whole, reads as
+// one version or the other, never as a mix of the two (the width of one
+// and the step size of the other); a read that keeps meeting a write is
+// refused, saying so.
+TEST_F(CurveFileOnDiskTest, AFileRewrittenWhileItIsReadGivesOneVersion) {
+    const std::string path = folder_.pathOf("racing.volutrix");
+    const auto version = [](const char* width, const char* stepSize) {
+        return std::string(R"({"version": 1, "curve": {"family": "helix"}, "numbers": {"width": )") + width +
+               R"(, "stepSize": )" + stepSize + "}}\n";
+    };
+    const std::string versions[2] = {version("0.30", "0.10"), version("0.55", "0.25")};
+    ASSERT_EQ(versions[0].size(), versions[1].size());
+    { std::ofstream(path, std::ios::binary) << versions[0]; }
+    std::atomic<bool> done{false};
+    std::atomic<int> writes{0};
+    std::thread writer([&] {
+        for (int k = 0; !done; ++k, ++writes) {
+            const std::string& text = versions[k % 2];
+            if (k % 4 < 2) {
+                // In place, as an editor that does not replace the file does.
+                const int fd = ::open(path.c_str(), O_WRONLY);
+                if (fd >= 0) {
+                    if (::pwrite(fd, text.data(), text.size(), 0) < 0) break;
+                    ::close(fd);
+                }
+            } else {
+                writeFileWhole(path, [&](std::FILE* out) { return std::fputs(text.c_str(), out) >= 0; });
+            }
+        }
+    });
+    while (writes < 10) std::this_thread::yield();
+    int refused = 0;
+    for (int read = 0; read < 150; ++read) {
+        const CurveFileRead got = readCurveFile(path);
+        if (!got.ok) {
+            EXPECT_EQ(got.error.reason.rfind("changed each time it was read", 0), 0u) << got.error.reason;
+            ++refused;
+            continue;
+        }
+        ASSERT_TRUE(got.record.width && got.record.stepSize);
+        const bool first = *got.record.width == 0.30 && *got.record.stepSize == 0.10;
+        const bool second = *got.record.width == 0.55 && *got.record.stepSize == 0.25;
+        EXPECT_TRUE(first || second) << "width " << *got.record.width << ", step size " << *got.record.stepSize;
+    }
+    done = true;
+    writer.join();
+    RecordProperty("refused", refused);
+    EXPECT_LT(refused, 150) << "no read got through";
 }
 
 TEST_F(CurveFileOnDiskTest, AMissingFileSaysWhy) {

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlaceCase{"AWidthBeyondAFloat", "$T --width 1e300 --glb g.glb --stl g.stl; echo status $?; ls -A",
                   "volutrix-render: cannot export the mesh: sample 0's point's top has x = 3.5355339059327379e+299, "
-                  "beyond a 32-bit float\nvolutrix-render: could not write the mesh to g.glb: sample 0's edge has "
+                  "beyond a 32-bit float\nvolutrix-render: cannot export the mesh: sample 0's edge has "
                   "x = -4.0824829046386312e+299, beyond a 32-bit float\nstatus 1\n"},
         PlaceCase{"AStepSizeThatCannotBeDrawn",
                   "$T --step-size 1e200 --png p.png --save-curve k.volutrix; echo status $?; grep -c distance "
