@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "io/output_place.h"
 
@@ -35,17 +37,16 @@ constexpr int pendingSlots = 16;
 char pendingNames[pendingSlots][PATH_MAX];
 volatile std::sig_atomic_t pendingUsed[pendingSlots];
 
-int notePending(const std::string& name) {
-    if (name.size() >= PATH_MAX) return -1;
+void notePending(const std::string& name) {
+    if (name.size() >= PATH_MAX) return;
     for (int k = 0; k < pendingSlots; ++k) {
         if (pendingUsed[k] != 0) continue;
         name.copy(pendingNames[k], name.size());
         pendingNames[k][name.size()] = '\0';
         std::atomic_signal_fence(std::memory_order_seq_cst);
         pendingUsed[k] = 1;
-        return k;
+        return;
     }
-    return -1;
 }
 
 void clearPending(const std::string& name) {
@@ -182,17 +183,20 @@ std::string siblingName(const std::string& path, const std::string& suffix) {
     return folder + "." + name + "." + suffix;
 }
 
-// Six letters that differ from call to call, for names made by linking.
+// Six random letters, for names made by linking (mkstemp makes only files).
 std::string freshSuffix() {
-    static std::atomic<unsigned long> counter{0};
-    unsigned long n = static_cast<unsigned long>(::getpid()) * 2654435761UL ^
-                      static_cast<unsigned long>(std::time(nullptr)) ^ (counter.fetch_add(1) * 40503UL);
+    unsigned long long bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+        timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        bits = static_cast<unsigned long long>(now.tv_nsec) * 6364136223846793005ULL ^
+               static_cast<unsigned long long>(::getpid()) << 32 ^ static_cast<unsigned long long>(now.tv_sec);
+    }
     const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string suffix;
     for (int k = 0; k < 6; ++k) {
-        suffix += letters[n % 62];
-        n /= 62;
-        n += 0x9e3779b9UL * static_cast<unsigned long>(k + 1);
+        suffix += letters[bits % 62];
+        bits /= 62;
     }
     return suffix;
 }
@@ -348,7 +352,8 @@ WriteOutcome FileBatch::commit(const WriteFault& fault) {
         }
     }
     // With several files, each one replaced keeps a second name until all
-    // are in place, so that a rename failing half-way can put them back.
+    // are in place, so that a rename failing half-way can put them back
+    // (on a file system without hard links it cannot: the renames done stay).
     const std::size_t count = staged_.size();
     std::vector<std::string> kept(count);
     std::vector<bool> existed(count, false);
