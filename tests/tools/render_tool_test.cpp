@@ -384,7 +384,9 @@ TEST(RenderToolTest, AnInterruptedOutputLeavesNoTemporary) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal;
         EXPECT_EQ(WTERMSIG(status), signal);
-        if (signal != SIGKILL || !named) EXPECT_EQ(folder.entries(), 0) << "signal " << signal;
+        if (signal != SIGKILL || !named) {
+            EXPECT_EQ(folder.entries(), 0) << "signal " << signal;
+        }
     }
 }
 
