@@ -107,6 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "volutrix-render: --csv and --obj both write to 'out'\nstatus 2\n"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+// A writer stopped by its CPU limit (ulimit -t) in the middle of a long
+// animation ends as the limit ends it (SIGXCPU at the soft limit, SIGKILL
+// at the hard one), and leaves nothing in the folder: its temporary has no
+// name.
+INSTANTIATE_TEST_SUITE_P(
+    Limits, OutputPlaces,
+    ::testing::Values(
+        PlaceCase{"TheSoftCpuTimeLimit",
+                  "{ bash -c 'ulimit -S -t 1; exec \"$0\" --client 640x480 --frames 10000 --gif a.gif' \"$T\"; } "
+                  "2>/dev/null; echo status $?; ls -A",
+                  "status 152\n"},
+        PlaceCase{"TheHardCpuTimeLimit",
+                  "{ bash -c 'ulimit -t 1; exec \"$0\" --client 640x480 --frames 10000 --gif a.gif' \"$T\"; } "
+                  "2>/dev/null; echo status $?; ls -A",
+                  "status 137\n"}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
 // A curve file that is no regular file is refused at once, never waited on.
 INSTANTIATE_TEST_SUITE_P(
     CurveInputs, OutputPlaces,
