@@ -31,13 +31,13 @@ int descriptorNumber(std::string_view digits) {
 std::string resolvedFolderAndName(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path whole = fs::absolute(fs::path(path), error).lexically_normal();
+    const fs::path whole = fs::absolute(fs::path(path), error);
     if (error) return path;
-    const fs::path folder = whole.parent_path();
-    const fs::path name = whole.filename();
+    // The folder as the system resolves it: "link/.." is the link's target's
+    // parent, which no reading of the text alone can know.
     char resolved[PATH_MAX];
-    if (::realpath(folder.c_str(), resolved) == nullptr) return whole.string();
-    return (fs::path(resolved) / name).string();
+    if (::realpath(whole.parent_path().c_str(), resolved) == nullptr) return whole.lexically_normal().string();
+    return (fs::path(resolved) / whole.filename()).string();
 }
 
 bool sameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
