@@ -102,12 +102,14 @@ TEST_P(WriterFaults, AtEveryByteAndRenameLeaveNothingHalfWritten) {
     const std::string old = pathOf("old");
     const std::string oldBytes = "an older output, left alone\n";
     { std::ofstream(old, std::ios::binary) << oldBytes; }
-    std::vector<WriteFault> faults;
-    for (long long n = 0; n < written; ++n) faults.push_back({n, -1});
-    faults.push_back({-1, 0});
+    // The bytes go through the same stream whatever the temporary is: each
+    // byte is failed with one kind of temporary, the two kinds taking turns,
+    // and the rename with both.
     for (const bool named : {false, true}) {
-        for (WriteFault fault : faults) {
-            fault.noUnnamedTemporary = named;
+        std::vector<WriteFault> faults;
+        for (long long n = named ? 1 : 0; n < written; n += 2) faults.push_back({n, -1, named});
+        faults.push_back({-1, 0, named});
+        for (const WriteFault& fault : faults) {
             const std::string at = std::string(named ? "named" : "unnamed") + ", full after " +
                                    std::to_string(fault.failAfterBytes) + " bytes, rename " +
                                    std::to_string(fault.failAtRename);
