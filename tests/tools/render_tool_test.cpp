@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "tests/support/png_pixels.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/tools/tool_run.h"
+#include "tools/render_options.h"
 
 namespace vx::test {
 namespace {
@@ -88,6 +91,38 @@ TEST(RenderToolTest, HelpExplainsTheOptions) {
     // The commands that open a dialog of the window are not for the tool.
     EXPECT_EQ(run.out.find("File > Save Picture"), std::string::npos);
     EXPECT_EQ(run.out.find("Types > Custom Curve"), std::string::npos);
+}
+
+// The manual is made from --help, so an option missing there is missing
+// from both: every option the parser takes has an entry of its own, a line
+// that starts with it (or names it after another's, "--width X, --step-size X").
+TEST(RenderToolTest, HelpHasAnEntryForEveryOptionTheParserTakes) {
+    const ToolRun run = runTool("--help");
+    ASSERT_EQ(run.status, 0);
+    std::vector<std::string> described;
+    std::istringstream text(run.out);
+    for (std::string line; std::getline(text, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        std::istringstream entries(line);
+        for (std::string entry; std::getline(entries, entry, ',');) {
+            const std::size_t start = entry.find_first_not_of(' ');
+            if (start == std::string::npos || entry.compare(start, 2, "--") != 0) continue;
+            described.push_back(entry.substr(start, entry.find(' ', start) - start));
+        }
+    }
+    const std::vector<std::string> options = renderOptionNames();
+    ASSERT_GT(options.size(), 30u);
+    for (const std::string& option : options) {
+        // The name is the parser's own: it is no unknown option.
+        RenderOptions parsed;
+        std::string error;
+        const char* argv[] = {"volutrix-render", option.c_str()};
+        parseRenderOptions(2, argv, parsed, error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << error;
+        EXPECT_NE(std::find(described.begin(), described.end(), option), described.end())
+            << option << " has no entry in --help";
+    }
+    EXPECT_NE(std::find(described.begin(), described.end(), "--help"), described.end());
 }
 
 TEST(RenderToolTest, ParamsPrintsTheShowCurrentParamsText) {
@@ -342,10 +377,28 @@ TEST(RenderToolTest, AFileSizeLimitFailsTheOutputAndLeavesNothing) {
     }
 }
 
-// An output interrupted by a termination or Ctrl+C leaves nothing in its
-// folder, and the program ends as the signal ends it.
+// Whether the process `child` has begun its output in `folder`: a named
+// temporary there, or a descriptor open on an unnamed one.
+bool writingIn(pid_t child, const ScratchFolder& folder, bool& named) {
+    named = folder.entries() > 0;
+    if (named) return true;
+    const std::string descriptors = "/proc/" + std::to_string(child) + "/fd";
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(descriptors, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path leadsTo = std::filesystem::read_symlink(entry->path(), error);
+        if (!error && leadsTo.string().rfind(folder.path().string() + "/", 0) == 0) return true;
+        error.clear();
+    }
+    return false;
+}
+
+// An output interrupted by a termination, Ctrl+C or any other signal that
+// ends the program (a closed pipe, an alarm, a user signal, the CPU limit)
+// leaves nothing in its folder, and the program ends as the signal ends it.
+// Killed outright, it leaves nothing either where the temporary has no name.
 TEST(RenderToolTest, AnInterruptedOutputLeavesNoTemporary) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGUSR1, SIGALRM, SIGXCPU, SIGKILL}) {
         const ScratchFolder folder;
         const std::string file = folder.pathOf("long.gif");
         const pid_t child = ::fork();
@@ -357,15 +410,17 @@ TEST(RenderToolTest, AnInterruptedOutputLeavesNoTemporary) {
                     file.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        // The temporary appears beside the output once the writing starts.
-        for (int waited = 0; waited < 2000 && folder.entries() == 0; ++waited) ::usleep(10 * 1000);
-        ASSERT_EQ(folder.entries(), 1) << "no temporary appeared";
+        bool named = false;
+        for (int waited = 0; waited < 2000 && !writingIn(child, folder, named); ++waited) ::usleep(10 * 1000);
+        ASSERT_TRUE(writingIn(child, folder, named)) << "the output never began";
         ::kill(child, signal);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal;
         EXPECT_EQ(WTERMSIG(status), signal);
-        EXPECT_EQ(folder.entries(), 0) << "signal " << signal;
+        if (signal != SIGKILL || !named) {
+            EXPECT_EQ(folder.entries(), 0) << "signal " << signal;
+        }
     }
 }
 
