@@ -19,7 +19,11 @@ struct Binned {
     std::uint32_t index;
 };
 
-std::int64_t cellOf(double v, double cell) { return static_cast<std::int64_t>(std::floor(v / cell)); }
+// Far beyond any cell a key can tell apart, clamped before it becomes an
+// integer.
+std::int64_t cellOf(double v, double cell) {
+    return static_cast<std::int64_t>(std::clamp(std::floor(v / cell), -1e15, 1e15));
+}
 
 std::uint64_t keyOf(std::int64_t x, std::int64_t y, std::int64_t z) {
     // 21 bits a coordinate; far cells that share a key are only tried in vain.

@@ -67,8 +67,8 @@ struct Grid {
     std::vector<std::uint32_t> start;  // columns * rows + 1 offsets into items
     std::vector<std::uint32_t> items;
 
-    int column(double x) const { return std::clamp(static_cast<int>((x - x0) / cell), 0, columns - 1); }
-    int row(double y) const { return std::clamp(static_cast<int>((y - y0) / cell), 0, rows - 1); }
+    int column(double x) const { return static_cast<int>(std::clamp((x - x0) / cell, 0.0, columns - 1.0)); }
+    int row(double y) const { return static_cast<int>(std::clamp((y - y0) / cell, 0.0, rows - 1.0)); }
 };
 
 template <typename Visit>

@@ -12,6 +12,7 @@
 #include "tools/command_names.h"
 #include "tools/dialog_commands.h"
 #include "tools/memory_budget.h"
+#include "ui/profile_plot.h"
 #include "app/exact_values.h"
 
 namespace vx {
@@ -403,6 +404,7 @@ bool applyPlot(std::string_view value, RenderOptions& options, std::string& erro
         error = "want a file name ending in .png or .svg";
         return false;
     }
+    if (!plotAvailable(error)) return false;
     options.plotFile = value;
     return true;
 }

@@ -54,6 +54,8 @@ void renderChart(QGraphicsScene& scene, QPainter& painter, int width, int height
 
 }  // namespace
 
+bool plotAvailable(std::string&) { return true; }
+
 bool writeProfilePlot(const FrameProfile& profile, const PlotPicture& picture, std::string& error) {
     const bool png = endsWith(picture.path, ".png");
     const bool svg = endsWith(picture.path, ".svg");

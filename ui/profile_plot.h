@@ -15,6 +15,9 @@ struct PlotPicture {
     std::optional<double> marker;  // s*, drawn as a vertical line
 };
 
+// Whether this build can draw the plot; when not, `why` says why.
+bool plotAvailable(std::string& why);
+
 // Writes the plot of `profile` whole or not at all. False with `error` when
 // it cannot (an extension neither .png nor .svg, a write that failed, or a
 // program built without the plot).

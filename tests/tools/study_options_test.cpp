@@ -84,6 +84,13 @@ TEST(StudyOptions, ProfileHoldsEverySample) {
 
 TEST(StudyOptions, PlotIsAPictureOfItsSize) {
     const std::string png = scratch("plot.png");
+#if !VOLUTRIX_HAS_PLOT
+    // Without Qt there is no chart: the option is refused, saying why.
+    const ToolRun refused = runTool("--keys 4 --plot " + png);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("built without Qt"), std::string::npos) << refused.err;
+    return;
+#endif
     const std::string svg = scratch("plot.svg");
     const ToolRun run = runTool("--keys 4 --at 5 --plot " + png + " --plot-size 320x200");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -122,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"AtOffTheCurve", "--keys 2 --at 12.5 --show frame", "--at 12.5 is off the curve, whose s runs from 0 to 12.4"},
                       Refusal{"AtNotANumber", "--keys 2 --at one", "--at"},
                       Refusal{"PlotOfNoKind", "--keys 2 --plot plot.txt", "want a file name ending in .png or .svg"},
-                      Refusal{"PlotTooSmall", "--keys 2 --plot p.png --plot-size 8x8", "each 16 to 8192"}),
+                      Refusal{"PlotTooSmall", "--keys 2 --plot-size 8x8 --plot p.png", "each 16 to 8192"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // --at alone changes no pixel; --show draws into the picture and every
