@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <cstdio>
 #include <span>
 
@@ -60,6 +61,28 @@ StudiedRibbon lastBuild() {
 void askForFrame() {
     appState.redrawFlag = 1;
     wakeMessageLoop();
+}
+
+// The curve's numbers in a box beside the picture, as Show Current Params
+// shows the parameters, but modeless: it stays open while the curve changes,
+// and the command shows the numbers of the curve of the moment in it.
+void showCurveNumbersBox(WindowHandle window) {
+    QWidget* parent = dialogParent(window);
+    if (parent == nullptr) return;
+    const StudiedRibbon ribbon = lastBuild();
+    const QString report = QString::fromStdString(
+        curveNumbersReport(curveNumbers(ribbon.samples, frameProfile(ribbon.samples, ribbon.stepSize, ribbon.width))));
+    auto* box = parent->findChild<QMessageBox*>(QStringLiteral("curveNumbersBox"));
+    if (box == nullptr) {
+        box = new QMessageBox(QMessageBox::Information, QStringLiteral("Curve Numbers"), report, QMessageBox::Ok,
+                              parent);
+        box->setObjectName("curveNumbersBox");
+        box->setModal(false);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    box->setText(report);
+    box->show();
+    box->raise();
 }
 
 }  // namespace
@@ -129,13 +152,7 @@ bool WindowCommands::onExtraCommand(WindowHandle window, uint16 commandId) {
         case cmd::copyPicture: copyPictureFromWindow(window); return true;
         case cmd::saveAnimation: saveAnimationFromWindow(window); return true;
         case cmd::exportMesh: exportMeshFromWindow(window); return true;
-        case cmd::showCurveNumbers: {
-            const StudiedRibbon ribbon = lastBuild();
-            const std::string report =
-                curveNumbersReport(curveNumbers(ribbon.samples, frameProfile(ribbon.samples, ribbon.stepSize, ribbon.width)));
-            messageBox(window, report.c_str(), "Curve Numbers", mbOk | mbIconInformation);
-            return true;
-        }
+        case cmd::showCurveNumbers: showCurveNumbersBox(window); return true;
         case cmd::studyFrame:
             if (study == nullptr) return true;
             study->follow(lastBuild());

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLineSeries>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -174,6 +175,24 @@ TEST_F(StudyPanelTest, TheNumbersArriveWhenReady) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return !panel().numbersText().isEmpty(); }, 5000));
     EXPECT_TRUE(panel().numbersText().startsWith("samples 125\nlength 12.4\n")) << panel().numbersText().toStdString();
     EXPECT_TRUE(panel().numbersText().contains("closed 0\n"));
+}
+
+// File > Show Curve Numbers: a box that stays open beside the picture, and
+// a second command brings it the numbers of the curve shown then.
+TEST_F(StudyPanelTest, TheCurveNumbersBoxReadsTheCurveShown) {
+    command(cmd::showCurveNumbers);
+    auto* box = frame()->findChild<QMessageBox*>("curveNumbersBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isModal());
+    EXPECT_TRUE(box->text().contains(QString::fromUtf8("Length L = (n - 1) h: 12.4\n"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QString::fromUtf8("1.974 \u00D7 2\u03C0")));
+    sendMessage(window, Msg::Char, '4', 0);
+    cycle();
+    command(cmd::showCurveNumbers);
+    EXPECT_EQ(frame()->findChildren<QMessageBox*>("curveNumbersBox").size(), 1);
+    EXPECT_TRUE(box->text().contains("Length L = (n - 1) h: 15.9\n")) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains("passes through itself"));
+    box->close();
 }
 
 // A screenshot of the panel, the arrows, the circle and the plot, where
