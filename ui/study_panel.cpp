@@ -40,8 +40,7 @@ QString radius(double f) { return f == 0.0 ? QStringLiteral("\u221E") : text(sho
 }  // namespace
 
 StudyPanel::StudyPanel(QMainWindow* frame, std::function<void()> redraw)
-    : QDockWidget(QStringLiteral("Study the Frame"), frame), redraw_(std::move(redraw)),
-      generation_(std::make_shared<int>(0)) {
+    : QDockWidget(QStringLiteral("Study the Frame"), frame), redraw_(std::move(redraw)) {
     setObjectName("studyPanel");
     setFocusPolicy(Qt::NoFocus);
     auto* body = new QWidget(this);
@@ -147,22 +146,31 @@ void StudyPanel::follow(const StudiedRibbon& ribbon) {
 
 void StudyPanel::startNumbers() {
     // The numbers of a long ribbon take longer than a frame: they are worked
-    // out on a copy of its samples, off the window's thread, and shown when
-    // ready unless another ribbon came meanwhile.
-    const int generation = ++*generation_;
+    // out on a copy of its samples, off the window's thread, one ribbon at a
+    // time, and shown when ready unless another ribbon came meanwhile (whose
+    // numbers are then worked out next).
     numbersText_.clear();
     numbers_->setText(QStringLiteral("Working out the curve's numbers\u2026"));
+    if (numbersRunning_) {
+        numbersStale_ = true;
+        return;
+    }
+    numbersRunning_ = true;
+    numbersStale_ = false;
     auto copy = std::make_shared<std::vector<RibbonSample>>(samples_.begin(), samples_.end());
     auto profile = std::make_shared<FrameProfile>(profile_);
-    std::weak_ptr<int> latest = generation_;
     QPointer<StudyPanel> panel(this);
-    QThreadPool::globalInstance()->start([copy, profile, latest, generation, panel] {
+    QThreadPool::globalInstance()->start([copy, profile, panel] {
         const CurveNumbers numbers = curveNumbers(*copy, *profile);
         const QString lines = text(curveNumbersLines(numbers));
         const QString report = text(curveNumbersReport(numbers));
         QMetaObject::invokeMethod(qApp, [=] {
-            const auto current = latest.lock();
-            if (panel.isNull() || !current || *current != generation) return;
+            if (panel.isNull()) return;
+            panel->numbersRunning_ = false;
+            if (panel->numbersStale_) {
+                panel->startNumbers();
+                return;
+            }
             panel->numbersText_ = lines;
             panel->numbers_->setText(report);
         }, Qt::QueuedConnection);

@@ -97,7 +97,8 @@ private:
     bool indicatrices_ = false;
     StudyScratch scratch_;
     QString numbersText_;
-    std::shared_ptr<int> generation_;  // the numbers asked for last; shared with the worker
+    bool numbersRunning_ = false;  // a worker is on the numbers of a ribbon
+    bool numbersStale_ = false;    // and another ribbon came since
 
     QTimer playTimer_;
     QElapsedTimer playClock_;

@@ -175,6 +175,14 @@ TEST_F(StudyPanelTest, TheNumbersArriveWhenReady) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return !panel().numbersText().isEmpty(); }, 5000));
     EXPECT_TRUE(panel().numbersText().startsWith("samples 125\nlength 12.4\n")) << panel().numbersText().toStdString();
     EXPECT_TRUE(panel().numbersText().contains("closed 0\n"));
+    // Another curve: its numbers replace the first's, two rebuilds in a row
+    // worked out one after the other.
+    sendMessage(window, Msg::Char, '4', 0);
+    cycle();
+    sendMessage(window, Msg::Char, 'N', 0);
+    cycle();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return panel().numbersText().startsWith("samples 240\n"); }, 5000))
+        << panel().numbersText().toStdString();
 }
 
 // File > Show Curve Numbers: a box that stays open beside the picture, and
