@@ -277,8 +277,8 @@ bool drawStudyMarks(PixelSurface& surface, const Viewer& viewer, std::span<const
     if (!marks.any() || surface.width <= 0 || surface.height <= 0) return !marks.circle || circleDrawn;
     const double arrow = studyArrowLength(viewer, width);
     const Camera camera(viewer);
-    // The marks as view-space segments: three arrows (a shaft and two barbs
-    // each), the circle as 128 chords, the plane's square as its outline.
+    // The lines as view-space segments: three arrows (a shaft and two barbs
+    // each) and the circle as 128 chords; the plane is a filled square.
     constexpr int kChords = 128;
     struct Segment {
         Vec3 p, q;
