@@ -95,7 +95,11 @@ void ProfileChart::setProfile(const FrameProfile& profile) {
 void ProfileChart::setMarker(double s) { marker_->replace(QList<QPointF>{QPointF(s, low_), QPointF(s, high_)}); }
 
 ProfileChartView::ProfileChartView(QWidget* parent) : QChartView(parent) {
+    // The view starts with a chart of its own, which it lets go of, not
+    // deletes, when given another.
+    QChart* empty = chart();
     setChart(chart_.release());
+    delete empty;
     setRenderHint(QPainter::Antialiasing);
     setObjectName("profilePlot");
 }
