@@ -1,5 +1,7 @@
 #include "io/ribbon_export.h"
 
+#include "platform/c_numbers.h"
+
 namespace vx {
 
 namespace {
@@ -11,6 +13,7 @@ bool printVec(std::FILE* out, const char* prefix, const Vec3& v) {
 }  // namespace
 
 bool writeRibbonCsv(std::FILE* out, const RibbonView& ribbon) {
+    const CNumberFormat cNumbers;
     bool ok = std::fputs("i,px,py,pz,ex,ey,ez,bx,by,bz\n", out) >= 0;
     for (int i = 0; i < ribbon.count && ok; ++i) {
         const RibbonSample& s = ribbon.samples[i];
@@ -65,11 +68,13 @@ bool printMaterial(std::FILE* out, const char* name, ColorRef color) {
 }  // namespace
 
 bool writeRibbonObj(std::FILE* out, const RibbonView& ribbon) {
+    const CNumberFormat cNumbers;
     const bool ok = writeObjHeader(out, ribbon) && writeObjVertices(out, ribbon) && writeObjFaces(out, ribbon, false);
     return ok && std::fflush(out) == 0;
 }
 
 bool writeRibbonObjWithMaterials(std::FILE* out, const RibbonView& ribbon, const std::string& materialLibrary) {
+    const CNumberFormat cNumbers;
     bool ok = writeObjHeader(out, ribbon) && std::fprintf(out, "mtllib %s\n", materialLibrary.c_str()) > 0 &&
               writeObjVertices(out, ribbon);
     for (int i = 0; i < ribbon.count && ok; ++i) ok = printVec(out, "vn", Vec3{-ribbon.samples[i].binormal.x, -ribbon.samples[i].binormal.y, -ribbon.samples[i].binormal.z});
@@ -79,6 +84,7 @@ bool writeRibbonObjWithMaterials(std::FILE* out, const RibbonView& ribbon, const
 }
 
 bool writeRibbonMtl(std::FILE* out, const FaceColors& colors) {
+    const CNumberFormat cNumbers;
     const bool ok = std::fputs("# Volutrix ribbon: the two faces\n", out) >= 0 &&
                     printMaterial(out, "front", colors.front) && printMaterial(out, "back", colors.back);
     return ok && std::fflush(out) == 0;

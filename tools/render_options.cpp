@@ -2,9 +2,8 @@
 
 #include "app/offscreen_view.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <iterator>
 #include <string_view>
 
@@ -13,6 +12,7 @@
 #include "tools/dialog_commands.h"
 #include "tools/memory_budget.h"
 #include "app/exact_values.h"
+#include "platform/c_numbers.h"
 
 namespace vx {
 
@@ -21,13 +21,11 @@ namespace {
 // A whole decimal number in [low, high], nothing before or after it.
 bool parseNumber(std::string_view text, long long low, long long high, long long& out) {
     if (text.empty() || text.size() > 20) return false;
-    const std::string copy(text);
-    const char first = copy[0];
+    const char first = text[0];
     if (!(first == '-' || (first >= '0' && first <= '9'))) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(copy.c_str(), &end, 10);
-    if (errno != 0 || end == copy.c_str() || *end != '\0') return false;
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return false;
     if (value < low || value > high) return false;
     out = value;
     return true;
@@ -51,11 +49,8 @@ bool parsePair(std::string_view text, char separator, long long low, long long h
 // A finite decimal number above 0 and at most `high`, nothing before or after it.
 bool parsePositive(std::string_view text, double high, double& out) {
     if (text.empty() || text.size() > 40) return false;
-    const std::string copy(text);
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (errno != 0 || end == copy.c_str() || *end != '\0' || !std::isfinite(value)) return false;
+    double value = 0.0;
+    if (!readDecimal(text, value) || !std::isfinite(value)) return false;
     if (!(value > 0.0) || value > high) return false;
     out = value;
     return true;
