@@ -1,5 +1,5 @@
 // The program in a locale whose decimal mark is a comma (run through
-// with_comma_locale.sh, which makes one): the window's fields, every writer
+// tests/support/with_comma_locale.sh, which makes one): the window's fields, every writer
 // and the command line still read and write "0.3", as in the C locale.
 #include <QApplication>
 #include <QDialog>
