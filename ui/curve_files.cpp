@@ -68,7 +68,8 @@ std::vector<std::string> storeRecent(const std::vector<std::string>& known, cons
     for (const std::string& entry : list) paths << QString::fromStdString(entry);
     settings.setValue(QString::fromLatin1(recentKey), paths);
     settings.sync();
-    if (settings.status() != QSettings::NoError) {
+    // A file it could not read whole (FormatError) is still written anew.
+    if (settings.status() == QSettings::AccessError) {
         problem = file.toStdString() + " cannot be written";
         return unmerged;
     }

@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <functional>
 #include <memory>
 #include <string>
@@ -322,6 +324,51 @@ TEST_F(CurveFilesWindowTest, RecentFilesThatCannotBeKeptAreSaidOnce) {
     EXPECT_NE(said[0].indexOf(folder.filePath(QStringLiteral("plain"))), -1) << said[0].toStdString();
     EXPECT_EQ(commands.curveFiles.recentFiles().size(), 2u);
     EXPECT_EQ(action(cmd::firstRecentFile)->text(), QStringLiteral("&1 f2.volutrix"));
+}
+
+// Whatever the settings file holds (another version's list, a torn write,
+// bytes), the next file opened heads a list of at most four that is written
+// whole and reads back as the window shows it.
+TEST_F(CurveFilesWindowTest, AnySettingsFileGivesAListOfAtMostFourThatReadsBack) {
+    const QString file = QSettings(QStringLiteral("volutrix"), QStringLiteral("volutrix")).fileName();
+    const std::string opened = writeRuffle("opened.volutrix");
+    const std::string absolute = QFileInfo(QString::fromStdString(opened)).absoluteFilePath().toStdString();
+    const std::string valid =
+        "[General]\nrecentCurveFiles=/a/1.volutrix, /b/2.volutrix, \"/c/3,x.volutrix\", /d/4.volutrix, "
+        "/e/5.volutrix\nother=@Variant(\\0\\0\\0\\x7f)\n";
+    std::mt19937 random(2027);
+    for (int round = 0; round < 120; ++round) {
+        std::string bytes;
+        if (round % 4 == 0) {
+            bytes.resize(random() % 400);
+            for (char& c : bytes) c = static_cast<char>(random());
+        } else {
+            bytes = valid;
+            for (int edit = 0; edit < 1 + static_cast<int>(random() % 6); ++edit) {
+                const std::size_t at = random() % (bytes.size() + 1);
+                if (random() % 2 == 0 && at < bytes.size()) {
+                    bytes.erase(at, 1 + random() % 8);
+                } else {
+                    bytes.insert(at, 1, "=,\"\\[]\n\0@x"[random() % 11]);
+                }
+            }
+        }
+        QFile::remove(file);
+        std::ofstream(file.toStdString(), std::ios::binary) << bytes;
+        CurveFiles window2;  // a window started before the file was written
+        ASSERT_TRUE(window2.open(window, opened)) << round;
+        const std::vector<std::string>& list = window2.recentFiles();
+        ASSERT_FALSE(list.empty()) << round;
+        EXPECT_LE(list.size(), 4u) << round;
+        EXPECT_EQ(list.front(), absolute) << round;
+        EXPECT_EQ(std::count(list.begin(), list.end(), absolute), 1) << round;
+        QSettings again(QStringLiteral("volutrix"), QStringLiteral("volutrix"));
+        std::vector<std::string> stored;
+        for (const QString& path : again.value(QStringLiteral("recentCurveFiles")).toStringList()) {
+            stored.push_back(path.toStdString());
+        }
+        EXPECT_EQ(stored, list) << round << ": " << bytes;
+    }
 }
 
 }  // namespace
