@@ -14,4 +14,7 @@ if ! localedef -i de_DE -f UTF-8 "$folder/de_DE.UTF-8" >"$folder/log" 2>&1; then
     cat "$folder/log"
     exit 77
 fi
+# The C library's own list of the locale folder is not the program's leak.
+LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/comma_locale.supp
+export LSAN_OPTIONS
 LOCPATH=$folder LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 "$@"
