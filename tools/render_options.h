@@ -90,4 +90,7 @@ std::string renderUsage();
 // The names of every option the parser takes, in --help's order.
 std::vector<std::string> renderOptionNames();
 
+// Every option parseRenderOptions takes ("--client", ...), but --help.
+std::vector<std::string> renderOptionNames();
+
 }  // namespace vx
