@@ -404,12 +404,6 @@ int findOption(std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string> renderOptionNames() {
-    std::vector<std::string> names;
-    for (const OptionRow& row : optionRows) names.emplace_back(row.name);
-    return names;
-}
-
 ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions& options,
                                std::string& error) {
     options = RenderOptions{};
@@ -523,7 +517,9 @@ std::string renderUsage() {
 
 std::vector<std::string> renderOptionNames() {
     std::vector<std::string> names;
-    for (const OptionRow& row : optionRows) names.emplace_back(row.name);
+    for (const OptionRow& row : optionRows) {
+        if (row.apply != nullptr) names.emplace_back(row.name);  // --help the parser takes first
+    }
     return names;
 }
 

@@ -87,10 +87,8 @@ ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions&
 // option the parser takes, from the one table of options.
 std::string renderUsage();
 
-// The names of every option the parser takes, in --help's order.
-std::vector<std::string> renderOptionNames();
-
-// Every option parseRenderOptions takes ("--client", ...), but --help.
+// Every option parseRenderOptions takes ("--client", ...), but --help, in
+// --help's order.
 std::vector<std::string> renderOptionNames();
 
 }  // namespace vx

@@ -91,12 +91,12 @@ TEST(RenderOptionsTest, HelpHasAnEntryForEveryOptionAndNoOther) {
         for (std::size_t dash = line.find("--"); dash != std::string::npos; dash = line.find(", --", dash + 1)) {
             if (line[dash] == ',') dash += 2;
             const std::string name = line.substr(dash, line.find_first_of(" ,", dash) - dash);
-            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+            EXPECT_TRUE(name == "--help" || std::find(names.begin(), names.end(), name) != names.end()) << name;
             ++entries;
             if (line.find(", --", dash) == std::string::npos) break;
         }
     }
-    EXPECT_EQ(entries, names.size());
+    EXPECT_EQ(entries, names.size() + 1) << "an entry for each, and for --help";
     // Each entry takes the same value form the parser wants.
     RenderOptions options;
     std::string error;
