@@ -213,11 +213,13 @@ void feedFifo(const std::string& fifo, const std::string& text, const std::atomi
     close(fd);
 }
 
-// The same bytes read from a file read as the text does; from a FIFO (one
-// input in eight), a file that never ends until its writer closes it, they
-// read so too or are refused as not a regular file, and the read never
-// waits for ever.
+// The same bytes read from a file read as the text does; from a FIFO, a
+// file that never ends until its writer closes it, they read so too or are
+// refused as not a regular file, and the read never waits for ever. A file
+// and a FIFO cost a write, a thread and a rendezvous: one input in eight,
+// by its length, takes these ways too.
 void checkFileReads(const std::string& text, const CurveFileRead& parsed, Checker& checker) {
+    if (text.size() % 8 != 0) return;
     const std::string& folder = scratchFolder();
     if (!checker.check(!folder.empty(), "no scratch folder for the file reads")) return;
     const std::string file = folder + "/input.volutrix";
@@ -227,9 +229,6 @@ void checkFileReads(const std::string& text, const CurveFileRead& parsed, Checke
     if (!checker.check(std::fclose(out) == 0 && written, "the scratch file cannot be written")) return;
     checker.check(sameRead(readCurveFile(file), parsed), "the file reads otherwise than its text");
 
-    // A FIFO costs a thread and a rendezvous: one input in eight, by its
-    // length, takes that way too.
-    if (text.size() % 8 != 0) return;
     const std::string fifo = folder + "/pipe.volutrix";
     if (mkfifo(fifo.c_str(), 0600) != 0 && errno != EEXIST) return;  // no FIFOs here
     std::atomic<bool> readerDone{false};

@@ -11,9 +11,9 @@
 //
 // Checked:
 //   - reading never fails but with a field and a reason;
-//   - the bytes read from a file read as the text does; from a FIFO (one
-//     input in eight, by its length) they read so too or are refused as
-//     not a regular file, and never block;
+//   - for one input in eight (by its length), the bytes read from a file
+//     read as the text does, and from a FIFO so too or are refused as not a
+//     regular file, and never block;
 //   - a file that is refused changes nothing: the curve, the Random and
 //     Custom families' state, the view, the marks, the ribbon and the picture
 //     are what they were;
