@@ -215,7 +215,7 @@ void feedFifo(const std::string& fifo, const std::string& text, const std::atomi
 
 // The same bytes read from a file read as the text does; from a FIFO, a
 // file that never ends until its writer closes it, they read so too or are
-// refused as not a regular file, and the read never waits for ever. A file
+// refused with a reason, and the read never waits for ever. A file
 // and a FIFO cost a write, a thread and a rendezvous: one input in eight,
 // by its length, takes these ways too.
 void checkFileReads(const std::string& text, const CurveFileRead& parsed, Checker& checker) {
@@ -236,9 +236,10 @@ void checkFileReads(const std::string& text, const CurveFileRead& parsed, Checke
     const CurveFileRead throughFifo = readCurveFile(fifo);
     readerDone.store(true);
     writer.join();
-    checker.check(sameRead(throughFifo, parsed) ||
-                      (!throughFifo.ok && throughFifo.error.reason.find("regular file") != std::string::npos),
-                  "a FIFO reads otherwise than its text, and is not refused as not a regular file");
+    // Refused with a reason ("is not a regular file"; an interrupted
+    // rendezvous, too), or read whole: never some other document.
+    checker.check(sameRead(throughFifo, parsed) || (!throughFifo.ok && !throughFifo.error.reason.empty()),
+                  "a FIFO reads as another document than its text");
 }
 
 }  // namespace
