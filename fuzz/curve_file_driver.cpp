@@ -213,9 +213,10 @@ void feedFifo(const std::string& fifo, const std::string& text, const std::atomi
     close(fd);
 }
 
-// The same bytes read from a file read as the text does; from a FIFO, a
-// file that never ends until its writer closes it, they read so too or are
-// refused with a reason, and the read never waits for ever. A file
+// The same bytes read from a file read as the text does; a FIFO, a file
+// that may never end, is refused as not a regular file without waiting for
+// its writer (the writer is there, and would feed it, for a reader that
+// waited). A file
 // and a FIFO cost a write, a thread and a rendezvous: one input in eight,
 // by its length, takes these ways too.
 void checkFileReads(const std::string& text, const CurveFileRead& parsed, Checker& checker) {
@@ -236,10 +237,8 @@ void checkFileReads(const std::string& text, const CurveFileRead& parsed, Checke
     const CurveFileRead throughFifo = readCurveFile(fifo);
     readerDone.store(true);
     writer.join();
-    // Refused with a reason ("is not a regular file"; an interrupted
-    // rendezvous, too), or read whole: never some other document.
-    checker.check(sameRead(throughFifo, parsed) || (!throughFifo.ok && !throughFifo.error.reason.empty()),
-                  "a FIFO reads as another document than its text");
+    checker.check(!throughFifo.ok && throughFifo.error.reason == "is not a regular file",
+                  "a FIFO is not refused as not a regular file");
 }
 
 }  // namespace

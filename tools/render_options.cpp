@@ -50,8 +50,10 @@ bool parsePair(std::string_view text, char separator, long long low, long long h
 // A finite decimal number above 0 and at most `high`, nothing before or after it.
 bool parsePositive(std::string_view text, double high, double& out) {
     if (text.empty() || text.size() > 40) return false;
+    // Decimals only (no hexadecimal "0x10", no "inf"), in the C form; a
+    // magnitude too large or too small for a normal double is refused.
     double value = 0.0;
-    if (!readDecimal(text, value) || !std::isfinite(value)) return false;
+    if (!readDecimal(text, value) || !std::isnormal(value)) return false;
     if (!(value > 0.0) || value > high) return false;
     out = value;
     return true;
