@@ -3,8 +3,8 @@
 #include "app/message_boxes.h"
 #include "app/shell_actions.h"
 #include "app/window_handlers.h"
-#include "curve/curve_params.h"
-#include "render/window_bitmap.h"
+#include "app/curve_state.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "viewer/viewer.h"
 

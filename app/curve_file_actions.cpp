@@ -5,10 +5,10 @@
 #include "app/app_state.h"
 #include "app/custom_curve.h"
 #include "app/shell_actions.h"
-#include "curve/curve_params.h"
-#include "curve/custom_family.h"
-#include "curve/ribbon_builder.h"
-#include "render/window_bitmap.h"
+#include "app/curve_state.h"
+#include "app/curve_state.h"
+#include "app/shell_build.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "viewer/viewer.h"
 
@@ -266,8 +266,7 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     curveParams.tauMultiplier = record.tauMultiplier.value_or(1.0);
 
     // The build fits the view to the curve; the file's view goes on top.
-    buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                curveParams.tauFn);
+    buildShellRibbon(window);
     appState.rebuildFlag = 0;
     // After the build, which draws a seed the file leaves to the clock.
     setCurveWords({record.name, record.description});
@@ -289,8 +288,7 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     // Drawn now, before the next turn of the tumble, so the first picture is
     // the one that was saved.
     if (appState.canvas != nullptr) {
-        appState.canvas->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder,
-                                     curveParams.numSteps);
+        appState.canvas->renderFrame(theViewer, appState.lightDirection, shellRibbon);
     }
     appState.rebuildFlag = 0;
     appState.redrawFlag = 0;

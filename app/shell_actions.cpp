@@ -2,8 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/parameter_steps.h"
-#include "curve/curve_params.h"
-#include "render/window_bitmap.h"
+#include "app/curve_state.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "viewer/viewer_motion.h"
 

@@ -11,7 +11,7 @@
 #include "app/idle_cycle.h"
 #include "app/message_loop.h"
 #include "app/parameter_steps.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "platform/int16_range.h"
 #include "platform/web/page.h"
 #include "platform/web/web_backend.h"
