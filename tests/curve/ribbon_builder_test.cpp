@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
+
 
 #include "tests/curve/curve_globals.h"
 #include "tests/support/helix_first_step.h"
@@ -195,6 +197,59 @@ TEST_F(RibbonBuilder, NoStepsLeavesNoRibbonAndTheViewerAlone) {
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(theViewer.center, center);
     EXPECT_EQ(theViewer.size, size);
+}
+
+}  // namespace
+}  // namespace vx::testing
+
+namespace vx::testing {
+namespace {
+
+using CurveDefinitionBuild = CurveGlobalsTest;
+
+// A definition is a value: a copy built on another thread gives the ribbon
+// the shell's build gives, to the bit, for a family's formulas, the Random
+// walk and a typed curve's checked samples.
+TEST_F(CurveDefinitionBuild, ACopyBuiltOnAnotherThreadGivesTheSameRibbon) {
+    CompiledFunction kappa;
+    CompiledFunction tau;
+    ExpressionError error;
+    ASSERT_TRUE(kappa.compile("sin(s)*2+s/9", error));
+    ASSERT_TRUE(tau.compile("cos(s/3)", error));
+    installCustomFunctions(std::move(kappa), std::move(tau), {});
+    NonFiniteSample where;
+    ASSERT_TRUE(sampleTypedCurve(customFamilyState.kappa, customFamilyState.tau, 400, 0.05, where,
+                                 &spareCustomSamples()));
+
+    struct Case {
+        const char* name;
+        void (*choose)();
+    };
+    const Case cases[] = {
+        {"Phone-cord", [] { selectFamily(PhoneCord); }},
+        {"Random", [] { selectFamily(Random); }},
+        {"typed", [] {
+             adoptCheckedSamples();
+             selectCustomFamily();
+             curveParams.numSteps = 400;
+             curveParams.stepSize = 0.05;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        curveParams.kappaMultiplier = 1.5;
+        const CurveDefinition curve = currentCurveDefinition();
+        ASSERT_EQ(buildRibbon(curve, shellRibbon), BuildOutcome::Built);
+        const std::vector<RibbonSample> here = currentSamples();
+
+        const CurveDefinition copy = curve;
+        Ribbon there;
+        BuildOutcome outcome = BuildOutcome::NoSteps;
+        std::thread([&] { outcome = buildRibbon(copy, there); }).join();
+        ASSERT_EQ(outcome, BuildOutcome::Built);
+        EXPECT_TRUE(sameSamples({there.samples(), there.samples() + there.count()}, here));
+    }
 }
 
 }  // namespace
