@@ -108,15 +108,13 @@ bool checkOrientation(const CurveFileView& view, CurveFileError& error) {
 // shows, and the marks are made to agree with it.
 void applyDisplay(WindowHandle window, const CurveFileView& view) {
     const bool twoColor = view.twoColor.value_or(false);
-    if (appState.canvas != nullptr && (appState.canvas->twoColor != 0) != twoColor) {
-        sendMessage(window, Msg::Command, cmd::twoColor, 0);
-    }
-    sendMessage(window, Msg::Command, view.fastShading.value_or(false) ? cmd::fastShading : cmd::prettyShading, 0);
+    if (appState.canvas != nullptr && (appState.canvas->twoColor != 0) != twoColor) toggleTwoColor(window);
+    chooseShading(window, view.fastShading.value_or(false) ? Fast : Pretty);
     const bool above = view.lightOnTop.value_or(true);
     if ((appState.lightDirection.y > 0.0) != above) flipLight();
     appState.lightOnTop = above ? 1 : 0;
     setCheckMark(window, cmd::lightOnTop, above);
-    if ((appState.tumbleOn != 0) != view.tumble.value_or(true)) sendMessage(window, Msg::Command, cmd::tumble, 0);
+    if ((appState.tumbleOn != 0) != view.tumble.value_or(true)) toggleTumble(window);
 }
 
 // The curve shown: the family and what makes it that curve (the Random

@@ -66,4 +66,21 @@ void panBy(int16 dx, int16 dy) {
     appState.redrawFlag = 1;
 }
 
+void chooseShading(WindowHandle window, uint8 mode) {
+    // Without a canvas there is no mode for the marks to show.
+    if (!setCanvasShading(mode)) return;
+    setCheckMark(window, cmd::fastShading, mode == Fast);
+    setCheckMark(window, cmd::prettyShading, mode == Pretty);
+}
+
+void toggleTwoColor(WindowHandle window) {
+    // Without a canvas there is no colour mode to switch: the mark stays as
+    // it was rather than show a state that does not exist.
+    WindowBitmap* canvas = appState.canvas;
+    if (canvas == nullptr) return;
+    canvas->twoColor = canvas->twoColor ? 0 : 1;
+    setCheckMark(window, cmd::twoColor, canvas->twoColor != 0);
+    appState.redrawFlag = 1;
+}
+
 }  // namespace vx
