@@ -3,14 +3,14 @@
 #include <functional>
 #include <string>
 
-#include "curve/ribbon_builder.h"
+#include <memory>
+
 #include "platform/gdi/pixel_surface.h"
-#include "platform/window/window_services.h"
+#include "render/frame_records.h"
+#include "render/look.h"
 #include "viewer/viewer.h"
 
 namespace vx {
-
-class WindowBitmap;
 
 // What is drawn over a picture once the ribbon is in it (the marks at a
 // point of the curve), through the view it was drawn with; empty: nothing.
@@ -23,10 +23,10 @@ constexpr int maxPictureSide = 8192;
 // A size for a picture, checked: empty when it is fine, else why not.
 std::string pictureSizeProblem(int width, int height);
 
-// A second window surface and canvas of a chosen size, never shown, with the
-// look of the main window's canvas (its shading ramps and colour mode), and
-// a ladder of its own: drawing here leaves every record of the program as it
-// was. The ribbon drawn is the last build's.
+// A picture of a chosen size with the look of the main window's canvas (its
+// shading ramps and colour mode), drawn by drawRibbon: no window, and every
+// record of the program left as it was. The ribbon drawn is the last
+// build's.
 class OffscreenView {
 public:
     OffscreenView(int width, int height);
@@ -48,9 +48,9 @@ public:
 private:
     int width_;
     int height_;
-    WindowHandle window_ = nullptr;
-    WindowBitmap* canvas_ = nullptr;
-    Quadrilateral* ladder_ = nullptr;
+    PixelSurface surface_;
+    Look look_;
+    std::unique_ptr<FrameRecords> scratch_;
     std::string problem_;
 };
 

@@ -17,13 +17,14 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/curve_state.h"
+#include "app/shell_build.h"
+#include "app/window_bitmap.h"
 #include "bench/figure_reporter.h"
-#include "curve/curve_params.h"
 #include "curve/ribbon_builder.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
 #include "render/study_overlay.h"
-#include "render/window_bitmap.h"
 #include "viewer/viewer_motion.h"
 #include "study/curve_numbers.h"
 #include "study/frame_profile.h"
@@ -39,10 +40,15 @@ double trefoilTau(double) { return 1.0; }
 void numbersMs(benchmark::State& state) {
     const auto steps = static_cast<int16>(state.range(0));
     const double stepSize = 6.0 * std::numbers::pi / (steps - 1);
-    initializeShellGlobals();
-    buildRibbon(nullptr, steps, stepSize, 0.2, trefoilKappa, trefoilTau);
-    const std::vector<RibbonSample> samples(ribbonArrays.ribbon, ribbonArrays.ribbon + ribbonArrays.ribbonCount);
-    releaseRibbon();
+    CurveDefinition trefoil;
+    trefoil.functions.kappaFormula = trefoilKappa;
+    trefoil.functions.tauFormula = trefoilTau;
+    trefoil.numSteps = steps;
+    trefoil.stepSize = stepSize;
+    trefoil.width = 0.2;
+    Ribbon ribbon;
+    if (buildRibbon(trefoil, ribbon) != BuildOutcome::Built) state.SkipWithError("the trefoil was not built");
+    const std::vector<RibbonSample> samples(ribbon.samples(), ribbon.samples() + ribbon.count());
     for (auto _ : state) {
         const CurveNumbers numbers = curveNumbers(samples, frameProfile(samples, stepSize, 0.2));
         if (!numbers.linkingFound) state.SkipWithError("the trefoil's band has no linking number");
@@ -88,16 +94,12 @@ void studyFrame(benchmark::State& state) {
     selectFamily(Helix);
     curveParams.numSteps = 32767;
     rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
-    buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                curveParams.tauFn);
+    buildShellRibbon(window);
     auto canvas = std::make_unique<WindowBitmap>(window);
-    const std::span<const RibbonSample> samples(ribbonArrays.ribbon, static_cast<size_t>(ribbonArrays.ribbonCount));
+    const std::span<const RibbonSample> samples(shellRibbon.samples(), static_cast<size_t>(shellRibbon.count()));
     StudyScratch scratch;
     const StudyMarks marks{true, true, true};
-    auto frame = [&] {
-        canvas->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder,
-                            curveParams.numSteps);
-    };
+    auto frame = [&] { canvas->renderFrame(theViewer, appState.lightDirection, shellRibbon); };
     std::vector<double> plain, studied, ratios;
     int sample = 16383;
     for (auto _ : state) {
@@ -117,7 +119,7 @@ void studyFrame(benchmark::State& state) {
     state.counters["figure"] = median(studied);
     state.counters["figure:study_frame_vs_plain"] = median(ratios);
     canvas.reset();
-    releaseRibbon();
+    shellRibbon.release();
     resetWindowServices();
     installWindowBackend(nullptr);
 }

@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "curve/ribbon_builder.h"
+#include "curve/ribbon.h"
 #include "platform/gdi/pixel_surface.h"
 #include "study/frame_profile.h"
 #include "viewer/viewer.h"

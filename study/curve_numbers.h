@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "curve/ribbon_builder.h"
+#include "curve/ribbon.h"
 #include "study/frame_profile.h"
 
 namespace vx {

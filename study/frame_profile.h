@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "curve/ribbon_builder.h"
+#include "curve/ribbon.h"
 #include "geometry/vec3.h"
 
 namespace vx {

@@ -4,8 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "curve/curve_params.h"
-#include "curve/ribbon_builder.h"
+#include "app/curve_state.h"
 #include "io/whole_file_writer.h"
 #include "render/study_overlay.h"
 #include "study/curve_numbers.h"
@@ -18,8 +17,8 @@ namespace vx {
 namespace {
 
 std::span<const RibbonSample> lastSamples() {
-    if (ribbonArrays.ribbon == nullptr) return {};
-    return {ribbonArrays.ribbon, static_cast<size_t>(ribbonArrays.ribbonCount)};
+    if (shellRibbon.empty()) return {};
+    return {shellRibbon.samples(), static_cast<size_t>(shellRibbon.count())};
 }
 
 int atSample(const RenderOptions& options) {

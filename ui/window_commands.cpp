@@ -14,8 +14,7 @@
 #include "ui/set_values_dialog.h"
 #include "ui/study_panel.h"
 #include "app/app_state.h"
-#include "curve/curve_params.h"
-#include "curve/ribbon_builder.h"
+#include "app/curve_state.h"
 #include "platform/window/window.h"
 #include "study/numbers_text.h"
 
@@ -50,9 +49,7 @@ namespace {
 
 StudiedRibbon lastBuild() {
     StudiedRibbon ribbon;
-    if (ribbonArrays.ribbon != nullptr) {
-        ribbon.samples = {ribbonArrays.ribbon, static_cast<size_t>(ribbonArrays.ribbonCount)};
-    }
+    if (!shellRibbon.empty()) ribbon.samples = {shellRibbon.samples(), static_cast<size_t>(shellRibbon.count())};
     ribbon.stepSize = curveParams.stepSize;
     ribbon.width = curveParams.width;
     return ribbon;

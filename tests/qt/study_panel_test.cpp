@@ -19,7 +19,7 @@
 
 #include "app/app_state.h"
 #include "app/command_extension.h"
-#include "curve/ribbon_builder.h"
+#include "app/curve_state.h"
 #include "render/study_overlay.h"
 #include "resources/command_ids.h"
 #include "tests/qt/qt_fixture.h"
@@ -116,7 +116,7 @@ TEST_F(StudyPanelTest, ThePlotHoldsTheSamples) {
     sendMessage(window, Msg::Char, '4', 0);  // the Phone-cord: κ = 10 sin s changes sign
     command(cmd::studyFrame);
     const FrameProfile& profile = panel().profile();
-    ASSERT_EQ(profile.samples.size(), static_cast<size_t>(ribbonArrays.ribbonCount));
+    ASSERT_EQ(profile.samples.size(), static_cast<size_t>(shellRibbon.count()));
     ProfileChart& chart = panel().plot()->profileChart();
     ASSERT_EQ(chart.kappaSeries()->count(), static_cast<qsizetype>(profile.samples.size()));
     ASSERT_EQ(chart.tauSeries()->count(), static_cast<qsizetype>(profile.samples.size()));

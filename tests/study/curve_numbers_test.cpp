@@ -106,7 +106,7 @@ class GalleryKnots : public ::testing::TestWithParam<GalleryKnot> {};
 
 TEST_P(GalleryKnots, WritheIsLinkingLessTwist) {
     const GalleryKnot& k = GetParam();
-    const Ribbon ribbon = builtRibbon(k.curve, k.steps, k.stepSize, k.width);
+    const Band ribbon = builtRibbon(k.curve, k.steps, k.stepSize, k.width);
     const CurveNumbers numbers = ribbon.numbers();
     ASSERT_TRUE(numbers.closed);
     ASSERT_TRUE(numbers.linkingFound);

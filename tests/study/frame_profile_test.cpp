@@ -12,7 +12,7 @@ namespace {
 // with: sample i's are κ(ih), τ(ih); sample 0's continue samples 1 and 2.
 TEST(FrameProfile, ReadsBackTheFunctionsTheBuilderUsed) {
     const NaturalEquations curve{0.5, 1.5, -0.7, 0.2};  // κ = 0.5 + 1.5 cos s + 0.2 s, τ = -0.7
-    const Ribbon ribbon = builtRibbon(curve, 400, 0.05, 0.3);
+    const Band ribbon = builtRibbon(curve, 400, 0.05, 0.3);
     const FrameProfile profile = ribbon.profile();
     ASSERT_EQ(profile.samples.size(), 400u);
     for (size_t i = 1; i < profile.samples.size(); ++i) {
@@ -27,7 +27,7 @@ TEST(FrameProfile, ReadsBackTheFunctionsTheBuilderUsed) {
 }
 
 TEST(FrameProfile, FrameIsTheBuildersOrthonormalFrame) {
-    const Ribbon ribbon = builtRibbon({1.0, 0.0, 1.0, 0.0}, 200, 0.1, 0.3);
+    const Band ribbon = builtRibbon({1.0, 0.0, 1.0, 0.0}, 200, 0.1, 0.3);
     const FrameProfile profile = ribbon.profile();
     for (size_t i = 0; i < profile.samples.size(); ++i) {
         const FrameAt& f = profile.samples[i];
@@ -47,7 +47,7 @@ TEST(FrameProfile, FrameIsTheBuildersOrthonormalFrame) {
 // still has its normal, but its last sample's tangent is the one before.
 TEST(FrameProfile, OneSampleIsTheProfilesSample) {
     for (double width : {0.3, 0.0}) {
-        const Ribbon ribbon = builtRibbon({0.3, 1.0, 0.4, 0.0}, 50, 0.2, width);
+        const Band ribbon = builtRibbon({0.3, 1.0, 0.4, 0.0}, 50, 0.2, width);
         const FrameProfile profile = ribbon.profile();
         for (int i : {0, 1, 2, 25, 48, 49}) {
             SCOPED_TRACE(i);

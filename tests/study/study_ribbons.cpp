@@ -1,5 +1,7 @@
 #include "tests/study/study_ribbons.h"
 
+#include "curve/ribbon_builder.h"
+
 #include <algorithm>
 
 namespace vx::testing {
@@ -19,16 +21,21 @@ Vec3 unitOf(Vec3 v) {
 
 }  // namespace
 
-Ribbon builtRibbon(const NaturalEquations& curve, int steps, double stepSize, double width) {
+Band builtRibbon(const NaturalEquations& curve, int steps, double stepSize, double width) {
     current = curve;
-    buildRibbon(nullptr, static_cast<int16>(steps), stepSize, width, kappaOf, tauOf);
-    Ribbon ribbon{{ribbonArrays.ribbon, ribbonArrays.ribbon + ribbonArrays.ribbonCount}, stepSize, width};
-    releaseRibbon();
-    return ribbon;
+    CurveDefinition definition;
+    definition.functions.kappaFormula = kappaOf;
+    definition.functions.tauFormula = tauOf;
+    definition.numSteps = static_cast<int16>(steps);
+    definition.stepSize = stepSize;
+    definition.width = width;
+    vx::Ribbon built;
+    if (buildRibbon(definition, built) != BuildOutcome::Built) return {};
+    return Band{{built.samples(), built.samples() + built.count()}, stepSize, width};
 }
 
-Ribbon twistedAnnulus(int turns, int steps, double width) {
-    Ribbon ribbon;
+Band twistedAnnulus(int turns, int steps, double width) {
+    Band ribbon;
     ribbon.stepSize = 2.0 * std::numbers::pi / steps;
     ribbon.width = width;
     for (int i = 0; i < steps; ++i) {

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "curve/ribbon_builder.h"
+#include "curve/ribbon.h"
 #include "study/curve_numbers.h"
 #include "study/frame_profile.h"
 
@@ -21,7 +21,7 @@ struct NaturalEquations {
     double d = 0.0;
 };
 
-struct Ribbon {
+struct Band {
     std::vector<RibbonSample> samples;
     double stepSize = 0.0;
     double width = 0.0;
@@ -30,11 +30,11 @@ struct Ribbon {
     CurveNumbers numbers() const { return curveNumbers(samples, profile()); }
 };
 
-Ribbon builtRibbon(const NaturalEquations& curve, int steps, double stepSize, double width);
+Band builtRibbon(const NaturalEquations& curve, int steps, double stepSize, double width);
 
 // A band about the unit circle in the xy-plane whose rung turns `turns`
 // times about the tangent (right-handed) in one trip round: Lk = Tw = turns.
-Ribbon twistedAnnulus(int turns, int steps, double width);
+Band twistedAnnulus(int turns, int steps, double width);
 
 // The writhe of the closed polygon through the samples' points, by the Gauss
 // double sum over pairs of segments, each pair's term exact (the solid angle
