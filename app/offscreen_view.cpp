@@ -50,6 +50,8 @@ OffscreenView::OffscreenView(int width, int height) : width_(width), height_(hei
     std::memcpy(canvas_->frontRamp, look->frontRamp, sizeof look->frontRamp);
     std::memcpy(canvas_->backRamp, look->backRamp, sizeof look->backRamp);
     canvas_->twoColor = look->twoColor;
+    canvas_->outlines = look->outlines;
+    canvas_->setBackgroundColor(look->backgroundColor);
 }
 
 OffscreenView::~OffscreenView() {

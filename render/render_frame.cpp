@@ -2,6 +2,7 @@
 #include "render/brush_pair.h"
 #include "render/depth_order.h"
 #include "render/frame_records.h"
+#include "render/orthographic_rungs.h"
 #include "render/shade.h"
 #include "render/window_bitmap.h"
 
@@ -352,7 +353,10 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
     FrameRecords& records = frameRecords;
     const CornerProjector project(viewer);
     const FillRamps ramps{viewer, light, greyRamp, frontRamp, backRamp};
-    if (rungs > 0) {
+    if (rungs > 0 && viewer.orthographic != 0) {
+        const OrthographicFill fill{light, greyRamp, frontRamp, backRamp, twoColor != 0};
+        fillOrthographicRungs(viewer, ribbon, rungs, fill, records);
+    } else if (rungs > 0) {
 #if VX_WIDE
         if (hasAvx()) {
             if (twoColor != 0) {
@@ -372,7 +376,7 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
 
     // Each rung is drawn as drawRung draws it, with its corners' pixels and
     // codes taken from the projections of its two samples.
-    selectPenPair(windowDC, outlineColor, 1, PenStyle::Solid);
+    selectPenPair(windowDC, outlineColor, 1, outlines != 0 ? PenStyle::Solid : PenStyle::Null);
     // A rung is drawn in one go with a brush of its own where every step of
     // the brush pair would go through plainly, step by step otherwise.
     // Nothing but those brushes is made, selected or deleted until the pen

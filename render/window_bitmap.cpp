@@ -109,6 +109,15 @@ void WindowBitmap::clearCanvas(int16 rowsShown) {
     selectObject(memoryDC, oldMemoryBrush);
 }
 
+void WindowBitmap::setBackgroundColor(ColorRef color) {
+    if (!isComplete() || color == backgroundColor) return;
+    BrushHandle replacement = createSolidBrush(color);
+    if (replacement == nullptr) return;
+    deleteObject(backgroundBrush);
+    backgroundBrush = replacement;
+    backgroundColor = color;
+}
+
 void WindowBitmap::paintCanvas() {
     PaintInfo paint;
     DcHandle paintDC = beginPaint(window, paint);
