@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/custom_curve.h"
 #include "app/shell_actions.h"
+#include "app/view_commands.h"
 #include "curve/curve_params.h"
 #include "curve/custom_family.h"
 #include "curve/ribbon_builder.h"
@@ -117,6 +118,11 @@ void applyDisplay(WindowHandle window, const CurveFileView& view) {
     appState.lightOnTop = above ? 1 : 0;
     setCheckMark(window, cmd::lightOnTop, above);
     if ((appState.tumbleOn != 0) != view.tumble.value_or(true)) sendMessage(window, Msg::Command, cmd::tumble, 0);
+    if (outlinesShown() != view.outlines.value_or(true)) sendMessage(window, Msg::Command, cmd::outlines, 0);
+    const int background = view.background.value_or(0);
+    sendMessage(window, Msg::Command, static_cast<WParam>(cmd::backgroundClassicGreen + background), 0);
+    sendMessage(window, Msg::Command,
+                view.orthographic.value_or(false) ? cmd::orthographicProjection : cmd::perspectiveProjection, 0);
 }
 
 // The curve shown: the family and what makes it that curve (the Random
@@ -190,6 +196,9 @@ CurveFileRecord curveRecordOfProgram(WindowHandle window) {
     view.fastShading = isMenuItemChecked(getMenu(window), cmd::fastShading);
     view.lightOnTop = appState.lightDirection.y > 0.0;
     view.tumble = appState.tumbleOn != 0;
+    view.outlines = outlinesShown();
+    view.background = static_cast<int>(currentBackground());
+    view.orthographic = orthographicShown();
     return record;
 }
 

@@ -21,8 +21,8 @@ std::string pictureSizeProblem(int width, int height);
 
 // A second window surface and canvas of a chosen size, never shown, with the
 // look of the main window's canvas (its shading ramps, colour mode, outlines
-// and background), and a ladder of its own: drawing here leaves every record of the program as it
-// was. The ribbon drawn is the last build's.
+// and background), and a ladder of its own: drawing here leaves every record
+// of the program as it was. The ribbon drawn is the last build's.
 class OffscreenView {
 public:
     OffscreenView(int width, int height);

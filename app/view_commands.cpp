@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/shell_actions.h"
+#include "curve/curve_params.h"
 #include "curve/ribbon_builder.h"
 #include "render/window_bitmap.h"
 #include "resources/command_ids.h"
@@ -84,7 +85,14 @@ bool onViewCommand(WindowHandle window, uint16 commandId) {
         case cmd::lookAlongFirstAxis:
         case cmd::lookAlongSecondAxis:
         case cmd::lookAlongThirdAxis:
-            // Before the first build there is no curve to take axes from.
+            // The axes are the curve's as it will be drawn: a rebuild still
+            // pending is done first, and the next cycle only draws.
+            if (appState.rebuildFlag) {
+                buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width,
+                            curveParams.kappaFn, curveParams.tauFn);
+                appState.rebuildFlag = 0;
+                appState.redrawFlag = 1;
+            }
             if (const std::optional<PrincipalAxes> axes = curvePrincipalAxes()) {
                 lookAlong(lookingAlongPrincipalAxis(*axes, commandId - cmd::lookAlongFirstAxis));
             }

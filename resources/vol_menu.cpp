@@ -67,7 +67,7 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {1, "Look &Along", 0, false},
     {2, "&First Principal Axis", cmd::lookAlongFirstAxis, false},
     {2, "&Second Principal Axis", cmd::lookAlongSecondAxis, false},
-    {2, "&Third Principal Axis (face on)", cmd::lookAlongThirdAxis, false},
+    {2, "&Third Principal Axis", cmd::lookAlongThirdAxis, false},
     {2, "T&umble Axis", cmd::lookAlongTumbleAxis, false},
 
     {0, "&Parameters", 0, false},

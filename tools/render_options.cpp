@@ -13,6 +13,7 @@
 #include "tools/dialog_commands.h"
 #include "tools/memory_budget.h"
 #include "app/exact_values.h"
+#include "io/curve_file.h"
 
 namespace vx {
 
@@ -95,6 +96,11 @@ const char* renderUsage() {
            "  --dpi X,Y         logical pixels per inch along x and y (default 96,96)\n"
            "  --curve FILE      opens the curve file FILE once the window is shown, before\n"
            "                    the --keys and --command inputs, which then change it\n"
+           "  --background NAME the colour behind the ribbon: classic-green (the default),\n"
+           "                    white or black, as View > Background chooses it, after\n"
+           "                    the --curve file and before the inputs\n"
+           "  --no-outlines     draws the rungs without their outline, as View > Outlines\n"
+           "                    turned off does (with --background white: a handout)\n"
            "  --keys STRING     types each character of STRING into the window\n"
            "  --command NAME    chooses the menu command called NAME, or with identifier\n"
            "                    NAME (the list of both is at the end of this text)\n"
@@ -299,6 +305,22 @@ bool applyMtl(std::string_view, RenderOptions& options, std::string&) {
     return true;
 }
 
+bool applyBackground(std::string_view value, RenderOptions& options, std::string& error) {
+    for (int k = 0; k < curveBackgroundNameCount; ++k) {
+        if (value == curveBackgroundNames[k]) {
+            options.background = k;
+            return true;
+        }
+    }
+    error = "want classic-green, white or black";
+    return false;
+}
+
+bool applyNoOutlines(std::string_view, RenderOptions& options, std::string&) {
+    options.noOutlines = true;
+    return true;
+}
+
 bool applyParams(std::string_view, RenderOptions& options, std::string&) {
     options.params = true;
     return true;
@@ -362,6 +384,8 @@ constexpr OptionRow optionRows[] = {
     {"--client", true, false, applyClient},
     {"--screen", true, false, applyScreen},
     {"--dpi", true, false, applyDpi},
+    {"--background", true, false, applyBackground},
+    {"--no-outlines", false, false, applyNoOutlines},
     {"--keys", true, true, applyKeys},
     {"--command", true, true, applyCommand},
     {"--seed", true, false, applySeed},

@@ -37,6 +37,11 @@ struct RenderOptions {
     std::string curveFile;      // opened after the window is shown, before the inputs
     std::string saveCurveFile;  // written after the cycles
     bool params = false;
+    // How the picture is drawn, set after start-up and the --curve file,
+    // before the inputs: the Background item (0 classic green, 1 white,
+    // 2 black, in the menu's order) and Outlines off.
+    std::optional<int> background;
+    bool noOutlines = false;
     // Animations of the tumble from the last frame's view, at the client size.
     std::string gifFile;
     std::string mp4File;

@@ -14,6 +14,7 @@
 #include "app/message_loop.h"
 #include "app/mesh_export.h"
 #include "app/offscreen_view.h"
+#include "app/view_commands.h"
 #include "curve/ribbon_builder.h"
 #include "io/png_writer.h"
 #include "io/ribbon_export.h"
@@ -21,6 +22,7 @@
 #include "platform/allocation_gate.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
+#include "resources/command_ids.h"
 #include "resources/vol_menu.h"
 #include "tools/calendar_seed.h"
 #include "tools/command_names.h"
@@ -140,6 +142,15 @@ std::string commandInput(uint16 id) {
         if (command.id == id) return text + " (" + command.location + ")";
     }
     return text;
+}
+
+// --background and --no-outlines, through the menu's own commands so that
+// the marks and a saved curve file agree with the picture.
+void applyLookOptions(WindowHandle window, const RenderOptions& options) {
+    if (options.background) {
+        sendMessage(window, Msg::Command, static_cast<WParam>(cmd::backgroundClassicGreen + *options.background), 0);
+    }
+    if (options.noOutlines && outlinesShown()) sendMessage(window, Msg::Command, cmd::outlines, 0);
 }
 
 // Delivers the inputs in order, until one of them ends the program.
@@ -269,6 +280,7 @@ int runRenderSession(const RenderOptions& options) {
         status = 2;
         if (isWindow(window)) destroyWindow(window);
     } else {
+        applyLookOptions(window, options);
         deliverInputs(window, options);
         runCycles(window, options.cycles);
         if (!backend.surfaceShortages().empty()) {
