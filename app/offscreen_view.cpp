@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "app/app_state.h"
 #include "app/idle_cycle.h"
+#include "app/view_commands.h"
 #include "platform/window/offscreen_window.h"
 #include "platform/window/window.h"
 #include "render/window_bitmap.h"
+#include "viewer/look_along.h"
 #include "viewer/viewer_motion.h"
 
 namespace vx {
@@ -94,15 +97,23 @@ bool drawCurrentView(int width, int height, const std::function<bool(const Pixel
 }
 
 bool drawTumble(int width, int height, int frames, const std::function<bool(const PixelSurface&, int)>& use,
-                std::string& error) {
+                std::string& error, TurnAxis axis) {
     OffscreenView offscreen(width, height);
     if (!offscreen.problem().empty()) {
         error = offscreen.problem();
         return false;
     }
+    if (frames < 1) return true;
+    const double turn = turnPerFrame(frames);
+    std::optional<PrincipalAxes> principal;
+    if (axis == TurnAxis::PrincipalAxis) principal = curvePrincipalAxes();
     Viewer view = offscreen.currentView();
     for (int k = 0; k < frames; ++k) {
-        if (k > 0) rotateViewer(view, 0.0, tumbleStep, 0.0);
+        if (k > 0 && principal) {
+            turnViewerAbout(view, principal->axis[0], turn);
+        } else if (k > 0) {
+            rotateViewer(view, 0.0, turn, 0.0);
+        }
         if (!use(offscreen.draw(view), k)) return true;
     }
     return true;

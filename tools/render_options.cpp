@@ -129,14 +129,21 @@ const char* renderUsage() {
            "  --stl FILE        the ribbon as a solid for printing, a binary STL: thickened\n"
            "                    along its binormal, both ends capped, in millimetres\n"
            "  --thickness T     the solid's thickness in world units (default a tenth of\n"
-           "                    the Width)\n"
+           "                    the Width, and at least 1.2 mm at the --scale)\n"
+           "  --lay-flat        the --stl, --glb and --mtl meshes turned onto the curve's\n"
+           "                    largest principal plane, the XY plane (a plane curve lies\n"
+           "                    in it), and resting on z = 0\n"
            "  --scale MM        millimetres per world unit in the STL (default 10)\n"
            "  --glb FILE        the ribbon as binary glTF, the two faces as two materials\n"
            "  --gif FILE        the tumble from the last frame's view as an animated GIF\n"
            "                    that loops, at the client size\n"
            "  --mp4 FILE        the same as an MP4 video (H.264, yuv420p; even sizes)\n"
            "  --webm FILE       the same as a WebM video (VP9; even sizes)\n"
-           "  --frames N        frames of the animations (default 32: one full turn)\n"
+           "  --frames N        frames of the animations, which make one whole turn\n"
+           "                    (default 32: a tumble step each)\n"
+           "  --turn-about AXIS what the animations turn about: tumble-axis (the default,\n"
+           "                    the screen's vertical at the start) or principal-axis (the\n"
+           "                    curve's direction of greatest spread)\n"
            "  --fps N           frames a second of the animations (default 25)\n"
            "  --max-memory SIZE the most the pixels of the client area and the canvas, and\n"
            "                    an animation's encoder, may take, in bytes or with K, M, G\n"
@@ -278,6 +285,15 @@ bool applyFrames(std::string_view value, RenderOptions& options, std::string& er
     return true;
 }
 
+bool applyTurnAbout(std::string_view value, RenderOptions& options, std::string& error) {
+    if (value != "tumble-axis" && value != "principal-axis") {
+        error = "want tumble-axis or principal-axis";
+        return false;
+    }
+    options.turnAboutPrincipal = value == "principal-axis";
+    return true;
+}
+
 bool applyFps(std::string_view value, RenderOptions& options, std::string& error) {
     long long number = 0;
     if (!parseNumber(value, 1, 100, number)) {
@@ -318,6 +334,11 @@ bool applyBackground(std::string_view value, RenderOptions& options, std::string
 
 bool applyNoOutlines(std::string_view, RenderOptions& options, std::string&) {
     options.noOutlines = true;
+    return true;
+}
+
+bool applyLayFlat(std::string_view, RenderOptions& options, std::string&) {
+    options.layFlat = true;
     return true;
 }
 
@@ -399,6 +420,7 @@ constexpr OptionRow optionRows[] = {
     {"--curve", true, false, applyNamedFile<&RenderOptions::curveFile>},
     {"--save-curve", true, false, applyNamedFile<&RenderOptions::saveCurveFile>},
     {"--mtl", false, false, applyMtl},
+    {"--lay-flat", false, false, applyLayFlat},
     {"--stl", true, false, applyNamedFile<&RenderOptions::stlFile>},
     {"--thickness", true, false, applyThickness},
     {"--scale", true, false, applyScale},
@@ -407,6 +429,7 @@ constexpr OptionRow optionRows[] = {
     {"--mp4", true, false, applyNamedFile<&RenderOptions::mp4File>},
     {"--webm", true, false, applyNamedFile<&RenderOptions::webmFile>},
     {"--frames", true, false, applyFrames},
+    {"--turn-about", true, false, applyTurnAbout},
     {"--fps", true, false, applyFps},
     {"--kappa", true, false, applyKappa},
     {"--tau", true, false, applyTau},
@@ -423,6 +446,10 @@ constexpr int optionCount = static_cast<int>(std::size(optionRows));
 bool checkExportOptions(const RenderOptions& options, std::string& error) {
     if (options.mtl && (options.objFile.empty() || options.objFile == "-")) {
         error = "--mtl needs --obj FILE (the MTL is written beside it)";
+        return false;
+    }
+    if (options.layFlat && options.stlFile.empty() && options.glbFile.empty() && !options.mtl) {
+        error = "--lay-flat needs --stl, --glb or --obj with --mtl (the plain --obj and --csv are the ribbon as built)";
         return false;
     }
     if (drawsOffWindow(options) && (options.clientWidth > maxPictureSide || options.clientHeight > maxPictureSide)) {

@@ -97,6 +97,7 @@ bool writeAnimation(const std::string& file, AnimationFormat format, const Rende
     AnimationSettings settings;
     settings.format = format;
     settings.frames = options.frames;
+    settings.axis = options.turnAboutPrincipal ? TurnAxis::PrincipalAxis : TurnAxis::Tumble;
     settings.width = options.clientWidth;
     settings.height = options.clientHeight;
     settings.framesPerSecond = options.fps;
@@ -113,6 +114,7 @@ bool writeMesh(const std::string& file, MeshFormat format, const RenderOptions& 
     settings.format = format;
     settings.thickness = options.thickness;
     settings.scale = options.scale;
+    settings.layFlat = options.layFlat;
     return reportExport(exportMesh(file, settings));
 }
 
