@@ -165,7 +165,8 @@ TEST_F(ExportsTest, TheObjAndItsMtlAreWrittenSideBySide) {
 TEST_F(ExportsTest, TheSolidOfTheProgramsRibbonHasTheVolumeItsThicknessPredicts) {
     startAndSettle();
     const std::string path = folder_.pathOf("solid.stl");
-    ASSERT_TRUE(exportMesh(path, MeshSettings{MeshFormat::SolidStl, 0.0, 10.0}).written());
+    const double thickness = curveParams.width / 10.0;
+    ASSERT_TRUE(exportMesh(path, MeshSettings{MeshFormat::SolidStl, thickness, 10.0}).written());
     const std::string bytes = fileContents(path);
     ASSERT_GT(bytes.size(), 84u);
     double volume6 = 0.0;
@@ -185,7 +186,7 @@ TEST_F(ExportsTest, TheSolidOfTheProgramsRibbonHasTheVolumeItsThicknessPredicts)
         const Vec3 b = (0.5 / length(s0.binormal)) * s0.binormal + (0.5 / length(s1.binormal)) * s1.binormal;
         area += std::fabs(dot(vectorArea, (1.0 / length(b)) * b));
     }
-    const double predicted = area * (curveParams.width / 10.0) * 1000.0;
+    const double predicted = area * thickness * 1000.0;
     EXPECT_NEAR(volume6 / 6.0, predicted, 0.01 * predicted);
 }
 
