@@ -151,7 +151,10 @@ TEST_P(OffscreenViewTest, TheTumbleFramesAreWhatTheNextIdleCyclesDraw) {
 INSTANTIATE_TEST_SUITE_P(OffscreenLooks, OffscreenViewTest,
                          ::testing::Values(Look{"Plain", {}}, Look{"TwoColour", {cmd::twoColor}},
                                            Look{"FastShading", {cmd::fastShading, cmd::twoColor}},
-                                           Look{"Helix", {cmd::helix, cmd::telephoto}}),
+                                           Look{"Helix", {cmd::helix, cmd::telephoto}},
+                                           Look{"Handout", {cmd::backgroundWhite, cmd::outlines}},
+                                           Look{"OrthographicOnBlack",
+                                                {cmd::orthographicProjection, cmd::backgroundBlack}}),
                          [](const ::testing::TestParamInfo<Look>& look) { return std::string(look.param.name); });
 
 using OffscreenSizeTest = ShellTest;
