@@ -336,7 +336,9 @@ TEST_F(ExportsTest, LayFlatPutsTheCurveOnItsLargestPrincipalPlaneRestingOnZeroHe
         Extent extent;
         for (const Vec3& p : stlCorners(path)) extent.add(p);
         EXPECT_NEAR(extent.low.z, 0.0, 1e-4);
-        if (c.plane) EXPECT_NEAR(extent.high.z, 0.05 * 20.0, 1e-4);
+        if (c.plane) {
+            EXPECT_NEAR(extent.high.z, 0.05 * 20.0, 1e-4);
+        }
         EXPECT_LT(extent.high.z - extent.low.z, extent.high.y - extent.low.y);
         EXPECT_LT(extent.high.y - extent.low.y, extent.high.x - extent.low.x);
         // Centred over the origin, as a printer's bed expects it.

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {cmd::outlines, cmd::backgroundClassicGreen, cmd::orthographicProjection}},
         LookRow{"PerspectiveAgain", {cmd::orthographicProjection, cmd::perspectiveProjection}, true, green, false,
                 {cmd::outlines, cmd::backgroundClassicGreen, cmd::perspectiveProjection}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LookRow>& row) { return std::string(row.param.name); });
 
 // The curve's points in view coordinates.
 std::vector<Vec3> pointsInView() {

@@ -45,7 +45,9 @@ TEST_F(PictureLook, WithoutOutlinesOnlyTheOutlinePixelsChange) {
         for (size_t i = 0; i < plain.size(); ++i) {
             outlinePixels += outlined[i] == darkRed ? 1 : 0;
             EXPECT_NE(plain[i], darkRed) << "pixel " << i;
-            if (plain[i] != outlined[i]) EXPECT_EQ(outlined[i], darkRed) << "pixel " << i;
+            if (plain[i] != outlined[i]) {
+                EXPECT_EQ(outlined[i], darkRed) << "pixel " << i;
+            }
         }
         EXPECT_GT(outlinePixels, 50);
         EXPECT_GT(windowPixelsOtherThan(green, 0, 0, clientW, clientH), clientW * clientH / 4);
