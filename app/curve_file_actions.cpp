@@ -118,11 +118,9 @@ void applyDisplay(WindowHandle window, const CurveFileView& view) {
     appState.lightOnTop = above ? 1 : 0;
     setCheckMark(window, cmd::lightOnTop, above);
     if ((appState.tumbleOn != 0) != view.tumble.value_or(true)) sendMessage(window, Msg::Command, cmd::tumble, 0);
-    if (outlinesShown() != view.outlines.value_or(true)) sendMessage(window, Msg::Command, cmd::outlines, 0);
-    const int background = view.background.value_or(0);
-    sendMessage(window, Msg::Command, static_cast<WParam>(cmd::backgroundClassicGreen + background), 0);
-    sendMessage(window, Msg::Command,
-                view.orthographic.value_or(false) ? cmd::orthographicProjection : cmd::perspectiveProjection, 0);
+    setOutlines(window, view.outlines.value_or(true));
+    setBackground(window, static_cast<Background>(view.background.value_or(0)));
+    setProjection(window, view.orthographic.value_or(false));
 }
 
 // The curve shown: the family and what makes it that curve (the Random

@@ -23,7 +23,13 @@ void markBackground(WindowHandle window, Background chosen) {
     }
 }
 
-// Without a canvas there is nothing to draw differently: the marks stay.
+void lookAlong(const Mat3& orientation) {
+    orientViewer(theViewer, orientation);
+    appState.redrawFlag = 1;
+}
+
+}  // namespace
+
 void setOutlines(WindowHandle window, bool on) {
     WindowBitmap* canvas = appState.canvas;
     if (canvas == nullptr || !canvas->isComplete()) return;
@@ -46,13 +52,6 @@ void setProjection(WindowHandle window, bool orthographic) {
     setCheckMark(window, cmd::orthographicProjection, orthographic);
     appState.redrawFlag = 1;
 }
-
-void lookAlong(const Mat3& orientation) {
-    orientViewer(theViewer, orientation);
-    appState.redrawFlag = 1;
-}
-
-}  // namespace
 
 bool outlinesShown() { return appState.canvas == nullptr || appState.canvas->outlines != 0; }
 

@@ -14,6 +14,13 @@ namespace vx {
 // Handles the command when it is one of these; false otherwise.
 bool onViewCommand(WindowHandle window, uint16 commandId);
 
+// What the commands do, for a curve file opened or a command line: each
+// moves its marks and asks for a redraw. Without a canvas the outlines and
+// the background stay as they are, marks and all.
+void setOutlines(WindowHandle window, bool on);
+void setBackground(WindowHandle window, Background background);
+void setProjection(WindowHandle window, bool orthographic);
+
 // What the picture is drawn with now (classic: outlines, green, perspective).
 bool outlinesShown();
 Background currentBackground();

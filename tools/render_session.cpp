@@ -22,7 +22,6 @@
 #include "platform/allocation_gate.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
-#include "resources/command_ids.h"
 #include "resources/vol_menu.h"
 #include "tools/calendar_seed.h"
 #include "tools/command_names.h"
@@ -146,13 +145,11 @@ std::string commandInput(uint16 id) {
     return text;
 }
 
-// --background and --no-outlines, through the menu's own commands so that
-// the marks and a saved curve file agree with the picture.
+// --background and --no-outlines, as the View menu sets them, so that the
+// marks and a saved curve file agree with the picture.
 void applyLookOptions(WindowHandle window, const RenderOptions& options) {
-    if (options.background) {
-        sendMessage(window, Msg::Command, static_cast<WParam>(cmd::backgroundClassicGreen + *options.background), 0);
-    }
-    if (options.noOutlines && outlinesShown()) sendMessage(window, Msg::Command, cmd::outlines, 0);
+    if (options.background) setBackground(window, static_cast<Background>(*options.background));
+    if (options.noOutlines) setOutlines(window, false);
 }
 
 // Delivers the inputs in order, until one of them ends the program.
