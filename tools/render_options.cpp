@@ -368,9 +368,9 @@ constexpr OptionRow optionRows[] = {
     {"--scale", "MM", false, applyScale,
          "millimetres per world unit in the STL (default 10)\n"},
     {"--lay-flat", nullptr, false, applyLayFlat,
-         "the --stl, --glb and --mtl meshes turned onto the curve's\n"
-         "largest principal plane, the XY plane (a plane curve lies\n"
-         "in it), and resting on z = 0\n"},
+         "the meshes (the solid, the glTF, the OBJ with its MTL)\n"
+         "turned onto the curve's largest principal plane, the XY\n"
+         "plane (a plane curve lies in it), resting on z = 0\n"},
     {"--glb", "FILE", false, applyNamedFile<&RenderOptions::glbFile>,
          "the ribbon as binary glTF, the two faces as two materials\n"},
     {"--gif", "FILE", false, applyNamedFile<&RenderOptions::gifFile>,
