@@ -4,9 +4,9 @@
 
 #include "app/app_state.h"
 #include "app/shell_actions.h"
-#include "curve/curve_params.h"
-#include "curve/ribbon_builder.h"
-#include "render/window_bitmap.h"
+#include "app/curve_state.h"
+#include "app/shell_build.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "viewer/look_along.h"
 
@@ -66,10 +66,10 @@ Background currentBackground() {
 bool orthographicShown() { return theViewer.orthographic != 0; }
 
 std::optional<PrincipalAxes> curvePrincipalAxes() {
-    if (ribbonArrays.ribbon == nullptr || ribbonArrays.ribbonCount < 1) return std::nullopt;
+    if (shellRibbon.empty() || shellRibbon.count() < 1) return std::nullopt;
     std::vector<Vec3> points;
-    points.reserve(static_cast<std::size_t>(ribbonArrays.ribbonCount));
-    for (int i = 0; i < ribbonArrays.ribbonCount; ++i) points.push_back(ribbonArrays.ribbon[i].point);
+    points.reserve(static_cast<std::size_t>(shellRibbon.count()));
+    for (int i = 0; i < shellRibbon.count(); ++i) points.push_back(shellRibbon.samples()[i].point);
     return principalAxes(points);
 }
 
@@ -87,8 +87,7 @@ bool onViewCommand(WindowHandle window, uint16 commandId) {
             // The axes are the curve's as it will be drawn: a rebuild still
             // pending is done first, and the next cycle only draws.
             if (appState.rebuildFlag) {
-                buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width,
-                            curveParams.kappaFn, curveParams.tauFn);
+                buildShellRibbon(window);
                 appState.rebuildFlag = 0;
                 appState.redrawFlag = 1;
             }

@@ -1,5 +1,6 @@
 #include "render/orthographic_rungs.h"
 
+#include "render/depth_order.h"
 #include "render/shade.h"
 #include "viewer/orthographic.h"
 
@@ -21,7 +22,7 @@ void projectSample(const Viewer& viewer, const Vec3& point, const Vec3& edge, Sa
 
 }  // namespace
 
-void fillOrthographicRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, const OrthographicFill& fill,
+void fillOrthographicRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, const FrameColours& fill,
                            FrameRecords& records) {
     const Mat3& r = viewer.orientation;
     const Vec3& c = viewer.center;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/view_commands.h"
-#include "curve/ribbon_builder.h"
-#include "render/window_bitmap.h"
+#include "app/curve_state.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "tests/app/shell_fixture.h"
 
@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The curve's points in view coordinates.
 std::vector<Vec3> pointsInView() {
     std::vector<Vec3> points;
-    for (int i = 0; i < ribbonArrays.ribbonCount; ++i) {
-        points.push_back(theViewer.orientation * (ribbonArrays.ribbon[i].point - theViewer.center));
+    for (int i = 0; i < shellRibbon.count(); ++i) {
+        points.push_back(theViewer.orientation * (shellRibbon.samples()[i].point - theViewer.center));
     }
     return points;
 }
