@@ -15,7 +15,7 @@ namespace {
 constexpr double kNearest = 0.001;
 // A mark lying in the ribbon's own surface (T and N at s*, the plane) is
 // seen on it: the ribbon hides a mark only when nearer by more than this part
-// of the inverse depth.
+// of the inverse depth (in a parallel view, of the eye's distance).
 constexpr float kSameSurface = 2e-3f;
 constexpr double kArrowPart = 0.3;    // of the viewer's size
 constexpr double kArrowWidths = 10.0;  // at most, for a long ribbon
@@ -24,7 +24,9 @@ constexpr int kPlaneOpacity = 90;  // of 256
 struct Screen {
     double x = 0.0;
     double y = 0.0;
-    double nearness = 0.0;  // 1 / depth: affine across a plane on the screen
+    // Larger nearer the eye, and affine across a plane on the screen: 1 /
+    // depth in perspective, the view-space z in a parallel view.
+    double nearness = 0.0;
 };
 
 // The camera's projection with its constants worked out once: the
@@ -35,6 +37,10 @@ struct Camera {
     Mat3 r;
     Vec3 c;
     double distance, sx, sy, cx, cy;
+    // A parallel view draws every point at the scale the perspective gives
+    // the centre's plane; with the eye at or behind the centre, nothing.
+    bool parallel;
+    double parallelScale;
     explicit Camera(const Viewer& v)
         : r(v.orientation),
           c(v.center),
@@ -42,21 +48,33 @@ struct Camera {
           sx(v.focalLength * v.pixelHalfWidth / v.halfWidth),
           sy(v.focalLength * v.pixelHalfHeight / v.halfHeight),
           cx(v.pixelCenterX),
-          cy(v.pixelCenterY) {}
+          cy(v.pixelCenterY),
+          parallel(v.orthographic != 0),
+          parallelScale(1.0 / v.distance) {}
 
     Vec3 toView(const Vec3& p) const { return r * (p - c); }
     Screen toScreen(const Vec3& q) const {
+        if (parallel) return {q.x * parallelScale * sx + cx, cy - q.y * parallelScale * sy, q.z};
         const double nearness = 1.0 / (distance - q.z);
         return {q.x * nearness * sx + cx, cy - q.y * nearness * sy, nearness};
     }
     // As the rendering pass: too near the eye's plane, or too far off.
     bool drawable(const Vec3& q, Screen& out) const {
-        if (!(distance - q.z >= 0.0001)) return false;
+        if (parallel ? !(distance >= 0.0001) : !(distance - q.z >= 0.0001)) return false;
         out = toScreen(q);
         return std::fabs(out.x) <= 32000.0 && std::fabs(out.y) <= 32000.0;
     }
+    // The nearness of nothing, and how much nearer than a mark the ribbon
+    // must be to hide it (a mark lying in the ribbon's own surface, as T and
+    // N at s* and the plane do, is seen on it).
+    float farthest() const { return parallel ? -3.0e38f : 0.0f; }
+    bool hides(float ribbon, float mark) const {
+        return parallel ? mark < ribbon - kSameSurface * static_cast<float>(std::fabs(distance))
+                        : mark < ribbon * (1.0f - kSameSurface);
+    }
     // A sample's point and edge on the screen, both drawable or false.
     bool sample(const RibbonSample& s, Screen& point, Screen& edge) const {
+        if (parallel) return drawable(toView(s.point), point) && drawable(toView(s.edge), edge);
 #if VX_SSE2
         // The point in the low lane, the edge in the high one.
         const __m128d x = _mm_sub_pd(_mm_set_pd(s.edge.x, s.point.x), _mm_set1_pd(c.x));
@@ -94,6 +112,7 @@ struct Camera {
 struct Region {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1)
     float* nearness = nullptr;
+    const Camera* camera = nullptr;
     bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
     float& at(int x, int y) const { return nearness[static_cast<size_t>(y - y0) * (x1 - x0) + (x - x0)]; }
     bool empty() const { return x0 >= x1 || y0 >= y1; }
@@ -145,7 +164,7 @@ void fillConvex(const Region& region, const Screen (&p)[Count], Visit visit) {
 // A rung within a few pixels (most of a long ribbon's) counts over its box.
 void fillRibbonNearness(const Region& region, const Camera& camera, std::span<const RibbonSample> samples) {
     std::fill(region.nearness, region.nearness + static_cast<size_t>(region.x1 - region.x0) * (region.y1 - region.y0),
-              0.0f);
+              camera.farthest());
     Screen point[2], edge[2];
     bool ok[2] = {false, false};
     for (size_t i = 0; i < samples.size(); ++i) {
@@ -180,7 +199,7 @@ void fillRibbonNearness(const Region& region, const Camera& camera, std::span<co
 }
 
 bool seen(const Region& region, int x, int y, float nearness) {
-    return !region.contains(x, y) || nearness >= region.at(x, y) * (1.0f - kSameSurface);
+    return !region.contains(x, y) || !region.camera->hides(region.at(x, y), nearness);
 }
 
 void put(PixelSurface& surface, int x, int y, ColorRef color) {
@@ -191,6 +210,12 @@ void put(PixelSurface& surface, int x, int y, ColorRef color) {
 // A segment in view space, cut at the eye's near plane; false when nothing
 // of it is in front.
 bool segmentOnScreen(const Camera& camera, Vec3 p, Vec3 q, Screen& a, Screen& b) {
+    if (camera.parallel) {
+        if (!(camera.distance >= 0.0001)) return false;
+        a = camera.toScreen(p);
+        b = camera.toScreen(q);
+        return std::isfinite(a.x + a.y + b.x + b.y);
+    }
     const double limit = camera.distance - kNearest;  // z beyond this is too near
     if (p.z > limit && q.z > limit) return false;
     if (p.z > limit) p = p + ((limit - p.z) / (q.z - p.z)) * (q - p);
@@ -349,6 +374,7 @@ bool drawStudyMarks(PixelSurface& surface, const Viewer& viewer, std::span<const
         const size_t cells = static_cast<size_t>(region.x1 - region.x0) * (region.y1 - region.y0);
         if (scratch.nearness.size() < cells) scratch.nearness.resize(cells);
         region.nearness = scratch.nearness.data();
+        region.camera = &camera;
         fillRibbonNearness(region, camera, samples);
         if (squareShown) {
             fillConvex(region, squareOnScreen, [&](int x, int y, float n) {

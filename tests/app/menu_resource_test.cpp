@@ -29,7 +29,7 @@ TEST_F(MenuResourceTest, BarHasItsEntriesWithHelpPushedRight) {
     // View's classic items come first; what was added follows a separator.
     const std::vector<MenuNode>& view = menu->bar[2].children;
     ASSERT_GE(view.size(), 6u);
-    EXPECT_EQ(textsOf({view.begin(), view.begin() + 6}),
+    EXPECT_EQ(textsOf(std::vector<MenuNode>(view.begin(), view.begin() + 6)),
               (std::vector<std::string>{"&Two Color", "&Shading", "Tumble", "&Rotate Viewer", "&Lens",
                                         "&Light on Top"}));
     if (view.size() > 6) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/study_overlay.h"
+#include "viewer/orthographic.h"
 #include "viewer/viewer.h"
 
 namespace vx::testing {
@@ -113,6 +114,30 @@ TEST(StudyMarks, RibbonInFrontHidesThem) {
     drawStudyMarks(picture, v, flat, f, StudyMarks{true, false, false}, scratch);
     EXPECT_EQ(at(picture, pixelOf(v, {0.6, 0, 0})), tangentColor);
     EXPECT_EQ(at(picture, pixelOf(v, {0, 0.6, 0})), normalColor);
+}
+
+// In a parallel view the marks land where its projection puts them, and
+// the ribbon in front still hides them.
+TEST(StudyMarks, ParallelViewPlacesAndHidesThemToo) {
+    Viewer v = smallViewer();
+    v.orthographic = 1;
+    auto pixel = [&](const Vec3& p) {
+        Point16 out{};
+        projectOrthographic(v, p.x, p.y, out.x, out.y);
+        return out;
+    };
+    const FrameAt f{0.0, 1.0, 0.0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    StudyScratch scratch;
+    for (double z : {1.0, -1.0}) {
+        SCOPED_TRACE(z);
+        const std::vector<RibbonSample> ribbon{{{-3, -4, z}, {-3, 4, z}, {0, 0, 1}},
+                                               {{-0.5, -4, z}, {-0.5, 4, z}, {0, 0, 1}}};
+        PixelSurface picture = blank();
+        drawStudyMarks(picture, v, ribbon, f, StudyMarks{true, true, false}, scratch);
+        EXPECT_EQ(at(picture, pixel({0.6, 0, 0})), tangentColor);
+        EXPECT_EQ(at(picture, pixel({1, 1, 0})), circleColor);
+        EXPECT_EQ(at(picture, pixel({-1, 1, 0})) == circleColor, z < 0.0);
+    }
 }
 
 // Where the curve is straight there is no circle: nothing is drawn and the
