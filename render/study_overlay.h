@@ -23,7 +23,7 @@ inline constexpr double minCurvature = 1e-9;  // below it the circle is a line: 
 // The colours of the marks, 0x00BBGGRR.
 inline constexpr ColorRef tangentColor = rgb(230, 30, 30);
 inline constexpr ColorRef normalColor = rgb(40, 90, 255);
-inline constexpr ColorRef binormalColor = rgb(255, 255, 255);
+inline constexpr ColorRef binormalColor = rgb(160, 0, 230);  // seen on every background
 inline constexpr ColorRef circleColor = rgb(255, 150, 0);
 inline constexpr ColorRef planeColor = rgb(120, 200, 255);
 
