@@ -4,19 +4,41 @@
 // program has something to draw (and never when it has not: an idle tab costs
 // nothing), and turns what the user does into the program's input. The
 // module's side is platform/web/ (page.h lists what it calls here).
-//   ?cycles=N   runs N idle cycles, then holds the frame still (for tests);
-//               volutrix.allowCycles(n) lets n more run.
-//   ?steps=N    builds the first ribbon with N steps.
+//   ?cycles=N   runs N idle cycles (1 or more), then holds the frame still
+//               (for tests); volutrix.allowCycles(n) lets n more run.
+//   ?steps=N    builds the first ribbon with N steps (10 to 32767).
+// A value that is not a whole number in its range is left out, with one
+// warning in the console: the page starts as it would without it. A test may
+// hold the loop before the first cycle by setting window.volutrixCycleLimit
+// to 0 before the page's scripts run.
 (function () {
   const canvas = document.getElementById('client');
   const context = canvas.getContext('2d', { alpha: false });
-  const params = new URLSearchParams(location.search);
-  const cycleLimit = params.has('cycles') ? Math.max(0, parseInt(params.get('cycles'), 10) || 0) : -1;
-  const numSteps = Math.max(0, parseInt(params.get('steps'), 10) || 0);
+  const wholeInRange = (text, lowest, highest) => {
+    if (!/^\+?[0-9]+$/.test(text)) return null;
+    const n = Number(text);
+    return n >= lowest && n <= highest ? n : null;
+  };
+  function queryNumbers() {
+    const params = new URLSearchParams(location.search);
+    const ignored = [];
+    const read = (name, lowest, highest, otherwise) => {
+      if (!params.has(name)) return otherwise;
+      const n = wholeInRange(params.get(name).trim(), lowest, highest);
+      if (n === null) ignored.push(`${name}=${params.get(name)} (a whole number from ${lowest} to ${highest})`);
+      return n === null ? otherwise : n;
+    };
+    const numbers = { cycles: read('cycles', 1, 0x7fffffff, -1), steps: read('steps', 10, 32767, 0) };
+    if (ignored.length > 0) console.warn(`Volutrix: left out of the address: ${ignored.join('; ')}`);
+    return numbers;
+  }
+  const fromQuery = queryNumbers();
+  const cycleLimit = Number.isInteger(window.volutrixCycleLimit) ? window.volutrixCycleLimit : fromQuery.cycles;
+  const numSteps = fromQuery.steps;
   const dpr = () => window.devicePixelRatio || 1;
 
   const stats = { frames: 0, steps: 0, requested: false, ended: false, started: false, ready: false, client: '',
-                  firstFrameMs: 0 };
+                  firstFrameMs: 0, notice: '', failed: '' };
   let vx = null;        // the module's exports, once it runs
   let picture = null;   // ImageData over the module's memory
   let clientSize = null;
@@ -60,10 +82,22 @@
     requestStep();
   });
 
+  // The tab names the curve: the item checked under Types.
+  function nameTab() {
+    const types = Array.from(document.querySelectorAll('#menubar > .entry'))
+      .find((e) => e.querySelector(':scope > button').textContent === 'Types');
+    const checked = types && types.querySelector('[aria-checked="true"] .label');
+    const name = checked ? checked.textContent.replace(/^[0-9]+: /, '') : '';
+    document.title = name ? `${name} \u2013 Volutrix` : 'Volutrix';
+  }
+
+  const notice = document.getElementById('notice');
   const page = {
-    title(text) { document.title = text; },
+    // The window's own title is the program's name and version: the tab
+    // names the curve instead (nameTab).
+    title() {},
     menuItem: (depth, text, id, checked, popup) => menu.addLine(depth, text, id, checked, popup),
-    menuDone: () => menu.done(),
+    menuDone() { menu.done(); nameTab(); },
     scrollBars(horizontal, vertical) {
       bars.horizontal.show(horizontal);
       bars.vertical.show(vertical);
@@ -83,9 +117,12 @@
         left = 0; top = 0; right = width; bottom = height;
       }
       context.putImageData(picture, 0, 0, left, top, right - left, bottom - top);
-      if (++stats.frames === 1) stats.firstFrameMs = performance.now();
+      if (++stats.frames === 1) {
+        stats.firstFrameMs = performance.now();
+        document.getElementById('loading').hidden = true;
+      }
     },
-    check: (id, checked) => menu.check(id, checked),
+    check(id, checked) { menu.check(id, checked); nameTab(); },
     scroll(vertical, minimum, maximum, position) {
       (vertical ? bars.vertical : bars.horizontal).set(minimum, maximum, position);
     },
@@ -99,6 +136,12 @@
     ended() {
       stats.ended = true;
       document.getElementById('ended').hidden = false;
+    },
+    notice(text) {
+      notice.textContent = text ? `Volutrix ${text}.` : '';
+      notice.hidden = !text;
+      stats.notice = text;
+      if (text) console.warn(`Volutrix: ${text}`);
     },
   };
 
@@ -117,13 +160,16 @@
     return size.map((v) => Math.max(1, v));
   }
 
-  new ResizeObserver((entries) => {
+  const resized = new ResizeObserver((entries) => {
     const size = measuredClient(entries[entries.length - 1]);
     if (clientSize && size[0] === clientSize[0] && size[1] === clientSize[1]) return;
     clientSize = size;
     if (vx && !stats.ended) input(() => vx._vx_resize(size[0], size[1]));
     stats.client = size.join('x');
-  }).observe(canvas);
+  });
+  // The device-pixel box also changes with the density alone (a zoom, a
+  // move to another screen), where the CSS box may not.
+  try { resized.observe(canvas, { box: 'device-pixel-content-box' }); } catch { resized.observe(canvas); }
 
   function start() {
     vx = Module;
@@ -239,12 +285,54 @@
   }, { passive: false });
 
   // --- the module -------------------------------------------------------------
-  window.Module = { page, onRuntimeInitialized: start };
+  // What the page says when the module cannot load or stops: in place of the
+  // picture, with what to do about it.
+  function failed(what) {
+    if (stats.failed) return;
+    stats.failed = String(what || 'the module did not load');
+    const box = document.getElementById('failed');
+    const reason = box.querySelector('.reason');
+    if (location.protocol === 'file:') {
+      reason.textContent = 'The page was opened from a file:// address, where the browser does not let it ' +
+        'fetch its own module (volutrix.wasm). Serve the folder instead: for example run ' +
+        '\u201cpython3 -m http.server 8080\u201d in it and open http://127.0.0.1:8080/.';
+    } else {
+      reason.textContent = `The module did not load (${stats.failed}). volutrix.js and volutrix.wasm ` +
+        'must be beside this page, served over http or https: reload the page, or serve the folder again.';
+    }
+    document.getElementById('loading').hidden = true;
+    box.hidden = false;
+  }
+  // The module fetched here rather than by its loader, so that a fetch that
+  // fails (no server, a file:// address) is said rather than thrown.
+  function instantiateWasm(imports, receive) {
+    fetch('volutrix.wasm')
+      .then((response) => {
+        if (!response.ok) throw new Error(`volutrix.wasm: ${response.status} ${response.statusText}`);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((result) => receive(result.instance, result.module))
+      .catch((e) => failed(e && e.message ? e.message : e));
+    return {};
+  }
+  window.Module = { page, onRuntimeInitialized: start, onAbort: failed, instantiateWasm };
+  // The module's script comes after this one: its failure to load is seen
+  // on the way down to it.
+  window.addEventListener('error', (e) => {
+    if (e.target && e.target.id === 'module') failed('volutrix.js could not be fetched');
+  }, true);
+
+  // The site opens without a network once it has been seen (service_worker.js).
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('service_worker.js').catch(() => {});
+  }
 
   // For tests and the curious: how many steps ran and frames were shown,
   // whether a frame is asked for, and a way to let a held loop go on.
   window.volutrix = {
     stats: () => Object.assign({ cycles: vx ? vx._vx_cycles_run() : 0 }, stats),
+    bytesInUse: () => (vx ? vx._vx_bytes_in_use() : 0),
     allowCycles(count) { input(() => vx._vx_allow_cycles(count)); },
   };
 })();

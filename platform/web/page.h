@@ -23,4 +23,7 @@ void vx_page_scroll(int vertical, int minimum, int maximum, int position);
 void vx_page_message_box(const char* text, const char* caption, int style);
 int vx_page_help(const char* file);
 void vx_page_ended(int exitCode);
+// A line the page shows over the picture (and in its console) until it is
+// replaced; an empty text takes it away.
+void vx_page_notice(const char* text);
 }

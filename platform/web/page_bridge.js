@@ -21,6 +21,7 @@ mergeInto(LibraryManager.library, {
   },
   vx_page_help: function (file) { return Module.page.help(latin1ToString(file)) ? 1 : 0; },
   vx_page_ended: function (exitCode) { Module.page.ended(exitCode); },
+  vx_page_notice: function (text) { Module.page.notice(latin1ToString(text)); },
 
   // The program's texts are Latin-1: one byte, one character.
   $latin1ToString: function (ptr) {
@@ -32,4 +33,5 @@ mergeInto(LibraryManager.library, {
   vx_page_menu_item__deps: ['$latin1ToString'],
   vx_page_message_box__deps: ['$latin1ToString'],
   vx_page_help__deps: ['$latin1ToString'],
+  vx_page_notice__deps: ['$latin1ToString'],
 });

@@ -17,6 +17,7 @@
 #include "platform/web/web_backend.h"
 #include "resources/command_ids.h"
 #include "platform/window/window.h"
+#include "web/page_canvas.h"
 
 namespace vx {
 
@@ -106,6 +107,7 @@ EMSCRIPTEN_KEEPALIVE int vx_start(int width, int height, int screenWidth, int sc
         end(1);
         return 0;
     }
+    fitCanvasToClient(*s.backend);
     if (numSteps > 0) {
         curveParams.numSteps = saturateToInt16(numSteps < minimumSteps ? minimumSteps : numSteps);
         appState.rebuildFlag = 1;
@@ -171,7 +173,7 @@ EMSCRIPTEN_KEEPALIVE void vx_scroll(int vertical, int code, int position) {
 // The page gave the client area a new size, in device pixels.
 EMSCRIPTEN_KEEPALIVE void vx_resize(int width, int height) {
     WebSession& s = session();
-    if (running()) s.backend->resizeClient(s.window, toExtent(width), toExtent(height));
+    if (running()) resizePageClient(*s.backend, s.window, toExtent(width), toExtent(height));
 }
 
 EMSCRIPTEN_KEEPALIVE void vx_close() { post(Msg::Close, 0, 0); }

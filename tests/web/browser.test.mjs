@@ -9,7 +9,8 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { extname, join, normalize, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
 
@@ -74,9 +75,11 @@ after(async () => {
 });
 
 // A page of the site, with every console error and page error it reports.
-async function open(query = '', { width = 800, height = 600, scale = 1, touch = false } = {}) {
+// `hold` stops the loop before the first idle cycle (volutrix.allowCycles lets it go on).
+async function open(query = '', { width = 800, height = 600, scale = 1, touch = false, hold = false } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
+  if (hold) await page.evaluateOnNewDocument(() => { window.volutrixCycleLimit = 0; });
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -192,7 +195,7 @@ test('on a screen of twice the density the canvas has twice the pixels, and the 
 });
 
 test('typing 2 draws the Helix the renderer draws for --keys 2', async () => {
-  const page = await open('?cycles=0');
+  const page = await open('', { hold: true });
   await page.focus('#client');
   await page.keyboard.type('2');
   await page.waitForFunction(() => !window.volutrix.stats().requested);
@@ -341,7 +344,7 @@ test('a 910-step ribbon tumbles at the animation-frame rate (printed)', async ()
 });
 
 test('a new size of the page is a new client area: the picture is the renderer\'s at that size', async () => {
-  const page = await open('?cycles=0');
+  const page = await open('', { hold: true });
   await page.setViewport({ width: 640, height: 420, deviceScaleFactor: 1 });
   // The program has the new size once the page has reported it.
   await page.waitForFunction(() => {
@@ -438,6 +441,16 @@ test('Help > Contents opens the help document in a new tab', async () => {
   const help = await (await opened).page();
   await help.waitForFunction(() => document.readyState === 'complete');
   assert.equal(await help.title(), 'Volutrix Help');
+  // Its section on the page names every command the page's menus have.
+  const section = await help.evaluate(() => {
+    const start = document.querySelector('a[name="browser"]').parentElement;
+    let text = '';
+    for (let e = start.nextElementSibling; e && e.tagName !== 'H2'; e = e.nextElementSibling) text += e.textContent;
+    return text.replace(/\s+/g, ' ');
+  });
+  const commands = await page.evaluate(() => Array.from(document.querySelectorAll('#menubar [role="menu"] .label'))
+    .map((l) => l.textContent));
+  for (const command of commands) assert.ok(section.includes(command), `the help names ${command}`);
   await help.close();
   assert.deepEqual(page.vxErrors, []);
   await page.close();
@@ -479,5 +492,194 @@ test('menu lines after the classic ones appear by themselves: separators, shortc
   });
   assert.deepEqual(seen, { labels: ['File', 'Open...', 'Exit'], separators: 1, shortcut: 'Ctrl+O', mark: 'true',
                            taken: true, plain: false, chosen: [201] });
+  await page.close();
+});
+
+// --- a page that never dies ---------------------------------------------------
+
+// Sets the page's size, density and screen as a device would report them.
+async function emulate(page, { width, height, scale = 1, screen = [width, height], mobile = false }) {
+  page.vxCdp ??= await page.createCDPSession();
+  await page.vxCdp.send('Emulation.setDeviceMetricsOverride', {
+    width, height, deviceScaleFactor: scale, mobile, screenWidth: screen[0], screenHeight: screen[1],
+    screenOrientation: width > height ? { type: 'landscapePrimary', angle: 90 } : { type: 'portraitPrimary', angle: 0 },
+  });
+}
+
+async function clientReported(page) {
+  await page.waitForFunction(() => {
+    const c = document.getElementById('client');
+    const r = window.devicePixelRatio;
+    return window.volutrix.stats().client === `${Math.round(c.clientWidth * r)}x${Math.round(c.clientHeight * r)}`;
+  });
+}
+
+// The picture after the first idle cycle, against the renderer's at its size
+// with a canvas at least as large as the client area.
+async function assertWholePictureAfterCycle(page, what) {
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const canvas = await canvasPixels(page);
+  const dpi = Math.round(96 * await page.evaluate(() => window.devicePixelRatio));
+  const side = Math.max(canvas.width, canvas.height);
+  assertSamePicture(canvas, rendered(canvas.width, canvas.height,
+                                     ['--screen', `${side}x${side}`, '--dpi', `${dpi},${dpi}`], []), what);
+}
+
+test('the picture is whole after the phone is turned and on a page wider than its screen', async () => {
+  const cases = [
+    { what: 'a phone turned to landscape', start: { width: 390, height: 844, scale: 3, mobile: true },
+      then: { width: 844, height: 390, scale: 3, mobile: true } },
+    { what: 'a page wider than the screen it reports', start: { width: 800, height: 600, screen: [800, 600] },
+      then: { width: 1366, height: 768, screen: [800, 600] } },
+  ];
+  for (const c of cases) {
+    const page = await browser.newPage();
+    await emulate(page, c.start);
+    await page.evaluateOnNewDocument(() => { window.volutrixCycleLimit = 0; });
+    await page.goto(`${origin}/`, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.volutrix && window.volutrix.stats().ready);
+    await emulate(page, c.then);
+    await clientReported(page);
+    await assertWholePictureAfterCycle(page, c.what);
+    await page.close();
+  }
+});
+
+test('a query value that is not a whole number in its range is left out with one warning, and the page draws', async () => {
+  const hostile = ['cycles=abc', 'cycles=-1', 'cycles=0', 'cycles=NaN', 'cycles=4294967296', 'cycles=1.5', 'cycles=',
+                   'steps=1e9', 'steps=5', 'steps=40000', 'steps=12abc', 'steps=-125', 'steps=0x20'];
+  for (const query of hostile) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 400, height: 300 });
+    const warnings = [];
+    page.on('console', (m) => { if (['warn', 'warning'].includes(m.type())) warnings.push(m.text()); });
+    await page.goto(`${origin}/?${query}`, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.volutrix && window.volutrix.stats().frames >= 2, { timeout: 10000 });
+    assert.equal(warnings.length, 1, `${query}: ${warnings.join(' | ')}`);
+    assert.ok(warnings[0].includes(query.split('=')[0]), warnings[0]);
+    await page.close();
+  }
+  // Left out means the page is as without it: the first frame of the classic start.
+  const page = await open('?steps=1e9&cycles=1');
+  await settle(page, 1);
+  const canvas = await canvasPixels(page);
+  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), []), 'steps=1e9');
+  await page.close();
+});
+
+test('the tab names the curve, and follows it to another family', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  assert.equal(await page.title(), 'Pseudobaseball \u2013 Volutrix');
+  await page.focus('#client');
+  await page.keyboard.type('3');
+  await page.waitForFunction(() => document.title === 'Vortex \u2013 Volutrix');
+  await page.close();
+});
+
+test('a line says the page is loading until the first frame; a module that cannot load is said plainly', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setRequestInterception(true);
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  page.on('request', async (r) => {
+    if (r.url().endsWith('/volutrix.wasm')) await held;
+    r.continue();
+  });
+  await page.goto(`${origin}/`, { waitUntil: 'domcontentloaded' });
+  assert.equal(await page.$eval('#loading', (e) => (e.hidden ? '' : e.textContent)), 'Loading Volutrix\u2026');
+  release();
+  await page.waitForFunction(() => window.volutrix.stats().frames >= 1);
+  assert.equal(await page.$eval('#loading', (e) => e.hidden), true);
+  await page.close();
+
+  await context.close();
+
+  // A module that is not there, and a page opened from a file (each in a
+  // context of its own, where no stored site answers for the server).
+  const lostContext = await browser.createBrowserContext();
+  const lost = await lostContext.newPage();
+  await lost.setRequestInterception(true);
+  lost.on('request', (r) => (r.url().endsWith('/volutrix.wasm') ? r.abort() : r.continue()));
+  await lost.goto(`${origin}/`, { waitUntil: 'load' });
+  await lost.waitForSelector('#failed:not([hidden])');
+  assert.match(await lost.$eval('#failed', (e) => e.textContent), /volutrix\.wasm.*serve the folder/is);
+  await lostContext.close();
+  const fileContext = await browser.createBrowserContext();
+  const file = await fileContext.newPage();
+  await file.goto(pathToFileURL(resolve(site, 'index.html')).href, { waitUntil: 'load' });
+  await file.waitForSelector('#failed:not([hidden])', { timeout: 10000 });
+  const said = await file.$eval('#failed', (e) => e.textContent);
+  assert.match(said, /file:\/\//);
+  assert.match(said, /python3 -m http\.server/);
+  await fileContext.close();
+});
+
+test('after one visit the site opens without its server', async () => {
+  const own = createServer(serve);
+  await new Promise((resolve) => own.listen(0, '127.0.0.1', resolve));
+  const address = `http://127.0.0.1:${own.address().port}/`;
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 500, height: 400 });
+  await page.goto(address, { waitUntil: 'load' });
+  await page.waitForFunction(async () => {
+    await navigator.serviceWorker.ready;
+    return navigator.serviceWorker.controller !== null;
+  }, { timeout: 20000 });
+  own.closeAllConnections();
+  await new Promise((resolve) => own.close(resolve));
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.volutrix && window.volutrix.stats().frames >= 2, { timeout: 20000 });
+  assert.equal(await page.$eval('#failed', (e) => e.hidden), true);
+  await page.close();
+  await context.close();
+});
+
+test('a page too large for its memory keeps its picture and says why, and a smaller one gives the memory back', async () => {
+  const cases = [{ side: 17000, scale: 1 }, { side: 8000, scale: 4 }];
+  for (const { side, scale } of cases) {
+    const page = await open('?cycles=1', { width: 400, height: 300, scale });
+    const warnings = [];
+    page.on('console', (m) => { if (['warn', 'warning'].includes(m.type())) warnings.push(m.text()); });
+    await settle(page, 1);
+    const before = await canvasPixels(page);
+    await page.evaluate((px) => { Object.assign(document.getElementById('frame').style, { width: px, height: px }); },
+                        `${side}px`);
+    await page.waitForFunction(() => window.volutrix.stats().notice !== '');
+    const notice = await page.$eval('#notice', (e) => (e.hidden ? '' : e.textContent));
+    assert.match(notice, /cannot allocate a \d+x\d+ window surface; the window keeps its \d+x\d+ one/);
+    assert.equal(warnings.filter((w) => w.includes('cannot allocate')).length, 1, warnings.join(' | '));
+    // The program goes on at the size it had.
+    await page.evaluate(() => window.volutrix.allowCycles(1));
+    await settle(page, 2);
+    const kept = await canvasPixels(page);
+    assert.deepEqual([kept.width, kept.height], [before.width, before.height]);
+    await page.evaluate(() => { Object.assign(document.getElementById('frame').style, { width: '', height: '' }); });
+    await page.waitForFunction(() => window.volutrix.stats().notice === '');
+    assert.deepEqual(page.vxErrors, [], `${side} at ${scale}`);
+    await page.close();
+  }
+
+  // A large page that fits, then the small one again: what the large one
+  // took is given back to the module's allocator.
+  const page = await open('?cycles=1', { width: 400, height: 300 });
+  await settle(page, 1);
+  const small = await page.evaluate(() => window.volutrix.bytesInUse());
+  await page.evaluate(() => { Object.assign(document.getElementById('frame').style, { width: '5000px', height: '5000px' }); });
+  await clientReported(page);
+  await page.waitForFunction(() => document.getElementById('client').width > 4900);
+  const large = await page.evaluate(() => window.volutrix.bytesInUse());
+  await page.evaluate(() => { Object.assign(document.getElementById('frame').style, { width: '', height: '' }); });
+  await clientReported(page);
+  const again = await page.evaluate(() => window.volutrix.bytesInUse());
+  console.log(`browser: allocator holds ${(small / 2 ** 20).toFixed(1)} MiB at 400x300, ` +
+              `${(large / 2 ** 20).toFixed(1)} MiB at 5000x5000, ${(again / 2 ** 20).toFixed(1)} MiB back at 400x300`);
+  assert.ok(large > small + 3 * 5000 * 5000 * 4 * 0.9, 'the large page had its canvas and surfaces');
+  assert.ok(again < small + (4 << 20), 'and gave them back');
+  assert.equal(await stats(page).then((s) => s.notice), '');
+  assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
