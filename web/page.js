@@ -77,6 +77,11 @@
     vertical: VolutrixScrollBar(document.getElementById('vscroll'), true,
       (code, position) => input(() => vx._vx_scroll(1, code, position))),
   };
+  const panels = VolutrixCurvePanels({
+    apply(a, b, c) { let ok = false; input(() => { ok = vx._vx_custom_apply(a, b, c) === 1; }); return ok; },
+    close(restore) { input(() => vx._vx_custom_close(restore ? 1 : 0)); },
+    applyValues() { let ok = false; input(() => { ok = vx._vx_set_values() === 1; }); return ok; },
+  });
   const boxes = VolutrixMessageBoxes(document.getElementById('box'), () => {
     canvas.focus();
     requestStep();
@@ -137,6 +142,10 @@
       stats.ended = true;
       document.getElementById('ended').hidden = false;
     },
+    openCustomCurve: (kappa, tau, numbers) => panels.openCustomCurve(kappa, tau, numbers),
+    openSetValues: (numbers) => panels.openSetValues(numbers),
+    text: (field) => panels.text(field),
+    refusal: (field, position, reason) => panels.refusal(field, position, reason),
     notice(text) {
       notice.textContent = text ? `Volutrix ${text}.` : '';
       notice.hidden = !text;
@@ -211,7 +220,7 @@
   document.addEventListener('keydown', (e) => {
     if (boxes.open || e.defaultPrevented) return;
     if (menu.pageKey(e)) { e.preventDefault(); return; }
-    if (menu.contains(e.target)) return;
+    if (menu.contains(e.target) || panels.contains(e.target)) return;
     const code = typed(e);
     if (code === 0) return;
     e.preventDefault();

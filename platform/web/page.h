@@ -26,4 +26,19 @@ void vx_page_ended(int exitCode);
 // A line the page shows over the picture (and in its console) until it is
 // replaced; an empty text takes it away.
 void vx_page_notice(const char* text);
+
+// The typed curve's panel and the Set Values dialog, in the page's HTML.
+// Opens the Custom Curve panel on these functions and parameters.
+void vx_page_open_custom_curve(const char* kappa, const char* tau, double a, double b, double c);
+// Opens Set Values on these five numbers.
+void vx_page_open_set_values(int steps, double width, double stepSize, double kappaMultiplier,
+                             double tauMultiplier);
+// The text of one of the page's fields (PageField), Latin-1, copied into
+// `buffer` with a terminating zero when it fits in `capacity` bytes; the
+// answer is its length, so a longer text is asked for again.
+int vx_page_text(int field, char* buffer, int capacity);
+// Why the page's fields were refused: `field` is the one to mark (PageField),
+// `position` the character (from 1; 0: none), `reason` on one line; an empty
+// reason clears the field's line.
+void vx_page_refusal(int field, int position, const char* reason);
 }

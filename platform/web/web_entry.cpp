@@ -18,6 +18,7 @@
 #include "resources/command_ids.h"
 #include "platform/window/window.h"
 #include "web/page_canvas.h"
+#include "web/page_curve.h"
 
 namespace vx {
 
@@ -38,6 +39,7 @@ constexpr int showNormal = 1;
 // plain functions, so the one program of the page lives here.
 struct WebSession {
     std::optional<WebWindowBackend> backend;
+    std::optional<PageCommands> commands;  // the added commands the page has
     WindowHandle window = nullptr;
     bool ended = false;
     long cycleLimit = -1;  // idle cycles the page allows; negative: no limit
@@ -62,6 +64,7 @@ int16 toExtent(int value) { return saturateToInt16(value < 1 ? 1 : value); }
 int end(int exitCode) {
     WebSession& s = session();
     s.ended = true;
+    installCommandExtension(nullptr);
     installWindowBackend(nullptr);
     vx_page_ended(exitCode);
     return stepEnded;
@@ -97,9 +100,9 @@ EMSCRIPTEN_KEEPALIVE int vx_start(int width, int height, int screenWidth, int sc
     metrics.menuHeight = toExtent(menuHeight);
     metrics.dpi = toExtent(dpi);
     s.backend.emplace(metrics);
-    // The commands added after the classic ones open the desktop's dialogs
-    // and files, which the page does not have.
-    s.backend->showOnlyCommands([](uint16 id) { return !cmd::isAddedCommand(id); });
+    // Of the commands added after the classic ones, the page has those it
+    // answers in its own HTML.
+    s.backend->showOnlyCommands(pageHasCommand);
     s.cycleLimit = cycleLimit;
     installWindowBackend(&*s.backend);
     s.window = startProgram(&instanceToken, nullptr, showNormal);
@@ -108,6 +111,8 @@ EMSCRIPTEN_KEEPALIVE int vx_start(int width, int height, int screenWidth, int sc
         return 0;
     }
     fitCanvasToClient(*s.backend);
+    s.commands.emplace(s.window);
+    installCommandExtension(&*s.commands);
     if (numSteps > 0) {
         curveParams.numSteps = saturateToInt16(numSteps < minimumSteps ? minimumSteps : numSteps);
         appState.rebuildFlag = 1;
@@ -177,5 +182,18 @@ EMSCRIPTEN_KEEPALIVE void vx_resize(int width, int height) {
 }
 
 EMSCRIPTEN_KEEPALIVE void vx_close() { post(Msg::Close, 0, 0); }
+
+// The Custom Curve panel's functions with these parameters; 1 when applied.
+EMSCRIPTEN_KEEPALIVE int vx_custom_apply(double a, double b, double c) {
+    return running() && session().commands->applyCurve(a, b, c) ? 1 : 0;
+}
+
+// The panel closed: 1 puts back the curve from before it opened.
+EMSCRIPTEN_KEEPALIVE void vx_custom_close(int restore) {
+    if (running()) session().commands->closeCurve(restore != 0);
+}
+
+// Set Values' fields; 1 when applied.
+EMSCRIPTEN_KEEPALIVE int vx_set_values() { return running() && session().commands->applyValues() ? 1 : 0; }
 
 }  // extern "C"

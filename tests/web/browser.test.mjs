@@ -232,15 +232,17 @@ test('Types > 3: Vortex moves the check mark and draws the Vortex', async () => 
   await page.close();
 });
 
-test('the menus show the classic items only: the dialogs and files added on the desktop are not in the page', async () => {
+test('the menus show the classic items and the typed curve\'s two: the desktop\'s files and pictures are not in the page', async () => {
   const page = await open('?cycles=1');
   await settle(page, 1);
   const menus = await page.evaluate(() => Array.from(document.querySelectorAll('#menubar > * > [role="menu"]'))
     .map((menu) => Array.from(menu.children).map((item) => item.matches('hr') ? '-' :
       item.querySelector('.label').textContent)));
   assert.deepEqual(menus[0], ['Show Current Params', 'Reset Params', 'Exit']);
-  assert.deepEqual(menus[1], ['1: Pseudobaseball', '2: Helix', '3: Vortex', '4: Phone-cord', '5: Ruffle', '6: Random']);
-  assert.deepEqual(menus[3], ['Number of Steps', 'Width', 'Step Size', 'Kappa Multiplier', 'Tau Multiplier']);
+  assert.deepEqual(menus[1], ['1: Pseudobaseball', '2: Helix', '3: Vortex', '4: Phone-cord', '5: Ruffle', '6: Random',
+                              '-', 'Custom Curve...']);
+  assert.deepEqual(menus[3], ['Number of Steps', 'Width', 'Step Size', 'Kappa Multiplier', 'Tau Multiplier',
+                              '-', 'Set Values...']);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
@@ -681,5 +683,87 @@ test('a page too large for its memory keeps its picture and says why, and a smal
   assert.ok(again < small + (4 << 20), 'and gave them back');
   assert.equal(await stats(page).then((s) => s.notice), '');
   assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+// --- typed curves -------------------------------------------------------------
+
+async function typeInto(page, selector, text) {
+  await page.$eval(selector, (e) => { e.value = ''; });
+  await page.type(selector, text);
+}
+
+test('a curve typed in the Custom Curve panel is the renderer\'s --kappa and --tau, pixel for pixel', async () => {
+  const page = await open('', { hold: true });
+  await chooseMenu(page, 'Types', 'Custom Curve...');
+  await page.waitForSelector('#custom-curve[open]');
+  await typeInto(page, '#kappa', '1 + a*sin(s)');
+  await typeInto(page, '#tau', 'b*cos(2*s) - c');
+  await typeInto(page, '#a-value', '0.5');
+  await typeInto(page, '#b-value', '0.8');
+  await typeInto(page, '#c-value', '0.25');
+  await page.click('#custom-ok');
+  await page.waitForFunction(() => !document.getElementById('custom-curve').open);
+  assert.ok((await marks(page)).includes('Custom Curve...'));
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const canvas = await canvasPixels(page);
+  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page),
+    ['--kappa', '1 + a*sin(s)', '--tau', 'b*cos(2*s) - c', '--param', 'a=0.5', '--param', 'b=0.8', '--param', 'c=0.25']),
+  'typed curve');
+
+  // Set Values on the typed curve: the renderer's --steps, --width and --step-size.
+  await chooseMenu(page, 'Parameters', 'Set Values...');
+  await page.waitForSelector('#set-values[open]');
+  await typeInto(page, '#value-steps', '400');
+  await typeInto(page, '#value-width', '0.15');
+  await typeInto(page, '#value-step-size', '0.05');
+  await page.click('#values-ok');
+  await page.waitForFunction(() => !document.getElementById('set-values').open);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 2);
+  const set = await canvasPixels(page);
+  assertSamePicture(set, rendered(set.width, set.height, await displayOptions(page),
+    ['--kappa', '1 + a*sin(s)', '--tau', 'b*cos(2*s) - c', '--param', 'a=0.5', '--param', 'b=0.8', '--param', 'c=0.25',
+     '--steps', '400', '--width', '0.15', '--step-size', '0.05', '--cycles', '2']), 'set values');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('the panel says why a curve is refused, marks the character, and Cancel puts back the curve from before', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  const before = await canvasPixels(page);
+  await chooseMenu(page, 'Types', 'Custom Curve...');
+  await page.waitForSelector('#custom-curve[open]');
+  const cases = [
+    { field: '#kappa', text: 'sin(s', line: '#kappa-error', says: /missing closing parenthesis at position 6/, mark: 's' },
+    { field: '#tau', text: '2 $ s', line: '#tau-error', says: /position 3/, mark: '$' },
+    { field: '#kappa', text: 'ln(s-3)', line: '#value-error',
+      says: /\u03ba\(s\) is not a finite number \(nan\) at s = 0\.1.* \(step 1\): the curve is not applied/ },
+  ];
+  for (const c of cases) {
+    await typeInto(page, '#kappa', '1');
+    await typeInto(page, '#tau', '0');
+    await typeInto(page, c.field, c.text);
+    await page.waitForFunction((line) => document.querySelector(line).textContent !== '', {}, c.line);
+    const shown = await page.$eval(c.line, (e) => ({ text: e.textContent, mark: e.querySelector('mark')?.textContent }));
+    assert.match(shown.text, c.says, c.text);
+    if (c.mark) assert.equal(shown.mark, c.mark, c.text);
+  }
+  // Set Values refuses a Number of Steps out of its range, with the desktop's words.
+  await page.click('#custom-cancel');
+  await chooseMenu(page, 'Parameters', 'Set Values...');
+  await typeInto(page, '#value-steps', '5');
+  await page.click('#values-ok');
+  assert.match(await page.$eval('#value-steps-error', (e) => e.textContent), /10 to 32767|from 10/);
+  assert.equal(await page.$eval('#set-values', (e) => e.open), true);
+  await page.click('#values-cancel');
+  assert.ok((await marks(page)).includes('1: Pseudobaseball'), 'the curve from before the panel');
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 2);
+  const after = await canvasPixels(page);
+  assertSamePicture(after, rendered(after.width, after.height, await displayOptions(page), ['--cycles', '2']), 'cancelled');
+  assert.equal(before.width, after.width);
   await page.close();
 });
