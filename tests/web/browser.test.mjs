@@ -767,3 +767,65 @@ test('the panel says why a curve is refused, marks the character, and Cancel put
   assert.equal(before.width, after.width);
   await page.close();
 });
+
+// --- direct handling ----------------------------------------------------------
+
+test('Alt and a letter opens every entry of the bar, those without a mnemonic of their own too', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  for (const [letter, entry, first] of [['f', 'File', 'Show Current Params'], ['t', 'Types', '1: Pseudobaseball'],
+                                        ['v', 'View', 'Two Color'], ['p', 'Parameters', 'Number of Steps'],
+                                        ['h', 'Help', 'About']]) {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press(letter);
+    await page.keyboard.up('Alt');
+    const seen = await page.evaluate(() => ({
+      open: document.querySelector('#menubar > .entry > button.open')?.textContent,
+      focused: document.activeElement.querySelector('.label')?.textContent,
+    }));
+    assert.deepEqual(seen, { open: entry, focused: first }, letter);
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+  }
+  const underlined = await page.evaluate(() => Array.from(document.querySelectorAll('#menubar > .entry > button u'))
+    .map((u) => u.textContent));
+  assert.deepEqual(underlined, ['F', 'T', 'V', 'P', 'H']);
+  await page.close();
+});
+
+test('on a phone every menu target is at least 44 CSS pixels and every sub-menu stays on the screen', async () => {
+  const page = await open('?cycles=1', { width: 390, height: 844, scale: 3, touch: true });
+  await settle(page, 1);
+  const entries = await page.$$eval('#menubar > .entry > button', (bs) => bs.map((b) => b.textContent));
+  for (const entry of entries) {
+    await chooseMenu(page, entry);
+    const subs = await page.$$eval('#menubar > .entry > button.open + [role="menu"] > .item > button[aria-haspopup]',
+                                   (bs) => bs.map((b) => b.querySelector('.label').textContent));
+    for (const sub of [null, ...subs]) {
+      if (sub) {
+        await page.evaluate((text) => Array.from(document.querySelectorAll(
+          '#menubar [role="menu"]:not([hidden]) > .item > button')).find((b) => b.querySelector('.label')
+          .textContent === text).click(), sub);
+      }
+      const boxes = await page.evaluate(() => Array.from(document.querySelectorAll(
+        '#menubar [role="menu"]:not([hidden]) > .item > button')).map((b) => {
+        const r = b.getBoundingClientRect();
+        return { label: b.querySelector('.label').textContent, left: r.left, right: r.right, top: r.top,
+                 bottom: r.bottom, height: r.height };
+      }));
+      for (const b of boxes) {
+        assert.ok(b.height >= 44, `${entry} ${sub ?? ''}: ${b.label} is ${b.height} px high`);
+        assert.ok(b.left >= 0 && b.right <= 390 && b.top >= 0 && b.bottom <= 844,
+                  `${entry} ${sub ?? ''}: ${b.label} at ${b.left}..${b.right} x ${b.top}..${b.bottom}`);
+      }
+    }
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    await page.evaluate(() => document.getElementById('client').focus());
+  }
+  const bar = await page.$eval('#menubar > .entry > button', (b) => b.getBoundingClientRect().height);
+  assert.ok(bar >= 44, `the bar's entries are ${bar} px high`);
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
