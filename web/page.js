@@ -38,7 +38,8 @@
   const dpr = () => window.devicePixelRatio || 1;
 
   const stats = { frames: 0, steps: 0, requested: false, ended: false, started: false, ready: false, client: '',
-                  firstFrameMs: 0, notice: '', failed: '' };
+                  firstFrameMs: 0, notice: '', failed: '', stepMs: 0, presentMs: 0 };
+  const stepTimes = new Float64Array(240);  // the last drawing steps' times, in ms
   let vx = null;        // the module's exports, once it runs
   let picture = null;   // ImageData over the module's memory
   let clientSize = null;
@@ -55,7 +56,11 @@
     stats.requested = false;
     if (boxes.open || stats.ended) return;
     ++stats.steps;
+    const began = performance.now();
     const answer = vx._vx_step();
+    const took = performance.now() - began;
+    stats.stepMs += took;
+    if (answer === 1) stepTimes[stats.steps % stepTimes.length] = took;
     // 1: another frame is wanted; 0 (nothing to draw) and 3 (held) wait for
     // input; 2: the program has ended.
     if (answer === 1) requestStep();
@@ -121,7 +126,9 @@
         canvas.height = height;
         left = 0; top = 0; right = width; bottom = height;
       }
+      const began = performance.now();
       context.putImageData(picture, 0, 0, left, top, right - left, bottom - top);
+      stats.presentMs += performance.now() - began;
       if (++stats.frames === 1) {
         stats.firstFrameMs = performance.now();
         document.getElementById('loading').hidden = true;
@@ -342,6 +349,12 @@
   window.volutrix = {
     stats: () => Object.assign({ cycles: vx ? vx._vx_cycles_run() : 0 }, stats),
     bytesInUse: () => (vx ? vx._vx_bytes_in_use() : 0),
+    // The median time of the last drawing steps, in ms (a step the system
+    // took the processor away from weighs no more than any other).
+    medianStepMs() {
+      const seen = Array.from(stepTimes).filter((t) => t > 0).sort((x, y) => x - y);
+      return seen.length > 0 ? seen[seen.length >> 1] : 0;
+    },
     allowCycles(count) { input(() => vx._vx_allow_cycles(count)); },
   };
 })();

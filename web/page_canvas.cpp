@@ -44,15 +44,17 @@ bool replaceCanvas(CanvasExtent extent) {
     return true;
 }
 
-}  // namespace
-
-CanvasExtent canvasExtentFor(int16 screenWidth, int16 screenHeight, int16 clientWidth, int16 clientHeight) {
-    return {std::max(screenWidth, clientWidth), std::max(screenHeight, clientHeight)};
+// The canvas for a client area: its size, each row a whole number of 64-byte
+// lines, so that every row of a frame's fills and copies starts on one.
+CanvasExtent canvasFor(int16 width, int16 height) {
+    const int32 rounded = (int32{width} + 15) / 16 * 16;
+    return {static_cast<int16>(std::min<int32>(rounded, 32767)), height};
 }
 
+}  // namespace
+
 void resizePageClient(WebWindowBackend& backend, WindowHandle window, int16 width, int16 height) {
-    const PageMetrics& page = backend.metrics();
-    const CanvasExtent wanted = canvasExtentFor(page.screenWidth, page.screenHeight, width, height);
+    const CanvasExtent wanted = canvasFor(width, height);
     const CanvasExtent now = currentCanvas();
     const bool grows = appState.canvas != nullptr && (wanted.width > now.width || wanted.height > now.height);
     // A larger canvas is made before the old one goes; a smaller one after
@@ -70,8 +72,7 @@ void resizePageClient(WebWindowBackend& backend, WindowHandle window, int16 widt
 
 void fitCanvasToClient(WebWindowBackend& backend) {
     const PageMetrics& page = backend.metrics();
-    const CanvasExtent wanted =
-        canvasExtentFor(page.screenWidth, page.screenHeight, page.clientWidth, page.clientHeight);
+    const CanvasExtent wanted = canvasFor(page.clientWidth, page.clientHeight);
     if (moduleHasRoomFor(bytesOf(wanted))) replaceCanvas(wanted);
 }
 

@@ -9,17 +9,17 @@ namespace vx {
 
 class WebWindowBackend;
 
-// The canvas every frame is drawn into is as large as the screen, which a
-// page does not have: a phone turned after loading, or a page wider than the
-// screen it reports, has a client area larger than the screen seen at load.
-// The page's canvas covers the screen and the client area both, made anew
-// when that size changes, so the picture is whole at every size.
+// The canvas every frame is drawn into is as large as the screen on the
+// desktop, which a page does not have: a phone turned after loading, or a
+// page wider than the screen it reports, has a client area larger than the
+// screen seen at load. The page's canvas is the client area's size instead,
+// made anew when that size changes: the picture is whole at every size, and
+// a frame clears and copies no pixel the page does not show.
 struct CanvasExtent {
     int16 width = 0;
     int16 height = 0;
     friend bool operator==(const CanvasExtent&, const CanvasExtent&) = default;
 };
-CanvasExtent canvasExtentFor(int16 screenWidth, int16 screenHeight, int16 clientWidth, int16 clientHeight);
 
 // Gives the client area a new size in device pixels, the canvas first where
 // it must grow or may shrink. When the module's memory cannot hold the new

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
+import { cpus, loadavg, tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
@@ -827,5 +827,25 @@ test('on a phone every menu target is at least 44 CSS pixels and every sub-menu 
   const bar = await page.$eval('#menubar > .entry > button', (b) => b.getBoundingClientRect().height);
   assert.ok(bar >= 44, `the bar's entries are ${bar} px high`);
   assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('a frame of a 1440x900 page at twice the density takes under 6 ms (printed)', async () => {
+  const page = await open('', { width: 1440, height: 900, scale: 2 });
+  await page.waitForFunction(() => window.volutrix.stats().frames >= 20);
+  const a = await stats(page);
+  await new Promise((r) => setTimeout(r, 4000));
+  const b = await stats(page);
+  const median = await page.evaluate(() => window.volutrix.medianStepMs());
+  const mean = (b.stepMs - a.stepMs) / (b.steps - a.steps);
+  const copying = (b.presentMs - a.presentMs) / (b.frames - a.frames);
+  console.log(`browser: 1440x900 at 2x (a ${b.client} canvas): ${median.toFixed(2)} ms a frame (median; mean ` +
+              `${mean.toFixed(2)} ms over ${b.steps - a.steps} frames), ${copying.toFixed(2)} ms of it the canvas's copy`);
+  // A bound on time means something only on a machine with cores to spare.
+  if (loadavg()[0] > cpus().length / 2) {
+    console.log(`browser: the machine is busy (load ${loadavg()[0].toFixed(1)}): the 6 ms bound is not checked`);
+  } else {
+    assert.ok(median < 6, `${median.toFixed(2)} ms a frame`);
+  }
   await page.close();
 });
