@@ -38,7 +38,7 @@
   const dpr = () => window.devicePixelRatio || 1;
 
   const stats = { frames: 0, steps: 0, requested: false, ended: false, started: false, ready: false, client: '',
-                  firstFrameMs: 0, notice: '', failed: '', stepMs: 0, presentMs: 0 };
+                  firstFrameMs: 0, notice: '', failed: '', stepMs: 0, presentMs: 0, copied: 0 };
   const stepTimes = new Float64Array(240);  // the last drawing steps' times, in ms
   let vx = null;        // the module's exports, once it runs
   let picture = null;   // ImageData over the module's memory
@@ -153,6 +153,27 @@
     openSetValues: (numbers) => panels.openSetValues(numbers),
     text: (field) => panels.text(field),
     refusal: (field, position, reason) => panels.refusal(field, position, reason),
+    picture(copy) {
+      // The canvas is the client area, pixel for pixel: its PNG is the picture.
+      canvas.toBlob((blob) => {
+        if (!blob) { page.notice('could not make a picture of the canvas'); return; }
+        if (copy) {
+          const done = navigator.clipboard && window.ClipboardItem
+            ? navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })])
+            : Promise.reject(new Error('this browser has no clipboard for pictures'));
+          done.then(() => { stats.copied += 1; },
+                    (e) => page.notice(`could not put the picture on the clipboard (${e.message || e})`));
+          return;
+        }
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = 'volutrix.png';
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+      }, 'image/png');
+    },
     notice(text) {
       notice.textContent = text ? `Volutrix ${text}.` : '';
       notice.hidden = !text;
@@ -226,8 +247,10 @@
 
   document.addEventListener('keydown', (e) => {
     if (boxes.open || e.defaultPrevented) return;
+    // A panel's fields keep their own keys (Ctrl+C copies their text).
+    if (panels.contains(e.target)) return;
     if (menu.pageKey(e)) { e.preventDefault(); return; }
-    if (menu.contains(e.target) || panels.contains(e.target)) return;
+    if (menu.contains(e.target)) return;
     const code = typed(e);
     if (code === 0) return;
     e.preventDefault();
@@ -258,6 +281,17 @@
     input(() => vx._vx_button(e.button === 2 ? 1 : 0, keyState(e), x, y));
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // The wheel dollies as a pinch does: a press for each notch (100 pixels
+  // of scrolling), towards the eye (left) or away from it (right).
+  let wheeled = 0;
+  canvas.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    wheeled += e.deltaMode === 1 ? e.deltaY * 33 : e.deltaMode === 2 ? e.deltaY * 100 : e.deltaY;
+    const [x, y] = clientPoint(e.clientX, e.clientY);
+    while (wheeled <= -100) { wheeled += 100; input(() => vx._vx_button(0, 0x01, x, y)); }
+    while (wheeled >= 100) { wheeled -= 100; input(() => vx._vx_button(1, 0x02, x, y)); }
+  }, { passive: false });
 
   // Touch: a tap is a left press; two fingers spreading bring the eye nearer
   // (a left press), closing take it farther (a right press), one press for

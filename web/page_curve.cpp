@@ -28,7 +28,8 @@ void clearRefusals(int first, int last) {
 }  // namespace
 
 bool pageHasCommand(uint16 commandId) {
-    return !cmd::isAddedCommand(commandId) || commandId == cmd::customCurve || commandId == cmd::setValues;
+    return !cmd::isAddedCommand(commandId) || commandId == cmd::customCurve || commandId == cmd::setValues ||
+           commandId == cmd::savePicture || commandId == cmd::copyPicture;
 }
 
 bool PageCommands::onExtraCommand(WindowHandle, uint16 commandId) {
@@ -38,6 +39,10 @@ bool PageCommands::onExtraCommand(WindowHandle, uint16 commandId) {
         const CustomCurve start = currentCustomCurve();
         vx_page_open_custom_curve(start.kappa.c_str(), start.tau.c_str(), start.parameters.a, start.parameters.b,
                                   start.parameters.c);
+        return true;
+    }
+    if (commandId == cmd::savePicture || commandId == cmd::copyPicture) {
+        vx_page_picture(commandId == cmd::copyPicture ? 1 : 0);
         return true;
     }
     if (commandId == cmd::setValues) {

@@ -20,7 +20,8 @@ enum PageField : int {
 };
 
 // The commands the page answers in its own HTML: Custom Curve opens its
-// panel, Set Values its dialog, each on the current values. What they apply
+// panel, Set Values its dialog, each on the current values; Save Picture
+// and Copy Picture take the canvas as it is. What they apply
 // goes through the shell's actions, as the desktop's dialogs do.
 class PageCommands final : public CommandExtension {
 public:

@@ -41,4 +41,7 @@ int vx_page_text(int field, char* buffer, int capacity);
 // `position` the character (from 1; 0: none), `reason` on one line; an empty
 // reason clears the field's line.
 void vx_page_refusal(int field, int position, const char* reason);
+// The picture as the canvas shows it, as a PNG: 0 saved as a download, 1
+// put on the clipboard.
+void vx_page_picture(int copy);
 }

@@ -41,6 +41,7 @@ mergeInto(LibraryManager.library, {
     }
     return text.length;
   },
+  vx_page_picture: function (copy) { Module.page.picture(copy !== 0); },
   vx_page_refusal: function (field, position, reason) {
     Module.page.refusal(field, position, latin1ToString(reason));
   },

@@ -232,13 +232,13 @@ test('Types > 3: Vortex moves the check mark and draws the Vortex', async () => 
   await page.close();
 });
 
-test('the menus show the classic items and the typed curve\'s two: the desktop\'s files and pictures are not in the page', async () => {
+test('the menus show the classic items, the typed curve\'s two and the picture\'s two: the desktop\'s files are not in the page', async () => {
   const page = await open('?cycles=1');
   await settle(page, 1);
   const menus = await page.evaluate(() => Array.from(document.querySelectorAll('#menubar > * > [role="menu"]'))
     .map((menu) => Array.from(menu.children).map((item) => item.matches('hr') ? '-' :
       item.querySelector('.label').textContent)));
-  assert.deepEqual(menus[0], ['Show Current Params', 'Reset Params', 'Exit']);
+  assert.deepEqual(menus[0], ['Show Current Params', 'Reset Params', 'Save Picture...', 'Copy Picture', 'Exit']);
   assert.deepEqual(menus[1], ['1: Pseudobaseball', '2: Helix', '3: Vortex', '4: Phone-cord', '5: Ruffle', '6: Random',
                               '-', 'Custom Curve...']);
   assert.deepEqual(menus[3], ['Number of Steps', 'Width', 'Step Size', 'Kappa Multiplier', 'Tau Multiplier',
@@ -848,4 +848,49 @@ test('a frame of a 1440x900 page at twice the density takes under 6 ms (printed)
     assert.ok(median < 6, `${median.toFixed(2)} ms a frame`);
   }
   await page.close();
+});
+
+test('Save Picture downloads the canvas as a PNG, and Copy Picture puts the same on the clipboard', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  const canvas = await canvasPixels(page);
+  const folder = mkdtempSync(join(tmpdir(), 'volutrix-download-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  const finished = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
+    if (e.state === 'completed') resolve();
+  }));
+  await chooseMenu(page, 'File', 'Save Picture...');
+  await finished;
+  const saved = PNG.sync.read(readFileSync(join(folder, 'volutrix.png')));
+  assertSamePicture(canvas, saved, 'saved picture');
+  rmSync(folder, { recursive: true, force: true });
+
+  await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write',
+                                                                     'clipboard-sanitized-write']);
+  await page.bringToFront();
+  await chooseMenu(page, 'File', 'Copy Picture');
+  await page.waitForFunction(() => window.volutrix.stats().copied === 1 || window.volutrix.stats().notice !== '');
+  assert.equal((await stats(page)).notice, '');
+  const copied = await page.evaluate(async () => {
+    const [item] = await navigator.clipboard.read();
+    const bytes = new Uint8Array(await (await item.getType('image/png')).arrayBuffer());
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s);
+  });
+  assertSamePicture(canvas, PNG.sync.read(Buffer.from(copied, 'base64')), 'copied picture');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('the wheel dollies as the buttons do: a notch towards you is a left press, away a right one', async () => {
+  const at = [300, 250];
+  const wheel = (deltaY) => async (page) => { await page.mouse.move(...at); await page.mouse.wheel({ deltaY }); };
+  const clicks = (button, count) => async (page) => {
+    for (let i = 0; i < count; ++i) await page.mouse.click(at[0], at[1], { button });
+  };
+  assert.deepEqual(await pictureAfter(wheel(-200)), await pictureAfter(clicks('left', 2)), 'towards');
+  assert.deepEqual(await pictureAfter(wheel(200)), await pictureAfter(clicks('right', 2)), 'away');
+  assert.notDeepEqual(await pictureAfter(wheel(-200)), await pictureAfter(async () => {}));
 });
