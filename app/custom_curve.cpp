@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/shell_actions.h"
 #include "curve/custom_family.h"
+#include "platform/c_numbers.h"
 #include "resources/command_ids.h"
 
 namespace vx {
@@ -144,6 +145,7 @@ void restoreCustomCurveSnapshot(WindowHandle window, const CustomCurveSnapshot& 
 }
 
 std::string describeRefusal(const CustomCurveRefusal& refusal) {
+    const CNumberFormat cNumbers;
     char line[256];
     switch (refusal.kind) {
         case CustomCurveRefusal::Kind::None: return {};
