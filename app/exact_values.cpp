@@ -7,6 +7,7 @@
 #include "curve/curve_params.h"
 #include "curve/custom_family.h"
 #include "platform/c_numbers.h"
+#include "app/curve_state.h"
 
 namespace vx {
 
@@ -62,7 +63,7 @@ bool applyExactValues(const ExactValues& values, CustomCurveRefusal& refusal) {
     refusal = CustomCurveRefusal{};
     const bool custom = curveParams.family == Custom;
     if (custom && findNonFiniteSample(customFamilyState.kappa, customFamilyState.tau, values.numSteps,
-                                      values.stepSize, refusal, &customFamilyState.spareSamples)) {
+                                      values.stepSize, refusal, &spareCustomSamples())) {
         return false;
     }
     if (custom) adoptCheckedSamples();

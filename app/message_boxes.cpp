@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "curve/curve_params.h"
 #include "platform/c_numbers.h"
+#include "app/curve_state.h"
 
 namespace vx {
 

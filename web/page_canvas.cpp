@@ -7,7 +7,7 @@
 #include "app/app_state.h"
 #include "platform/web/page_memory.h"
 #include "platform/web/web_backend.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 
 namespace vx {
 
