@@ -754,6 +754,7 @@ test('the panel says why a curve is refused, marks the character, and Cancel put
   // Set Values refuses a Number of Steps out of its range, with the desktop's words.
   await page.click('#custom-cancel');
   await chooseMenu(page, 'Parameters', 'Set Values...');
+  await page.waitForSelector('#set-values[open]');
   await typeInto(page, '#value-steps', '5');
   await page.click('#values-ok');
   assert.match(await page.$eval('#value-steps-error', (e) => e.textContent), /10 to 32767|from 10/);
