@@ -518,14 +518,14 @@ async function clientReported(page) {
 
 // The picture after the first idle cycle, against the renderer's at its size
 // with a canvas at least as large as the client area.
-async function assertWholePictureAfterCycle(page, what) {
+async function assertWholePictureAfterCycle(page, what, extra = []) {
   await page.evaluate(() => window.volutrix.allowCycles(1));
   await settle(page, 1);
   const canvas = await canvasPixels(page);
   const dpi = Math.round(96 * await page.evaluate(() => window.devicePixelRatio));
   const side = Math.max(canvas.width, canvas.height);
   assertSamePicture(canvas, rendered(canvas.width, canvas.height,
-                                     ['--screen', `${side}x${side}`, '--dpi', `${dpi},${dpi}`], []), what);
+                                     ['--screen', `${side}x${side}`, '--dpi', `${dpi},${dpi}`], extra), what);
 }
 
 test('the picture is whole after the phone is turned and on a page wider than its screen', async () => {
@@ -534,6 +534,9 @@ test('the picture is whole after the phone is turned and on a page wider than it
       then: { width: 844, height: 390, scale: 3, mobile: true } },
     { what: 'a page wider than the screen it reports', start: { width: 800, height: 600, screen: [800, 600] },
       then: { width: 1366, height: 768, screen: [800, 600] } },
+    // The new canvas keeps the look of the old one.
+    { what: 'two colours and fast shading, then a larger page', start: { width: 500, height: 400 },
+      then: { width: 900, height: 700 }, choose: [['View', 'Two Color'], ['View', 'Shading', 'Fast Shading']] },
   ];
   for (const c of cases) {
     const page = await browser.newPage();
@@ -541,9 +544,16 @@ test('the picture is whole after the phone is turned and on a page wider than it
     await page.evaluateOnNewDocument(() => { window.volutrixCycleLimit = 0; });
     await page.goto(`${origin}/`, { waitUntil: 'load' });
     await page.waitForFunction(() => window.volutrix && window.volutrix.stats().ready);
+    const commands = [];
+    for (const path of c.choose ?? []) {
+      await chooseMenu(page, ...path);
+      await page.waitForFunction(() => !window.volutrix.stats().requested);
+      commands.push('--command', await page.evaluate((label) => Array.from(document.querySelectorAll(
+        '#menubar [data-id]')).find((b) => b.querySelector('.label').textContent === label).dataset.id, path.at(-1)));
+    }
     await emulate(page, c.then);
     await clientReported(page);
-    await assertWholePictureAfterCycle(page, c.what);
+    await assertWholePictureAfterCycle(page, c.what, commands);
     await page.close();
   }
 });
