@@ -38,7 +38,8 @@
   const dpr = () => window.devicePixelRatio || 1;
 
   const stats = { frames: 0, steps: 0, requested: false, ended: false, started: false, ready: false, client: '',
-                  firstFrameMs: 0, notice: '', failed: '', stepMs: 0, presentMs: 0, copied: 0 };
+                  firstFrameMs: 0, notice: '', failed: '', stepMs: 0, presentMs: 0, copied: 0,
+                  curveRefused: '' };
   const stepTimes = new Float64Array(240);  // the last drawing steps' times, in ms
   let vx = null;        // the module's exports, once it runs
   let picture = null;   // ImageData over the module's memory
@@ -64,6 +65,7 @@
     // 1: another frame is wanted; 0 (nothing to draw) and 3 (held) wait for
     // input; 2: the program has ended.
     if (answer === 1) requestStep();
+    if (answer !== 2) shareSoon();
   }
 
   // Input reaches the program as a posted message; the next frame takes it.
@@ -102,6 +104,55 @@
   }
 
   const notice = document.getElementById('notice');
+
+  // --- curve files and the share link -------------------------------------------
+  // The curve file's text the module reads (its fields 20 and 21): what it
+  // says, and where it came from.
+  const addressSource = 'in the address';
+  const curve = { text: '', source: '' };
+  const toBase64Url = (text) => btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  const fromBase64Url = (text) => atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+  function openCurve(text, source) {
+    curve.text = text;
+    curve.source = source;
+    let opened = false;
+    input(() => { opened = vx._vx_curve_open() === 1; });
+    if (opened) { notice.hidden = true; stats.curveRefused = ''; }
+    return opened;
+  }
+  // A file chosen (File > Open Curve...) or dropped on the picture; its
+  // text is Latin-1 to the module, as the desktop reads its bytes.
+  async function openCurveFile(file) {
+    if (!file) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    openCurve(text, file.name);
+  }
+  const curveChooser = document.createElement('input');
+  curveChooser.type = 'file';
+  curveChooser.accept = '.volutrix,application/json';
+  curveChooser.addEventListener('change', () => { openCurveFile(curveChooser.files[0]); curveChooser.value = ''; });
+  canvas.addEventListener('dragover', (e) => e.preventDefault());
+  canvas.addEventListener('drop', (e) => {
+    e.preventDefault();
+    openCurveFile(e.dataTransfer.files[0]);
+  });
+  // The address follows the page, at most a few times a second.
+  let shareTimer = 0;
+  function shareSoon() {
+    if (shareTimer || !vx || stats.ended) return;
+    shareTimer = setTimeout(() => { shareTimer = 0; if (!stats.ended) vx._vx_curve_text(0); }, 400);
+  }
   const page = {
     // The window's own title is the program's name and version: the tab
     // names the curve instead (nameTab).
@@ -151,7 +202,25 @@
     },
     openCustomCurve: (kappa, tau, numbers) => panels.openCustomCurve(kappa, tau, numbers),
     openSetValues: (numbers) => panels.openSetValues(numbers),
-    text: (field) => panels.text(field),
+    text: (field) => (field === 20 ? curve.text : field === 21 ? curve.source : panels.text(field)),
+    curveText(text, purpose) {
+      if (purpose === 0) {
+        // The share link: the curve and view in the address, replaced as
+        // the page changes (no history entry per frame).
+        const hash = `#curve=${toBase64Url(text)}`;
+        if (location.hash !== hash) history.replaceState(null, '', hash);
+        return;
+      }
+      download(new Blob([text], { type: 'application/json' }), 'curve.volutrix');
+    },
+    chooseCurveFile() { curveChooser.click(); },
+    curveRefused(message) {
+      const text = curve.source === addressSource ? `${message} The classic start is shown instead.` : message;
+      notice.textContent = text;
+      notice.hidden = false;
+      stats.curveRefused = text;
+      console.warn(`Volutrix: ${text}`);
+    },
     refusal: (field, position, reason) => panels.refusal(field, position, reason),
     picture(copy) {
       // The canvas is the client area, pixel for pixel: its PNG is the picture.
@@ -165,13 +234,7 @@
                     (e) => page.notice(`could not put the picture on the clipboard (${e.message || e})`));
           return;
         }
-        const link = document.createElement('a');
-        link.href = URL.createObjectURL(blob);
-        link.download = 'volutrix.png';
-        document.body.append(link);
-        link.click();
-        link.remove();
-        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+        download(blob, 'volutrix.png');
       }, 'image/png');
     },
     notice(text) {
@@ -208,6 +271,21 @@
   // move to another screen), where the CSS box may not.
   try { resized.observe(canvas, { box: 'device-pixel-content-box' }); } catch { resized.observe(canvas); }
 
+  // A share link: the curve and view it holds, once the client area has its
+  // size and before the first frame; a damaged one leaves the classic start
+  // and says why.
+  function openFromAddress() {
+    if (!location.hash.startsWith('#curve=')) return;
+    let text = null;
+    try { text = fromBase64Url(location.hash.slice(7)); } catch { /* said below */ }
+    if (text === null) {
+      curve.source = addressSource;
+      page.curveRefused('The curve file in the address is not base64 text.');
+    } else {
+      openCurve(text, addressSource);
+    }
+  }
+
   function start() {
     vx = Module;
     const [width, height] = clientSize || measuredClient(null);
@@ -228,6 +306,7 @@
     // been reported (resize observations come after a frame's callbacks).
     requestAnimationFrame(() => requestAnimationFrame(() => {
       laidOut = true;
+      if (stats.started) openFromAddress();
       stats.ready = true;
       requestStep();
     }));

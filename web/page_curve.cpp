@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/curve_file_actions.h"
 #include "app/exact_values.h"
 #include "platform/web/page.h"
 #include "resources/command_ids.h"
@@ -29,7 +30,8 @@ void clearRefusals(int first, int last) {
 
 bool pageHasCommand(uint16 commandId) {
     return !cmd::isAddedCommand(commandId) || commandId == cmd::customCurve || commandId == cmd::setValues ||
-           commandId == cmd::savePicture || commandId == cmd::copyPicture;
+           commandId == cmd::savePicture || commandId == cmd::copyPicture || commandId == cmd::openCurve ||
+           commandId == cmd::saveCurveAs;
 }
 
 bool PageCommands::onExtraCommand(WindowHandle, uint16 commandId) {
@@ -43,6 +45,14 @@ bool PageCommands::onExtraCommand(WindowHandle, uint16 commandId) {
     }
     if (commandId == cmd::savePicture || commandId == cmd::copyPicture) {
         vx_page_picture(commandId == cmd::copyPicture ? 1 : 0);
+        return true;
+    }
+    if (commandId == cmd::openCurve) {
+        vx_page_choose_curve_file();
+        return true;
+    }
+    if (commandId == cmd::saveCurveAs) {
+        sendCurveText(1);
         return true;
     }
     if (commandId == cmd::setValues) {
@@ -90,6 +100,20 @@ bool PageCommands::applyValues() {
     vx_page_refusal(refusal.function == CurveFunction::Kappa ? setValuesKappaLine : setValuesTauLine, 0,
                     describeRefusal(refusal).c_str());
     return false;
+}
+
+bool PageCommands::openCurveText() {
+    const CurveFileRead read = parseCurveFile(pageText(curveTextField));
+    CurveFileError error = read.error;
+    if (read.ok && applyCurveRecord(window_, read.record, error)) return true;
+    vx_page_curve_refused(curveFileMessage(pageText(curveSourceField), error).c_str());
+    return false;
+}
+
+void PageCommands::sendCurveText(int purpose) {
+    std::string text;
+    CurveFileError error;
+    if (formatCurveFile(curveRecordOfProgram(window_), text, error)) vx_page_curve_text(text.c_str(), purpose);
 }
 
 }  // namespace vx

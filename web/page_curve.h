@@ -17,6 +17,9 @@ enum PageField : int {
     // Set Values' line for a custom curve the values would break, in κ or τ.
     setValuesKappaLine = 15,
     setValuesTauLine = 16,
+    // A curve file's text the page hands over: from its address or a file.
+    curveTextField = 20,
+    curveSourceField = 21,  // where it came from, as a refusal names it
 };
 
 // The commands the page answers in its own HTML: Custom Curve opens its
@@ -36,6 +39,13 @@ public:
     void closeCurve(bool restore);
     // Set Values' five fields, read as the desktop reads them.
     bool applyValues();
+
+    // The curve file's text the page holds (curveTextField) as the
+    // program's curve and view; on refusal the page is told why, naming
+    // where it came from (curveSourceField), and nothing changes.
+    bool openCurveText();
+    // The program's curve and view as a curve file's text, to the page.
+    void sendCurveText(int purpose);
 
 private:
     WindowHandle window_;

@@ -192,6 +192,15 @@ VX_PAGE_EXPORT void vx_custom_close(int restore) {
     if (running()) session().commands->closeCurve(restore != 0);
 }
 
+// The curve file's text the page holds, as the program's curve and view; 1
+// when opened.
+VX_PAGE_EXPORT int vx_curve_open() { return running() && session().commands->openCurveText() ? 1 : 0; }
+
+// The program's curve and view, as text, to the page (0: for its address).
+VX_PAGE_EXPORT void vx_curve_text(int purpose) {
+    if (running()) session().commands->sendCurveText(purpose);
+}
+
 // Set Values' fields; 1 when applied.
 VX_PAGE_EXPORT int vx_set_values() { return running() && session().commands->applyValues() ? 1 : 0; }
 

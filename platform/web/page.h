@@ -44,4 +44,11 @@ void vx_page_refusal(int field, int position, const char* reason);
 // The picture as the canvas shows it, as a PNG: 0 saved as a download, 1
 // put on the clipboard.
 void vx_page_picture(int copy);
+// The curve and view as a curve file's text: `purpose` 0 for the page's
+// address (its share link), 1 to save as a file.
+void vx_page_curve_text(const char* text, int purpose);
+// Asks the page for a curve file to open (its file picker).
+void vx_page_choose_curve_file();
+// A curve the page gave could not be opened: why, in one line.
+void vx_page_curve_refused(const char* message);
 }

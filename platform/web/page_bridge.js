@@ -42,6 +42,9 @@ mergeInto(LibraryManager.library, {
     return text.length;
   },
   vx_page_picture: function (copy) { Module.page.picture(copy !== 0); },
+  vx_page_curve_text: function (text, purpose) { Module.page.curveText(latin1ToString(text), purpose); },
+  vx_page_choose_curve_file: function () { Module.page.chooseCurveFile(); },
+  vx_page_curve_refused: function (message) { Module.page.curveRefused(latin1ToString(message)); },
   vx_page_refusal: function (field, position, reason) {
     Module.page.refusal(field, position, latin1ToString(reason));
   },
@@ -59,4 +62,6 @@ mergeInto(LibraryManager.library, {
   vx_page_notice__deps: ['$latin1ToString'],
   vx_page_open_custom_curve__deps: ['$latin1ToString'],
   vx_page_refusal__deps: ['$latin1ToString'],
+  vx_page_curve_text__deps: ['$latin1ToString'],
+  vx_page_curve_refused__deps: ['$latin1ToString'],
 });

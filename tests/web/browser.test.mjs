@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -169,6 +169,7 @@ test('the program is under 1 MB and shows its first frame soon after loading (pr
   console.log(`browser: volutrix.wasm ${bytes[0]} bytes + volutrix.js ${bytes[1]} bytes; ` +
               `first frame ${s.firstFrameMs.toFixed(0)} ms after the page began loading`);
   assert.ok(bytes[0] + bytes[1] < 1 << 20);
+  if (loadavg()[0] <= cpus().length / 2) assert.ok(s.firstFrameMs < 250, `first frame at ${s.firstFrameMs} ms`);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
@@ -232,13 +233,14 @@ test('Types > 3: Vortex moves the check mark and draws the Vortex', async () => 
   await page.close();
 });
 
-test('the menus show the classic items, the typed curve\'s two and the picture\'s two: the desktop\'s files are not in the page', async () => {
+test('the menus show the classic items and the added ones the page has: not the animations and meshes', async () => {
   const page = await open('?cycles=1');
   await settle(page, 1);
   const menus = await page.evaluate(() => Array.from(document.querySelectorAll('#menubar > * > [role="menu"]'))
     .map((menu) => Array.from(menu.children).map((item) => item.matches('hr') ? '-' :
       item.querySelector('.label').textContent)));
-  assert.deepEqual(menus[0], ['Show Current Params', 'Reset Params', 'Save Picture...', 'Copy Picture', 'Exit']);
+  assert.deepEqual(menus[0], ['Show Current Params', 'Reset Params', '-', 'Open Curve...', 'Save Curve As...', '-',
+                              'Save Picture...', 'Copy Picture', 'Exit']);
   assert.deepEqual(menus[1], ['1: Pseudobaseball', '2: Helix', '3: Vortex', '4: Phone-cord', '5: Ruffle', '6: Random',
                               '-', 'Custom Curve...']);
   assert.deepEqual(menus[3], ['Number of Steps', 'Width', 'Step Size', 'Kappa Multiplier', 'Tau Multiplier',
@@ -904,4 +906,77 @@ test('the wheel dollies as the buttons do: a notch towards you is a left press, 
   assert.deepEqual(await pictureAfter(wheel(-200)), await pictureAfter(clicks('left', 2)), 'towards');
   assert.deepEqual(await pictureAfter(wheel(200)), await pictureAfter(clicks('right', 2)), 'away');
   assert.notDeepEqual(await pictureAfter(wheel(-200)), await pictureAfter(async () => {}));
+});
+
+// --- curve files and the share link -------------------------------------------
+
+test('the address holds the curve and view: a copied link opens the same picture, a damaged one the classic start', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  const entries = await page.evaluate(() => window.history.length);
+  await page.focus('#client');
+  await page.keyboard.type('3kk ');
+  await page.evaluate(() => window.volutrix.allowCycles(2));
+  await settle(page, 2);
+  await page.waitForFunction(() => location.hash.startsWith('#curve=') && !window.volutrix.stats().requested);
+  await new Promise((r) => setTimeout(r, 600));
+  const link = await page.evaluate(() => location.href);
+  const shown = await canvasPixels(page);
+  const history = await page.evaluate(() => window.history.length);
+  await page.close();
+  assert.equal(history, entries, 'no history entry per change');
+
+  const again = await browser.newPage();
+  await again.setViewport({ width: 800, height: 600 });
+  await again.goto(link, { waitUntil: 'load' });
+  // The link's curve is drawn as it is opened: a still view asks for no cycle.
+  await again.waitForFunction(() => window.volutrix && window.volutrix.stats().ready &&
+                              window.volutrix.stats().frames >= 1 && !window.volutrix.stats().requested);
+  const reopened = await canvasPixels(again);
+  // And the link's text is a curve file: the renderer draws the same from it.
+  const dir = mkdtempSync(join(tmpdir(), 'volutrix-link-'));
+  writeFileSync(join(dir, 'link.volutrix'),
+                Buffer.from(new URL(link).hash.slice(7).replace(/-/g, '+').replace(/_/g, '/'), 'base64'));
+  assertSamePicture(reopened, rendered(reopened.width, reopened.height, await displayOptions(again),
+                                       ['--curve', join(dir, 'link.volutrix')]), 'the link\'s curve file');
+  rmSync(dir, { recursive: true, force: true });
+  assertSamePicture(reopened, shown, 'reopened link');
+  assert.ok((await marks(again)).includes('3: Vortex'));
+  await again.close();
+
+  const damaged = await open('?cycles=1#curve=eyJub3QiOiJhIGN1cnZlIn0');
+  await settle(damaged, 1);
+  const said = await damaged.$eval('#notice', (e) => (e.hidden ? '' : e.textContent));
+  assert.match(said, /The curve file in the address.*The classic start is shown instead\./);
+  const canvas = await canvasPixels(damaged);
+  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(damaged), []), 'classic start');
+  await damaged.close();
+});
+
+test('a gallery file opened in the page is the renderer\'s --curve, pixel for pixel, and Save Curve As gives it back', async () => {
+  const file = resolve(site, '..', '..', 'resources', 'curves', '08-trefoil.volutrix');
+  const page = await open('', { hold: true });
+  const [chooser] = await Promise.all([page.waitForFileChooser(), chooseMenu(page, 'File', 'Open Curve...')]);
+  await chooser.accept([file]);
+  await page.waitForFunction(() => window.volutrix.stats().curveRefused === '' &&
+                             document.querySelector('#menubar [aria-checked="true"]') !== null);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const canvas = await canvasPixels(page);
+  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), ['--curve', file]),
+                    'trefoil');
+  // Save Curve As... downloads the curve and view, which draw the same again.
+  const folder = mkdtempSync(join(tmpdir(), 'volutrix-download-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  const finished = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
+    if (e.state === 'completed') resolve();
+  }));
+  await chooseMenu(page, 'File', 'Save Curve As...');
+  await finished;
+  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page),
+                                     ['--curve', join(folder, 'curve.volutrix'), '--cycles', '0']), 'saved curve');
+  rmSync(folder, { recursive: true, force: true });
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
 });
