@@ -359,5 +359,13 @@ function VolutrixMenuBar(bar, onCommand, onLeave) {
     if (button && button.querySelector('.mark')) setCheck(button, checked);
   }
 
-  return { addLine, done, check, pageKey, contains: (node) => bar.contains(node) };
+  // The lines that follow replace the menu's.
+  function reset() {
+    roots.length = 0;
+    stack.length = 0;
+    items.clear();
+    shortcuts.clear();
+  }
+
+  return { addLine, done, reset, check, pageKey, contains: (node) => bar.contains(node) };
 }

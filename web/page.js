@@ -94,8 +94,11 @@
     requestStep();
   });
 
-  // The tab names the curve: the item checked under Types.
+  // The tab names the curve: by its own name where it has one (a curve file
+  // or the gallery's), else the item checked under Types.
+  let curveName = '';
   function nameTab() {
+    if (curveName) { document.title = `${curveName} \u2013 Volutrix`; return; }
     const types = Array.from(document.querySelectorAll('#menubar > .entry'))
       .find((e) => e.querySelector(':scope > button').textContent === 'Types');
     const checked = types && types.querySelector('[aria-checked="true"] .label');
@@ -159,6 +162,7 @@
     title() {},
     menuItem: (depth, text, id, checked, popup) => menu.addLine(depth, text, id, checked, popup),
     menuDone() { menu.done(); nameTab(); },
+    menuBegin: () => menu.reset(),
     scrollBars(horizontal, vertical) {
       bars.horizontal.show(horizontal);
       bars.vertical.show(vertical);
@@ -205,6 +209,9 @@
     text: (field) => (field === 20 ? curve.text : field === 21 ? curve.source : panels.text(field)),
     curveText(text, purpose) {
       if (purpose === 0) {
+        let named = '';
+        try { named = String(JSON.parse(text).name || ''); } catch { /* a name is not needed */ }
+        if (named !== curveName) { curveName = named; nameTab(); }
         // The share link: the curve and view in the address, replaced as
         // the page changes (no history entry per frame).
         const hash = `#curve=${toBase64Url(text)}`;

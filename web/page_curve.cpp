@@ -6,6 +6,7 @@
 #include "app/exact_values.h"
 #include "platform/web/page.h"
 #include "resources/command_ids.h"
+#include "web/page_gallery.h"
 
 namespace vx {
 
@@ -28,10 +29,15 @@ void clearRefusals(int first, int last) {
 
 }  // namespace
 
+PageCommands::PageCommands(WindowHandle window) : window_(window), gallery_(builtInGallery()) {
+    installGalleryMenu(window_, gallery_);
+}
+
 bool pageHasCommand(uint16 commandId) {
     return !cmd::isAddedCommand(commandId) || commandId == cmd::customCurve || commandId == cmd::setValues ||
            commandId == cmd::savePicture || commandId == cmd::copyPicture || commandId == cmd::openCurve ||
-           commandId == cmd::saveCurveAs;
+           commandId == cmd::saveCurveAs ||
+           (commandId >= cmd::firstGalleryCurve && commandId <= cmd::lastGalleryCurve);
 }
 
 bool PageCommands::onExtraCommand(WindowHandle, uint16 commandId) {
@@ -45,6 +51,11 @@ bool PageCommands::onExtraCommand(WindowHandle, uint16 commandId) {
     }
     if (commandId == cmd::savePicture || commandId == cmd::copyPicture) {
         vx_page_picture(commandId == cmd::copyPicture ? 1 : 0);
+        return true;
+    }
+    if (const GalleryCurve* curve = galleryCurveOf(gallery_, commandId)) {
+        const CurveFileOutcome outcome = openGalleryCurve(window_, *curve);
+        if (!outcome.ok) vx_page_curve_refused(outcome.message.c_str());
         return true;
     }
     if (commandId == cmd::openCurve) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/command_extension.h"
+#include "app/curve_gallery.h"
 #include "app/custom_curve.h"
 
 namespace vx {
@@ -28,7 +29,9 @@ enum PageField : int {
 // goes through the shell's actions, as the desktop's dialogs do.
 class PageCommands final : public CommandExtension {
 public:
-    explicit PageCommands(WindowHandle window) : window_(window) {}
+    // Types > Gallery goes into the window's menu with the gallery the
+    // module carries.
+    explicit PageCommands(WindowHandle window);
     bool onExtraCommand(WindowHandle window, uint16 commandId) override;
 
     // The panel's functions and these parameters as the Custom family; on
@@ -49,6 +52,7 @@ public:
 
 private:
     WindowHandle window_;
+    Gallery gallery_;
     CustomCurveSnapshot snapshot_;
     bool panelOpen_ = false;
 };

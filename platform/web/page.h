@@ -13,6 +13,8 @@ void vx_page_title(const char* title);
 // follow. Text keeps its '&' mnemonics; an empty text is a separator.
 void vx_page_menu_item(int depth, const char* text, int id, int checked, int popup);
 void vx_page_menu_done();
+// The menu changed: the lines that follow replace all the earlier ones.
+void vx_page_menu_begin();
 void vx_page_scroll_bars(int horizontal, int vertical);
 // Pixels of the client area changed within [left, right) x [top, bottom):
 // `rgba` holds width x height pixels, four bytes each, in the page's order.

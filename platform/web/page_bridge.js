@@ -6,6 +6,7 @@ mergeInto(LibraryManager.library, {
     Module.page.menuItem(depth, latin1ToString(text), id, checked !== 0, popup !== 0);
   },
   vx_page_menu_done: function () { Module.page.menuDone(); },
+  vx_page_menu_begin: function () { Module.page.menuBegin(); },
   vx_page_scroll_bars: function (horizontal, vertical) {
     Module.page.scrollBars(horizontal !== 0, vertical !== 0);
   },

@@ -128,6 +128,13 @@ void WebWindowBackend::surfaceChanged(Window& window, const Rect& changed) {
                     top, right, bottom);
 }
 
+void WebWindowBackend::menuChanged(Window& window) {
+    // The page's menu bar is built again from all its lines.
+    vx_page_menu_begin();
+    if (window.menu != nullptr) sendMenuLines(window.menu->bar, 0);
+    vx_page_menu_done();
+}
+
 void WebWindowBackend::menuCheckChanged(Window&, uint16 itemId, bool checked) {
     vx_page_check(itemId, checked ? 1 : 0);
 }

@@ -58,6 +58,7 @@ public:
     void windowDestroyed(Window& window) override;
     void surfaceChanged(Window& window, const Rect& changed) override;
     void menuCheckChanged(Window& window, uint16 itemId, bool checked) override;
+    void menuChanged(Window& window) override;
     void scrollBarChanged(Window& window, ScrollBar bar) override;
     void pumpEvents(int waitMs) override;
     int messageBox(WindowHandle owner, const char* text, const char* caption,

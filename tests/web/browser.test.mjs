@@ -242,7 +242,7 @@ test('the menus show the classic items and the added ones the page has: not the 
   assert.deepEqual(menus[0], ['Show Current Params', 'Reset Params', '-', 'Open Curve...', 'Save Curve As...', '-',
                               'Save Picture...', 'Copy Picture', 'Exit']);
   assert.deepEqual(menus[1], ['1: Pseudobaseball', '2: Helix', '3: Vortex', '4: Phone-cord', '5: Ruffle', '6: Random',
-                              '-', 'Custom Curve...']);
+                              '-', 'Custom Curve...', 'Gallery']);
   assert.deepEqual(menus[3], ['Number of Steps', 'Width', 'Step Size', 'Kappa Multiplier', 'Tau Multiplier',
                               '-', 'Set Values...']);
   assert.deepEqual(page.vxErrors, []);
@@ -452,7 +452,10 @@ test('Help > Contents opens the help document in a new tab', async () => {
     for (let e = start.nextElementSibling; e && e.tagName !== 'H2'; e = e.nextElementSibling) text += e.textContent;
     return text.replace(/\s+/g, ' ');
   });
+  // (The gallery's curves are named in the help's own section on the gallery.)
   const commands = await page.evaluate(() => Array.from(document.querySelectorAll('#menubar [role="menu"] .label'))
+    .filter((l) => !l.closest('[role="menu"] [role="menu"]')?.parentElement.querySelector(':scope > button')
+      ?.textContent.includes('Gallery'))
     .map((l) => l.textContent));
   for (const command of commands) assert.ok(section.includes(command), `the help names ${command}`);
   await help.close();
@@ -979,4 +982,35 @@ test('a gallery file opened in the page is the renderer\'s --curve, pixel for pi
   rmSync(folder, { recursive: true, force: true });
   assert.deepEqual(page.vxErrors, []);
   await page.close();
+});
+
+test('Types > Gallery has every curve file of the gallery, each the renderer\'s --curve of it, its name on the tab', async () => {
+  const folder = resolve(site, '..', '..', 'resources', 'curves');
+  const files = (await import('node:fs')).readdirSync(folder).filter((f) => f.endsWith('.volutrix')).sort();
+  const page = await open('', { hold: true });
+  const names = await page.evaluate(() => {
+    const gallery = Array.from(document.querySelectorAll('#menubar [role="menu"] > .item'))
+      .find((item) => item.querySelector(':scope > button .label').textContent === 'Gallery');
+    return Array.from(gallery.querySelectorAll(':scope > [role="menu"] .label')).map((l) => l.textContent);
+  });
+  assert.equal(names.length, files.length, names.join(', '));
+  await page.close();
+  // The first and the last, each in a page of its own, drawn as the renderer
+  // draws their files.
+  for (const k of [0, files.length - 1]) {
+    const one = await open('', { hold: true });
+    await chooseMenu(one, 'Types', 'Gallery', names[k]);
+    await one.waitForFunction(() => !window.volutrix.stats().requested);
+    await one.evaluate(() => window.volutrix.allowCycles(1));
+    // A still view is drawn as it opens and asks for no cycle.
+    await one.waitForFunction(() => !window.volutrix.stats().requested);
+    await new Promise((r) => setTimeout(r, 200));
+    const cycles = (await stats(one)).cycles;
+    const canvas = await canvasPixels(one);
+    assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(one),
+                                       ['--curve', join(folder, files[k]), '--cycles', String(cycles)]), files[k]);
+    await one.waitForFunction((name) => document.title === `${name} \u2013 Volutrix`, {}, names[k]);
+    assert.deepEqual(one.vxErrors, []);
+    await one.close();
+  }
 });
