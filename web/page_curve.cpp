@@ -37,7 +37,8 @@ bool pageHasCommand(uint16 commandId) {
     return !cmd::isAddedCommand(commandId) || commandId == cmd::customCurve || commandId == cmd::setValues ||
            commandId == cmd::savePicture || commandId == cmd::copyPicture || commandId == cmd::openCurve ||
            commandId == cmd::saveCurveAs ||
-           (commandId >= cmd::firstGalleryCurve && commandId <= cmd::lastGalleryCurve);
+           (commandId >= cmd::firstGalleryCurve && commandId <= cmd::lastGalleryCurve) ||
+           (commandId >= cmd::outlines && commandId <= cmd::lastViewCommand);
 }
 
 bool PageCommands::onExtraCommand(WindowHandle, uint16 commandId) {

@@ -58,7 +58,7 @@ private:
 };
 
 // Whether the page's menu shows a command: the classic ones, and the added
-// ones that the page has.
+// ones that the page has (the view's, which the shell answers itself, too).
 bool pageHasCommand(uint16 commandId);
 
 }  // namespace vx

@@ -1014,3 +1014,22 @@ test('Types > Gallery has every curve file of the gallery, each the renderer\'s 
     await one.close();
   }
 });
+
+test('the view\'s added commands work in the page as in the renderer: a white background, orthographic, along an axis', async () => {
+  const page = await open('', { hold: true });
+  const ids = [];
+  for (const path of [['View', 'Background', 'White'], ['View', 'Projection', 'Orthographic'],
+                      ['View', 'Look Along', 'First Principal Axis']]) {
+    await chooseMenu(page, ...path);
+    await page.waitForFunction(() => !window.volutrix.stats().requested);
+    ids.push('--command', await page.evaluate((label) => Array.from(document.querySelectorAll('#menubar [data-id]'))
+      .find((b) => b.querySelector('.label').textContent === label).dataset.id, path.at(-1)));
+  }
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const canvas = await canvasPixels(page);
+  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), ids), 'view commands');
+  assert.ok((await marks(page)).includes('White') && (await marks(page)).includes('Orthographic'));
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
