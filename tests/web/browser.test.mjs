@@ -205,7 +205,8 @@ test('typing 2 draws the Helix the renderer draws for --keys 2', async () => {
   const canvas = await canvasPixels(page);
   assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), ['--keys', '2']),
                     'after 2');
-  assert.deepEqual(await marks(page), ['2: Helix', 'Pretty Shading', 'Tumble', 'Light on Top']);
+  assert.deepEqual(await marks(page), ['2: Helix', 'Pretty Shading', 'Tumble', 'Light on Top', 'Outlines',
+                                       'Classic green', 'Perspective (classic)']);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
@@ -996,8 +997,11 @@ test('Types > Gallery has every curve file of the gallery, each the renderer\'s 
   assert.equal(names.length, files.length, names.join(', '));
   await page.close();
   // The first and the last, each in a page of its own, drawn as the renderer
-  // draws their files.
-  for (const k of [0, files.length - 1]) {
+  // draws their files (of those with a curve of their own: a Random one
+  // without a seed is a new walk each time).
+  const fixed = files.map((f, k) => k).filter((k) => JSON.parse(readFileSync(join(folder, files[k]), 'utf8'))
+    .curve.family !== 'random');
+  for (const k of [fixed[0], fixed[fixed.length - 1]]) {
     const one = await open('', { hold: true });
     await chooseMenu(one, 'Types', 'Gallery', names[k]);
     await one.waitForFunction(() => !window.volutrix.stats().requested);
