@@ -1,0 +1,127 @@
+#include "curve/magnus_step.h"
+
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+// √3/6 places the Gauss points; √3/12 weighs the commutator of the twists
+// there, the fourth-order term of the Magnus series.
+constexpr double kSqrt3 = 1.7320508075688772;
+constexpr double kGaussOffset = kSqrt3 / 6.0;
+constexpr double kCommutatorWeight = kSqrt3 / 12.0;
+
+// Below this rotation angle a step's coefficients come from their series,
+// where the closed forms would lose digits to cancellation.
+constexpr double kSmallAngle = 1e-2;
+
+FrameTurn times(const FrameTurn& a, const FrameTurn& b) {
+    return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
+}
+
+FrameTurn unit(const FrameTurn& q) {
+    const double n = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+    return {q.w / n, q.x / n, q.y / n, q.z / n};
+}
+
+// The step's motion in the frame's own coordinates: it turns by `spin`
+// (axis times angle) while it moves along `drift`.
+struct Twist {
+    Vec3 spin;
+    Vec3 drift;
+};
+
+// exp of the twist, applied on the frame's side of the pose.
+FramePose applyTwist(const FramePose& pose, const FrameAxes& axes, const Twist& twist) {
+    const Vec3& omega = twist.spin;
+    const double theta2 = dot(omega, omega);
+    const double theta = std::sqrt(theta2);
+    double halfSinOverTheta;  // sin(θ/2)/θ
+    double halfCos;           // cos(θ/2)
+    double oneMinusCos;       // (1 - cos θ)/θ²
+    double thetaMinusSin;     // (θ - sin θ)/θ³
+    if (theta < kSmallAngle) {
+        const double t4 = theta2 * theta2;
+        halfSinOverTheta = 0.5 - theta2 / 48.0 + t4 / 3840.0;
+        halfCos = 1.0 - theta2 / 8.0 + t4 / 384.0;
+        oneMinusCos = 0.5 - theta2 / 24.0 + t4 / 720.0;
+        thetaMinusSin = 1.0 / 6.0 - theta2 / 120.0 + t4 / 5040.0;
+    } else {
+        const double halfSin = std::sin(0.5 * theta);
+        halfCos = std::cos(0.5 * theta);
+        halfSinOverTheta = halfSin / theta;
+        oneMinusCos = 2.0 * halfSin * halfSin / theta2;
+        thetaMinusSin = (theta - 2.0 * halfSin * halfCos) / (theta2 * theta);
+    }
+
+    // The translation: the drift carried round by the turning frame.
+    const Vec3& v = twist.drift;
+    const Vec3 wv = cross(omega, v);
+    const Vec3 wwv = cross(omega, wv);
+    const Vec3 u = (v + oneMinusCos * wv) + thetaMinusSin * wwv;
+    const Vec3 moved = (u.x * axes.tangent + u.y * axes.normal) + u.z * axes.binormal;
+
+    const FrameTurn spin{halfCos, halfSinOverTheta * omega.x, halfSinOverTheta * omega.y,
+                         halfSinOverTheta * omega.z};
+    return {pose.point + moved, unit(times(pose.turn, spin))};
+}
+
+}  // namespace
+
+GaussPoints gaussPoints(double s, double h) { return {s + (0.5 - kGaussOffset) * h, s + (0.5 + kGaussOffset) * h}; }
+
+FrameAxes axesOf(const FrameTurn& q) {
+    const double xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const double xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const double wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    return {{1.0 - 2.0 * (yy + zz), 2.0 * (xy + wz), 2.0 * (xz - wy)},
+            {2.0 * (xy - wz), 1.0 - 2.0 * (xx + zz), 2.0 * (yz + wx)},
+            {2.0 * (xz + wy), 2.0 * (yz - wx), 1.0 - 2.0 * (xx + yy)}};
+}
+
+FrameTurn turnOf(const FrameAxes& axes) {
+    // The matrix whose columns are the axes, m[row][column]; the largest of
+    // w, x, y, z is found first so that nothing is divided by a small number.
+    const Vec3& t = axes.tangent;
+    const Vec3& n = axes.normal;
+    const Vec3& b = axes.binormal;
+    const double trace = t.x + n.y + b.z;
+    FrameTurn q;
+    if (trace > 0.0) {
+        const double r = 2.0 * std::sqrt(1.0 + trace);
+        q = {0.25 * r, (n.z - b.y) / r, (b.x - t.z) / r, (t.y - n.x) / r};
+    } else if (t.x >= n.y && t.x >= b.z) {
+        const double r = 2.0 * std::sqrt(1.0 + t.x - n.y - b.z);
+        q = {(n.z - b.y) / r, 0.25 * r, (n.x + t.y) / r, (b.x + t.z) / r};
+    } else if (n.y >= b.z) {
+        const double r = 2.0 * std::sqrt(1.0 + n.y - t.x - b.z);
+        q = {(b.x - t.z) / r, (n.x + t.y) / r, 0.25 * r, (b.y + n.z) / r};
+    } else {
+        const double r = 2.0 * std::sqrt(1.0 + b.z - t.x - n.y);
+        q = {(t.y - n.x) / r, (b.x + t.z) / r, (b.y + n.z) / r, 0.25 * r};
+    }
+    return unit(q);
+}
+
+FramePose magnusStep(const FramePose& pose, const FrameAxes& axes, CurvatureAt first, CurvatureAt second,
+                     double h) {
+    // The Darboux twist in the frame's coordinates is (τ, 0, κ) turning and
+    // (1, 0, 0) moving; the mean of the two samples plus the commutator term
+    // h²·√3/12·[ξ1, ξ2], whose parts are worked out by hand here.
+    const double half = 0.5 * h;
+    const double weight = kCommutatorWeight * h * h;
+    const Twist twist{
+        {half * (first.tau + second.tau), weight * (first.kappa * second.tau - first.tau * second.kappa),
+         half * (first.kappa + second.kappa)},
+        {h, weight * (first.kappa - second.kappa), 0.0},
+    };
+    return applyTwist(pose, axes, twist);
+}
+
+FramePose helicalStep(const FramePose& pose, const FrameAxes& axes, CurvatureAt constant, double h) {
+    return applyTwist(pose, axes, Twist{{h * constant.tau, 0.0, h * constant.kappa}, {h, 0.0, 0.0}});
+}
+
+}  // namespace vx
