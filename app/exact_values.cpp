@@ -65,7 +65,8 @@ bool applyExactValues(const ExactValues& values, CustomCurveRefusal& refusal) {
     refusal = CustomCurveRefusal{};
     const bool custom = curveParams.family == Custom;
     if (custom && findNonFiniteSample(customFamilyState.kappa, customFamilyState.tau, values.numSteps,
-                                      values.stepSize, refusal, &customFamilyState.spareSamples)) {
+                                      values.stepSize, refusal, &customFamilyState.spareSamples,
+                                      curveParams.frame.integrator)) {
         return false;
     }
     if (custom) adoptCheckedSamples();

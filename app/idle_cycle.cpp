@@ -19,7 +19,7 @@ void idleCycle(WindowHandle window) {
 
     if (appState.rebuildFlag) {
         buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width,
-                    curveParams.kappaFn, curveParams.tauFn);
+                    curveParams.kappaFn, curveParams.tauFn, curveParams.frame);
     }
     // A build that failed has already destroyed the canvas: nothing is drawn
     // from its arrays.

@@ -15,6 +15,9 @@ namespace {
 constexpr double kNoGap = std::numeric_limits<double>::infinity();
 // Values scanned on each side of the current one.
 constexpr int kScanSide = 100;
+// How closely one pass of Brent's method locates a minimum, relative to the
+// value: 2^-25, from half a double's 53 bits.
+constexpr double kRefineTolerance = 1.0 / 33554432.0;
 // The fewest samples a closed curve is looked for with: the least Number of
 // Steps the commands leave.
 constexpr int kFewestSamples = 10;
@@ -70,14 +73,24 @@ ClosingValue closeByValue(const std::function<double(double)>& gap, double curre
         const double g = gap(value);
         return std::isfinite(g) ? g : std::numeric_limits<double>::max();
     };
-    const MinimumFound refined = brentMinimum(bounded, valueAt(dip - 1), valueAt(dip + 1));
     result.found = true;
     result.value = valueAt(dip);
     result.gapAfter = gaps[static_cast<std::size_t>(dip)];
-    if (refined.found && refined.value <= result.gapAfter) {
-        result.value = refined.at;
-        result.gapAfter = refined.value;
-    }
+    const auto take = [&](double value, const MinimumFound& m) {
+        if (m.found && m.value <= result.gapAfter) {
+            result.value = value;
+            result.gapAfter = m.value;
+        }
+    };
+    const MinimumFound coarse = brentMinimum(bounded, valueAt(dip - 1), valueAt(dip + 1));
+    take(coarse.at, coarse);
+    // The method stops within half a double's digits of the value itself;
+    // once more about it, in units of that distance, it stops within half
+    // the digits again: to the last digits of the value.
+    const double around = result.value;
+    const double unit = kRefineTolerance * std::max(std::fabs(around), 1.0);
+    const MinimumFound fine = brentMinimum([&](double u) { return bounded(around + u * unit); }, -64.0, 64.0);
+    take(around + fine.at * unit, fine);
     return result;
 }
 

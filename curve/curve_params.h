@@ -1,5 +1,6 @@
 #pragma once
 
+#include "curve/curve_definition.h"
 #include "platform/types.h"
 
 namespace vx {
@@ -28,6 +29,8 @@ struct CurveParams {
     double width = 0.3;
     double kappaMultiplier = 1.0;
     double tauMultiplier = 1.0;
+    // Parameters > Integrator and View > Ribbon Frame; no family changes them.
+    FrameChoices frame;
 };
 
 extern CurveParams curveParams;

@@ -5,6 +5,9 @@
 #include <type_traits>
 
 #include "app/app_state.h"
+#include "curve/accurate_steps.h"
+#include "curve/classic_steps.h"
+#include "curve/ribbon_band.h"
 #include "geometry/vec3.h"
 #include "platform/allocation_gate.h"
 #include "resources/captions.h"
@@ -153,6 +156,52 @@ PointSpread integrateFrame(RibbonSample* ribbon, int count, double stepSize, dou
     return PointSpread{sum, lo, hi};
 }
 
+// The accurate steps. The Random family's walk draws anew at every call, so
+// it is asked as the classic step asks it (κ, κ, τ at each step's end, the
+// same draws) and each step goes exactly along the mean of its two κ.
+template <class Band>
+void accurateSteps(int count, double h, CurveFn kappaFn, CurveFn tauFn, Band& band) {
+    if (kappaFn == randomKappa) {
+        double s = 0.0;
+        stepByConstantPieces(count, h, [&](int) {
+            s = s + h;
+            const double k1 = kappaFn(s);
+            const double k2 = kappaFn(s);
+            return CurvatureAt{0.5 * (k1 + k2), tauFn(s)};
+        }, band);
+        return;
+    }
+    stepByGaussPoints(count, h, [&](double s) {
+        const double k = kappaFn(s);
+        return CurvatureAt{k, tauFn(s)};
+    }, band);
+}
+
+template <class Band>
+void stepBand(int count, double h, CurveFn kappaFn, CurveFn tauFn, Integrator integrator, Band& band) {
+    if (integrator == Integrator::Accurate) {
+        accurateSteps(count, h, kappaFn, tauFn, band);
+    } else {
+        classicSteps(count, h, kappaFn, tauFn, band);
+    }
+}
+
+// Where the recorded points lie, summed and bounded in their order.
+PointSpread spreadOf(const RibbonSample* ribbon, int count) {
+    PointSpread spread;
+    for (int i = 0; i < count; ++i) {
+        const Vec3& point = ribbon[i].point;
+        spread.sum = spread.sum + point;
+        if (point.x < spread.lo.x) spread.lo.x = point.x;
+        if (point.x > spread.hi.x) spread.hi.x = point.x;
+        if (point.y < spread.lo.y) spread.lo.y = point.y;
+        if (point.y > spread.hi.y) spread.hi.y = point.y;
+        if (point.z < spread.lo.z) spread.lo.z = point.z;
+        if (point.z > spread.hi.z) spread.hi.z = point.z;
+    }
+    return spread;
+}
+
 // Step 3: the viewer centred on the mean point and sized by the box's
 // farthest corner from it.
 void fitViewer(const PointSpread& spread, int count) {
@@ -184,7 +233,8 @@ void releaseRibbon() {
 }
 
 void buildRibbon(WindowHandle window, int16 numSteps, double stepSize, double width,
-                 CurveFn kappaFn, CurveFn tauFn) {
+                 CurveFn kappaFn, CurveFn tauFn, const FrameChoices& choices, double* holonomy) {
+    if (holonomy != nullptr) *holonomy = 0.0;
     // A ribbon needs at least one sample (and a ladder of numSteps - 1
     // rungs); without one there is nothing to build or to fit the viewer to.
     if (numSteps < 1) {
@@ -193,8 +243,20 @@ void buildRibbon(WindowHandle window, int16 numSteps, double stepSize, double wi
     }
     const int count = numSteps;
     if (!provideArrays(window, count)) return;
-    const PointSpread spread = integrateFrame(ribbonArrays.ribbon, count, stepSize, width, kappaFn, tauFn);
-    fitViewer(spread, count);
+    RibbonSample* ribbon = ribbonArrays.ribbon;
+    if (choices.integrator == Integrator::Classic && choices.ribbonFrame == RibbonFrame::Frenet) {
+        fitViewer(integrateFrame(ribbon, count, stepSize, width, kappaFn, tauFn), count);
+        return;
+    }
+    if (choices.ribbonFrame == RibbonFrame::RotationMinimising) {
+        RotationMinimisingBand band(ribbon, width, choices.closeSeam);
+        stepBand(count, stepSize, kappaFn, tauFn, choices.integrator, band);
+        if (holonomy != nullptr) *holonomy = band.holonomy();
+    } else {
+        FrenetBand band{ribbon, width};
+        stepBand(count, stepSize, kappaFn, tauFn, choices.integrator, band);
+    }
+    fitViewer(spreadOf(ribbon, count), count);
 }
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "curve/curve_definition.h"
 #include "curve/curve_params.h"
 #include "geometry/vec3.h"
 #include "platform/window/window_services.h"
@@ -36,8 +37,11 @@ extern RibbonArrays ribbonArrays;
 // Integrates the frame for numSteps samples, replaces both arrays and fits
 // the global viewer. On an allocation failure it shows "Memory Problems!"
 // and sends Destroy to `window`.
+// `choices` pick the integrator and the band's frame; the classic ones by
+// default. With a rotation-minimising frame `holonomy`, when given, gets the
+// band's closing angle (0 for the Frenet band).
 void buildRibbon(WindowHandle window, int16 numSteps, double stepSize, double width,
-                 CurveFn kappaFn, CurveFn tauFn);
+                 CurveFn kappaFn, CurveFn tauFn, const FrameChoices& choices = {}, double* holonomy = nullptr);
 
 // Releases both arrays (at the end of the program, and between tests).
 void releaseRibbon();

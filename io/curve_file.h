@@ -30,6 +30,12 @@ inline constexpr const char* curveFamilyNames[] = {"pseudobaseball", "helix", "v
 inline constexpr int curveFamilyNameCount = 6;
 inline constexpr const char* customFamilyName = "custom";
 
+// How the frame is stepped ("curve.integrator") and which frame widens the
+// band ("view.ribbonFrame"), by the names the file gives them; the first of
+// each is the classic one, which an absent key means.
+inline constexpr const char* integratorNames[] = {"classic", "accurate"};
+inline constexpr const char* ribbonFrameNames[] = {"frenet", "rotation-minimising"};
+
 struct CurveFileVec3 {
     double x = 0.0;
     double y = 0.0;
@@ -47,6 +53,12 @@ struct CurveFileView {
     std::optional<bool> fastShading;  // "fast" or "pretty"
     std::optional<bool> lightOnTop;
     std::optional<bool> tumble;
+    // How the curve is widened into the band: one of ribbonFrameNames;
+    // none: along the principal normal. closeSeam: a carried band's closing
+    // angle spread along it.
+    std::optional<std::string> ribbonFrame;
+    std::optional<bool> closeSeam;
+    std::optional<bool> markInflections;  // the pieces where κ changes sign marked
 };
 
 struct CurveFileRecord {
@@ -62,6 +74,7 @@ struct CurveFileRecord {
     std::optional<double> a;  // one left out is the family's own
     std::optional<double> b;
     std::optional<double> c;
+    std::optional<std::string> integrator;  // one of integratorNames; none: classic
 
     // The five numbers; one left out is the family's own.
     std::optional<int> numSteps;

@@ -67,4 +67,15 @@ constexpr uint16 lastGalleryCurve = 229;
 // Whether the command is one of those added after the classic ones.
 constexpr bool isAddedCommand(uint16 id) { return id >= customCurve && id <= lastGalleryCurve; }
 
+// How the curve is stepped and the band laid: added after the classic
+// commands, handled by the shell itself like them (no dialog).
+constexpr uint16 integratorClassic = 240;  // Parameters > Integrator
+constexpr uint16 integratorAccurate = 241;
+constexpr uint16 frenetFrame = 242;  // View > Ribbon Frame
+constexpr uint16 rotationMinimisingFrame = 243;
+constexpr uint16 closeSeam = 244;
+constexpr uint16 markInflections = 245;
+// Parameters > Close the Curve...: a dialog, for the command extension.
+constexpr uint16 closeCurve = 246;
+
 }  // namespace vx::cmd

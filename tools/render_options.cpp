@@ -149,6 +149,20 @@ const char* renderUsage() {
            "                    --keys and --command; a bad expression, or one that is\n"
            "                    not a finite number at some sample of the Number of Steps\n"
            "                    and Step Size it is drawn with, exits with status 2)\n"
+           "  --integrator NAME classic (the default): the Euler step; accurate: a\n"
+           "                    fourth-order step, with kappa and tau at each step's two Gauss\n"
+           "                    points (applied before --kappa and --tau, whose values are\n"
+           "                    checked at the points it samples)\n"
+           "  --ribbon-frame NAME\n"
+           "                    frenet (the default): the band along the principal\n"
+           "                    normal; rotation-minimising: along a normal carried\n"
+           "                    without twist\n"
+           "  --close NAME      a, b, c (of a typed curve) or steps: finds the value of\n"
+           "                    that parameter nearest the current one at which the curve\n"
+           "                    closes best, prints it (\"a = 1.0053096491487339\") on\n"
+           "                    standard output, or on standard error when an output goes\n"
+           "                    there, and draws with it (after the --keys and --command\n"
+           "                    inputs, before the cycles; exit status 2 when none is found)\n"
            "  --fail-allocation SITE\n"
            "                    testing aid: every allocation at SITE fails (window-bitmap,\n"
            "                    canvas-bitmap, window-surface, ribbon, ladder)\n"
@@ -358,6 +372,37 @@ bool applyReal(std::string_view value, RenderOptions& options, std::string& erro
     return true;
 }
 
+bool applyIntegrator(std::string_view value, RenderOptions& options, std::string& error) {
+    if (value == "classic" || value == "accurate") {
+        options.integrator = value == "classic" ? Integrator::Classic : Integrator::Accurate;
+        return true;
+    }
+    error = "want classic or accurate";
+    return false;
+}
+
+bool applyRibbonFrame(std::string_view value, RenderOptions& options, std::string& error) {
+    if (value == "frenet" || value == "rotation-minimising") {
+        options.ribbonFrame = value == "frenet" ? RibbonFrame::Frenet : RibbonFrame::RotationMinimising;
+        return true;
+    }
+    error = "want frenet or rotation-minimising";
+    return false;
+}
+
+bool applyClose(std::string_view value, RenderOptions& options, std::string& error) {
+    const ClosingParameter parameters[] = {ClosingParameter::A, ClosingParameter::B, ClosingParameter::C,
+                                           ClosingParameter::Steps};
+    for (ClosingParameter p : parameters) {
+        if (value == closingParameterName(p)) {
+            options.close = p;
+            return true;
+        }
+    }
+    error = "want a, b, c or steps";
+    return false;
+}
+
 constexpr OptionRow optionRows[] = {
     {"--client", true, false, applyClient},
     {"--screen", true, false, applyScreen},
@@ -392,6 +437,9 @@ constexpr OptionRow optionRows[] = {
     {"--step-size", true, false, applyReal<&RenderOptions::stepSize>},
     {"--kappa-mult", true, false, applyReal<&RenderOptions::kappaMultiplier>},
     {"--tau-mult", true, false, applyReal<&RenderOptions::tauMultiplier>},
+    {"--integrator", true, false, applyIntegrator},
+    {"--ribbon-frame", true, false, applyRibbonFrame},
+    {"--close", true, false, applyClose},
 };
 constexpr int optionCount = static_cast<int>(std::size(optionRows));
 

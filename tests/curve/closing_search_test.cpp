@@ -47,9 +47,9 @@ TEST(ClosingSearch, FindsTheCurvatureThatClosesACircle) {
     for (const Case& c : cases) {
         const ClosingValue found = closeByValue(gap, c.start);
         ASSERT_TRUE(found.found) << c.start;
-        EXPECT_NEAR(found.value, c.closing, 1e-7) << c.start;
+        EXPECT_NEAR(found.value, c.closing, 1e-12) << c.start;
         EXPECT_GT(found.gapBefore, 0.1) << c.start;
-        EXPECT_LT(found.gapAfter, 1e-6) << c.start;
+        EXPECT_LT(found.gapAfter, 1e-12) << c.start;
     }
 }
 
