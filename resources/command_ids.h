@@ -64,8 +64,6 @@ constexpr uint16 lastRecentFile = 163;
 constexpr uint16 firstGalleryCurve = 170;  // Types > Gallery: one per shipped curve file
 constexpr uint16 lastGalleryCurve = 229;
 
-// Whether the command is one of those added after the classic ones.
-constexpr bool isAddedCommand(uint16 id) { return id >= customCurve && id <= lastGalleryCurve; }
 
 // How the curve is stepped and the band laid: added after the classic
 // commands, handled by the shell itself like them (no dialog).
@@ -77,5 +75,9 @@ constexpr uint16 closeSeam = 244;
 constexpr uint16 markInflections = 245;
 // Parameters > Close the Curve...: a dialog, for the command extension.
 constexpr uint16 closeCurve = 246;
+
+// Whether the command is one of those added after the classic ones that
+// the command extension answers.
+constexpr bool isAddedCommand(uint16 id) { return (id >= customCurve && id <= lastGalleryCurve) || id == closeCurve; }
 
 }  // namespace vx::cmd
