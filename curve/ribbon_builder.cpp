@@ -169,6 +169,14 @@ void accurateSteps(int count, double h, CurveFn kappaFn, CurveFn tauFn, Band& ba
             const double k2 = kappaFn(s);
             return CurvatureAt{0.5 * (k1 + k2), tauFn(s)};
         }, band);
+        // The classic build also draws for the step after the last sample:
+        // so does this one, and the walk ends where the classic one ends.
+        if (count > 0) {
+            s = s + h;
+            kappaFn(s);
+            kappaFn(s);
+            tauFn(s);
+        }
         return;
     }
     stepByGaussPoints(count, h, [&](double s) {
