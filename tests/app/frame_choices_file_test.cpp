@@ -1,0 +1,108 @@
+// The integrator and the ribbon frame in curve files, and the gallery's
+// closed curves, which close when stepped accurately.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/curve_file_actions.h"
+#include "curve/curve_params.h"
+#include "curve/ribbon_builder.h"
+#include "platform/window/window.h"
+#include "resources/command_ids.h"
+#include "tests/app/program_run_fixture.h"
+#include "tests/support/scratch_folder.h"
+#include "viewer/viewer.h"
+
+namespace vx::test {
+namespace {
+
+class FrameChoicesFileTest : public ProgramRunTest {
+protected:
+    void SetUp() override {
+        ProgramRunTest::SetUp();
+        forgetCurveWords();
+        if (window == nullptr) startAndSettle();
+    }
+    void command(uint16 id) {
+        sendMessage(window, Msg::Command, id, 0);
+        cycle();
+    }
+    bool checked(uint16 id) { return isMenuItemChecked(getMenu(window), id); }
+    static std::string contentsOf(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(FrameChoicesFileTest, ClosedGalleryCurvesEndWhereTheyBeginWithTheAccurateIntegrator) {
+    struct Case {
+        const char* file;
+        int samples;  // one period's steps and one: the last sample is on the first
+    };
+    const Case cases[] = {
+        {"01-circle.volutrix", 126},
+        {"06-constant-torsion.volutrix", 1501},
+        {"07-torus-knot.volutrix", 3001},
+        {"08-trefoil.volutrix", 3001},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string(VOLUTRIX_GALLERY_DIR) + "/" + c.file;
+        const CurveFileOutcome outcome = openCurveFile(window, path);
+        ASSERT_TRUE(outcome.ok) << c.file << ": " << outcome.message;
+        EXPECT_EQ(curveParams.frame.integrator, Integrator::Accurate) << c.file;
+        EXPECT_TRUE(checked(cmd::integratorAccurate)) << c.file;
+        ASSERT_EQ(ribbonArrays.ribbonCount, c.samples) << c.file;
+        const RibbonSample& first = ribbonArrays.ribbon[0];
+        const RibbonSample& last = ribbonArrays.ribbon[c.samples - 1];
+        const double size = theViewer.size;
+        EXPECT_LT(length(last.point - first.point), 1e-6 * size) << c.file;
+        EXPECT_LT(length(last.edge - first.edge), 1e-6 * size) << c.file;
+        EXPECT_LT(length(last.binormal - first.binormal), 1e-6) << c.file;
+    }
+    // The torus knot's strands come within 0.121 of each other along the
+    // band: a band of half that does not pierce itself.
+    ASSERT_TRUE(openCurveFile(window, std::string(VOLUTRIX_GALLERY_DIR) + "/07-torus-knot.volutrix").ok);
+    EXPECT_LE(curveParams.width, 0.1);
+}
+
+TEST_F(FrameChoicesFileTest, ChoicesAreSavedAndOpenedWithTheirMarks) {
+    ScratchFolder folder;
+    const std::string plain = folder.pathOf("plain.volutrix");
+    ASSERT_TRUE(saveCurveFile(window, plain).ok);
+    EXPECT_EQ(contentsOf(plain).find("integrator"), std::string::npos) << "the classic choice is left out";
+    EXPECT_EQ(contentsOf(plain).find("ribbonFrame"), std::string::npos);
+
+    command(cmd::integratorAccurate);
+    command(cmd::rotationMinimisingFrame);
+    command(cmd::closeSeam);
+    const std::string chosen = folder.pathOf("chosen.volutrix");
+    ASSERT_TRUE(saveCurveFile(window, chosen).ok);
+
+    restart();
+    EXPECT_TRUE(checked(cmd::integratorClassic));
+    EXPECT_TRUE(checked(cmd::frenetFrame));
+    ASSERT_TRUE(openCurveFile(window, chosen).ok);
+    EXPECT_EQ(curveParams.frame.integrator, Integrator::Accurate);
+    EXPECT_EQ(curveParams.frame.ribbonFrame, RibbonFrame::RotationMinimising);
+    EXPECT_TRUE(curveParams.frame.closeSeam);
+    EXPECT_TRUE(checked(cmd::integratorAccurate));
+    EXPECT_FALSE(checked(cmd::integratorClassic));
+    EXPECT_TRUE(checked(cmd::rotationMinimisingFrame));
+    EXPECT_TRUE(checked(cmd::closeSeam));
+
+    // A file without the keys puts the classic choices back.
+    ASSERT_TRUE(openCurveFile(window, plain).ok);
+    EXPECT_EQ(curveParams.frame.integrator, Integrator::Classic);
+    EXPECT_EQ(curveParams.frame.ribbonFrame, RibbonFrame::Frenet);
+    EXPECT_TRUE(checked(cmd::integratorClassic));
+    EXPECT_TRUE(checked(cmd::frenetFrame));
+    EXPECT_FALSE(checked(cmd::closeSeam));
+}
+
+}  // namespace
+}  // namespace vx::test
