@@ -22,7 +22,7 @@ void buildLongest(benchmark::State& state, BeforeEach beforeEach) {
     for (auto _ : state) {
         if (!beforeEach()) return;
         buildRibbon(nullptr, kSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                    curveParams.tauFn);
+                    curveParams.tauFn, curveParams.frame);
         benchmark::DoNotOptimize(ribbonArrays.ribbon);
         benchmark::ClobberMemory();
     }
@@ -64,6 +64,20 @@ void buildCustom(benchmark::State& state) {
     buildLongest(state);
 }
 
+// The typed curve stepped by the accurate integrator, beside
+// build_ns_per_step_custom.
+void buildCustomAccurate(benchmark::State& state) {
+    startFrom(Pseudobaseball);
+    curveParams.frame.integrator = Integrator::Accurate;
+    CustomCurveRefusal refusal;
+    if (!applyCustomCurve(nullptr, {"a*sin(b*s)", "c", {2.0, 0.5, 0.3}}, kSteps, curveParams.stepSize, refusal)) {
+        state.SkipWithError("refused");
+        return;
+    }
+    curveParams.numSteps = kSteps;
+    buildLongest(state);
+}
+
 // What a slider's frame costs the curve: the check of every sample (which
 // keeps the values), then the build, which reads them.
 void checkAndBuildCustom(benchmark::State& state) {
@@ -93,6 +107,7 @@ void add(const char* name, void (*fn)(benchmark::State&, Args...), Args... args)
 const bool registered = [] {
     add("build_ns_per_step_custom", buildCustom);
     add("check_and_build_ns_per_step_custom", checkAndBuildCustom);
+    add("build_ns_per_step_accurate_custom", buildCustomAccurate);
     add("build_ns_per_step_pseudobaseball", buildFamily, int16{Pseudobaseball});
     add("build_ns_per_step_helix", buildFamily, int16{Helix});
     add("build_ns_per_step_vortex", buildFamily, int16{Vortex});

@@ -39,7 +39,10 @@ void stepByGaussPoints(int count, double h, Curvature&& curvature, Band& band) {
     int i = 0;
     forEachGaussPair(count, h, [&](double first, double second) {
         band.record(i, pose.point, axes);
-        pose = magnusStep(pose, axes, curvature(first), curvature(second), h);
+        // In this order: a curve's values may be read in the order sampled.
+        const CurvatureAt atFirst = curvature(first);
+        const CurvatureAt atSecond = curvature(second);
+        pose = magnusStep(pose, axes, atFirst, atSecond, h);
         axes = axesOf(pose.turn);
         ++i;
     });

@@ -13,8 +13,8 @@ constexpr double kGaussOffset = kSqrt3 / 6.0;
 constexpr double kCommutatorWeight = kSqrt3 / 12.0;
 
 // Below this rotation angle a step's coefficients come from their series,
-// where the closed forms would lose digits to cancellation.
-constexpr double kSmallAngle = 1e-2;
+// seven terms of which are exact to rounding there.
+constexpr double kSeriesAngle = 0.5;
 
 FrameTurn times(const FrameTurn& a, const FrameTurn& b) {
     return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
@@ -24,6 +24,14 @@ FrameTurn times(const FrameTurn& a, const FrameTurn& b) {
 FrameTurn unit(const FrameTurn& q) {
     const double n = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
     return {q.w / n, q.x / n, q.y / n, q.z / n};
+}
+
+// The same for a turn whose length is 1 but for rounding: one Newton step
+// of 1/sqrt from 1, exact to rounding there, and no square root or division
+// on the way from one step to the next.
+FrameTurn nearlyUnit(const FrameTurn& q) {
+    const double k = 0.5 * (3.0 - (q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z));
+    return {q.w * k, q.x * k, q.y * k, q.z * k};
 }
 
 // The step's motion in the frame's own coordinates: it turns by `spin`
@@ -37,18 +45,24 @@ struct Twist {
 FramePose applyTwist(const FramePose& pose, const FrameAxes& axes, const Twist& twist) {
     const Vec3& omega = twist.spin;
     const double theta2 = dot(omega, omega);
-    const double theta = std::sqrt(theta2);
     double halfSinOverTheta;  // sin(θ/2)/θ
     double halfCos;           // cos(θ/2)
     double oneMinusCos;       // (1 - cos θ)/θ²
     double thetaMinusSin;     // (θ - sin θ)/θ³
-    if (theta < kSmallAngle) {
-        const double t4 = theta2 * theta2;
-        halfSinOverTheta = 0.5 - theta2 / 48.0 + t4 / 3840.0;
-        halfCos = 1.0 - theta2 / 8.0 + t4 / 384.0;
-        oneMinusCos = 0.5 - theta2 / 24.0 + t4 / 720.0;
-        thetaMinusSin = 1.0 / 6.0 - theta2 / 120.0 + t4 / 5040.0;
+    if (theta2 < kSeriesAngle * kSeriesAngle) {
+        // Their power series in θ², to the last bit for θ below kSeriesAngle:
+        // cheaper than a sine and a cosine, and free of cancellation.
+        const double t = theta2;
+        halfCos = 1.0 + t * (-1.0 / 8 + t * (1.0 / 384 + t * (-1.0 / 46080 + t * (1.0 / 10321920 +
+                  t * (-1.0 / 3715891200.0 + t * (1.0 / 1961990553600.0))))));
+        halfSinOverTheta = 0.5 + t * (-1.0 / 48 + t * (1.0 / 3840 + t * (-1.0 / 645120 + t * (1.0 / 185794560 +
+                           t * (-1.0 / 81749606400.0 + t * (1.0 / 51011754393600.0))))));
+        oneMinusCos = 0.5 + t * (-1.0 / 24 + t * (1.0 / 720 + t * (-1.0 / 40320 + t * (1.0 / 3628800 +
+                      t * (-1.0 / 479001600.0 + t * (1.0 / 87178291200.0))))));
+        thetaMinusSin = 1.0 / 6 + t * (-1.0 / 120 + t * (1.0 / 5040 + t * (-1.0 / 362880 + t * (1.0 / 39916800 +
+                        t * (-1.0 / 6227020800.0 + t * (1.0 / 1307674368000.0))))));
     } else {
+        const double theta = std::sqrt(theta2);
         const double halfSin = std::sin(0.5 * theta);
         halfCos = std::cos(0.5 * theta);
         halfSinOverTheta = halfSin / theta;
@@ -65,7 +79,7 @@ FramePose applyTwist(const FramePose& pose, const FrameAxes& axes, const Twist& 
 
     const FrameTurn spin{halfCos, halfSinOverTheta * omega.x, halfSinOverTheta * omega.y,
                          halfSinOverTheta * omega.z};
-    return {pose.point + moved, unit(times(pose.turn, spin))};
+    return {pose.point + moved, nearlyUnit(times(pose.turn, spin))};
 }
 
 }  // namespace
