@@ -47,6 +47,9 @@ constexpr uint16 menuIds[] = {
     cmd::stepsDecrease,     cmd::widthIncrease,    cmd::widthDecrease,    cmd::stepSizeIncrease,
     cmd::stepSizeDecrease,  cmd::kappaIncrease,    cmd::kappaDecrease,    cmd::tauIncrease,
     cmd::tauDecrease,       cmd::about,            cmd::helpContents,
+    // After the classic items: how the curve is stepped and the band laid.
+    cmd::integratorClassic, cmd::integratorAccurate, cmd::frenetFrame,     cmd::rotationMinimisingFrame,
+    cmd::closeSeam,         cmd::markInflections,
 };
 constexpr int menuIdCount = sizeof(menuIds) / sizeof(menuIds[0]);
 
@@ -459,7 +462,7 @@ private:
                   "an applied custom curve changed the presets");
             CustomCurveRefusal again;
             check(!findNonFiniteSample(customFamilyState.kappa, customFamilyState.tau, curveParams.numSteps,
-                                       curveParams.stepSize, again),
+                                       curveParams.stepSize, again, nullptr, curveParams.frame.integrator),
                   "an applied custom curve is not finite at a sample");
         } else {
             ++report_.curvesRefused;
