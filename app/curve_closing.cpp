@@ -5,51 +5,22 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/curve_state.h"
 #include "app/exact_values.h"
-#include "curve/accurate_steps.h"
-#include "curve/classic_steps.h"
-#include "curve/closure_band.h"
 #include "curve/curve_params.h"
 #include "curve/custom_family.h"
+#include "curve/ribbon_builder.h"
 
 namespace vx {
 
 namespace {
-
-// Steps the current curve with the chosen integrator into `band`, κ and τ
-// from these functions (multipliers applied). The Random family's walk
-// draws at every call: with Accurate it is asked as the build asks it.
-template <class Kappa, class Tau, class Band>
-void stepCurve(int count, Kappa&& kappa, Tau&& tau, Band& band) {
-    const double h = curveParams.stepSize;
-    if (curveParams.frame.integrator == Integrator::Classic) {
-        classicSteps(count, h, kappa, tau, band);
-    } else if (curveParams.kappaFn == randomKappa) {
-        double s = 0.0;
-        stepByConstantPieces(count, h, [&](int) {
-            s = s + h;
-            const double k1 = kappa(s);
-            const double k2 = kappa(s);
-            return CurvatureAt{0.5 * (k1 + k2), tau(s)};
-        }, band);
-    } else {
-        stepByGaussPoints(count, h, [&](double s) {
-            const double k = kappa(s);
-            return CurvatureAt{k, tau(s)};
-        }, band);
-    }
-}
 
 // The typed functions with other parameters for the length of a search;
 // their own are put back at the end.
 class TrialParameters {
 public:
     TrialParameters() : kept_(customFamilyState.parameters) {}
-    ~TrialParameters() {
-        customFamilyState.kappa.setParameters(kept_);
-        customFamilyState.tau.setParameters(kept_);
-    }
+    ~TrialParameters() { set(kept_); }
     TrialParameters(const TrialParameters&) = delete;
     TrialParameters& operator=(const TrialParameters&) = delete;
 
@@ -67,36 +38,23 @@ double& parameterIn(ExpressionParameters& p, ClosingParameter parameter) {
     return parameter == ClosingParameter::A ? p.a : parameter == ClosingParameter::B ? p.b : p.c;
 }
 
-// The gap of the typed curve with the current numbers, evaluating the
-// expressions themselves (the checked samples are of other parameters).
-double typedCurveGap() {
-    const double km = curveParams.kappaMultiplier;
-    const double tm = curveParams.tauMultiplier;
-    ClosureBand band;
-    stepCurve(
-        curveParams.numSteps, [&](double s) { return customFamilyState.kappa.evaluate(s) * km; },
-        [&](double s) { return customFamilyState.tau.evaluate(s) * tm; }, band);
-    return band.gap();
-}
-
 // The longest curve looked along for a closing Number of Steps.
-int longestTrial(int current) { return std::min(32767, std::max(2 * current, current + 100)); }
+int16 longestTrial(int current) { return static_cast<int16>(std::min(32767, std::max(2 * current, current + 100))); }
+
+// The current curve with `numSteps` samples; the Random walk drawn for as
+// many (the same walk, longer).
+CurveDefinition currentCurveWithSteps(int16 numSteps) {
+    const int16 kept = curveParams.numSteps;
+    curveParams.numSteps = numSteps;
+    CurveDefinition curve = currentCurveDefinition();
+    curveParams.numSteps = kept;
+    return curve;
+}
 
 ClosingValue closeBySteps() {
     const int current = curveParams.numSteps;
-    const int count = longestTrial(current);
     std::vector<double> gaps;
-    gaps.reserve(static_cast<std::size_t>(count));
-    ClosureBand band(&gaps);
-    if (curveParams.family == Custom) {
-        const double km = curveParams.kappaMultiplier;
-        const double tm = curveParams.tauMultiplier;
-        stepCurve(
-            count, [&](double s) { return customFamilyState.kappa.evaluate(s) * km; },
-            [&](double s) { return customFamilyState.tau.evaluate(s) * tm; }, band);
-    } else {
-        stepCurve(count, curveParams.kappaFn, curveParams.tauFn, band);
-    }
+    closureGapsOf(currentCurveWithSteps(longestTrial(current)), gaps);
     return closeBySamples(gaps, current);
 }
 
@@ -121,11 +79,14 @@ ClosingValue findClosingValue(ClosingParameter parameter) {
     if (!closingParameterApplies(parameter) || curveParams.numSteps < 2) return {};
     if (parameter == ClosingParameter::Steps) return closeBySteps();
     TrialParameters trial;
+    // The expressions themselves: the checked samples are of other parameters.
+    CurveDefinition curve = currentCurveDefinition();
+    curve.functions.samples.reset();
     const auto gapAt = [&](double value) {
         ExpressionParameters p = trial.kept();
         parameterIn(p, parameter) = value;
         trial.set(p);
-        return typedCurveGap();
+        return closureGapOf(curve);
     };
     ExpressionParameters current = trial.kept();
     return closeByValue(gapAt, parameterIn(current, parameter));

@@ -5,8 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/shell_actions.h"
-#include "curve/magnus_step.h"
-#include "curve/custom_family.h"
+#include "app/curve_state.h"
 #include "resources/command_ids.h"
 
 namespace vx {
@@ -39,47 +38,15 @@ const CompiledFunction* functionFor(const std::string& text, const CompiledFunct
 bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps,
                          double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples,
                          Integrator integrator) {
-    const double h = stepSize;
-    const bool gauss = integrator == Integrator::Accurate;
-    const std::size_t steps = numSteps > 0 ? static_cast<std::size_t>(numSteps) : 0;
-    // Classic: one point per step, at its end; Accurate: two per step
-    // between samples, inside it.
-    const std::size_t count = gauss ? (steps > 0 ? 2 * (steps - 1) : 0) : steps;
-    if (samples != nullptr) {
-        samples->s.resize(count);
-        samples->kappa.resize(count);
-        samples->tau.resize(count);
-    }
-    double s = 0.0;
-    double stepStart = 0.0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!gauss) {
-            s = s + h;
-        } else {
-            const GaussPoints g = gaussPoints(stepStart, h);
-            s = i % 2 == 0 ? g.first : g.second;
-            if (i % 2 == 1) stepStart = stepStart + h;
-        }
-        const double k = kappa.evaluate(s);
-        const double t = std::isfinite(k) ? tau.evaluate(s) : 0.0;
-        if (std::isfinite(k) && std::isfinite(t)) {
-            if (samples != nullptr) {
-                samples->s[i] = s;
-                samples->kappa[i] = k;
-                samples->tau[i] = t;
-            }
-            continue;
-        }
-        if (samples != nullptr) samples->s.clear();
-        refusal = CustomCurveRefusal{};
-        refusal.kind = CustomCurveRefusal::Kind::NotFinite;
-        refusal.function = std::isfinite(k) ? CurveFunction::Tau : CurveFunction::Kappa;
-        refusal.value = std::isfinite(k) ? t : k;
-        refusal.s = s;
-        refusal.step = static_cast<int>(gauss ? i / 2 : i) + 1;
-        return true;
-    }
-    return false;
+    NonFiniteSample where;
+    if (sampleTypedCurve(kappa, tau, numSteps, stepSize, where, samples, integrator)) return false;
+    refusal = CustomCurveRefusal{};
+    refusal.kind = CustomCurveRefusal::Kind::NotFinite;
+    refusal.function = where.inKappa ? CurveFunction::Kappa : CurveFunction::Tau;
+    refusal.value = where.value;
+    refusal.s = where.s;
+    refusal.step = where.step;
+    return true;
 }
 
 void chooseCustomFamily(WindowHandle window) {
@@ -108,7 +75,7 @@ bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, int16 numSt
     const ExpressionParameters before = state.parameters;
     state.kappa.setParameters(curve.parameters);
     state.tau.setParameters(curve.parameters);
-    if (findNonFiniteSample(*kappa, *tau, numSteps, stepSize, refusal, &state.spareSamples,
+    if (findNonFiniteSample(*kappa, *tau, numSteps, stepSize, refusal, &spareCustomSamples(),
                             curveParams.frame.integrator)) {
         state.kappa.setParameters(before);
         state.tau.setParameters(before);
@@ -123,8 +90,8 @@ bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, int16 numSt
 
 CustomCurve currentCustomCurve() {
     CustomCurve curve;
-    curve.kappa = familyKappaExpression(curveParams.family);
-    curve.tau = familyTauExpression(curveParams.family);
+    curve.kappa = currentKappaExpression();
+    curve.tau = currentTauExpression();
     curve.parameters = customFamilyState.parameters;
     return curve;
 }

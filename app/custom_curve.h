@@ -3,8 +3,8 @@
 #include <string>
 
 #include "curve/compiled_function.h"
+#include "app/curve_state.h"
 #include "curve/curve_definition.h"
-#include "curve/curve_params.h"
 #include "curve/custom_family.h"
 #include "platform/window/window_services.h"
 

@@ -6,8 +6,8 @@
 
 #include "app/app_state.h"
 #include "app/parameter_steps.h"
-#include "curve/curve_params.h"
-#include "curve/custom_family.h"
+#include "app/curve_state.h"
+#include "app/curve_state.h"
 
 namespace vx {
 
@@ -65,7 +65,7 @@ bool applyExactValues(const ExactValues& values, CustomCurveRefusal& refusal) {
     refusal = CustomCurveRefusal{};
     const bool custom = curveParams.family == Custom;
     if (custom && findNonFiniteSample(customFamilyState.kappa, customFamilyState.tau, values.numSteps,
-                                      values.stepSize, refusal, &customFamilyState.spareSamples,
+                                      values.stepSize, refusal, &spareCustomSamples(),
                                       curveParams.frame.integrator)) {
         return false;
     }

@@ -4,7 +4,7 @@
 #include "app/custom_curve.h"
 #include "app/shell_actions.h"
 #include "curve/curve_params.h"
-#include "curve/custom_family.h"
+#include "app/curve_state.h"
 #include "resources/captions.h"
 #include "resources/command_ids.h"
 
@@ -22,7 +22,7 @@ bool recheckTypedCurve(Integrator integrator, std::string& reason) {
     if (curveParams.family != Custom || customFamilyState.kappa.empty() || customFamilyState.tau.empty()) return true;
     CustomCurveRefusal refusal;
     if (findNonFiniteSample(customFamilyState.kappa, customFamilyState.tau, curveParams.numSteps,
-                            curveParams.stepSize, refusal, &customFamilyState.spareSamples, integrator)) {
+                            curveParams.stepSize, refusal, &spareCustomSamples(), integrator)) {
         reason = std::string(refusal.function == CurveFunction::Kappa ? "κ(s)" : "τ(s)") + " is " +
                  describeRefusal(refusal) + " with the " + integratorName(integrator) + " integrator";
         return false;

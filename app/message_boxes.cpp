@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 
 namespace vx {
 

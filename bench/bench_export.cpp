@@ -33,7 +33,7 @@ struct RunningProgram {
     }
     ~RunningProgram() {
         if (vx::isWindow(window)) vx::destroyWindow(window);
-        vx::releaseRibbon();
+        vx::shellRibbon.release();
         vx::resetWindowServices();
         vx::installWindowBackend(nullptr);
     }

@@ -2,7 +2,7 @@
 
 #include "curve/magnus_step.h"
 #include "curve/rotation_minimising_frame.h"
-#include "curve/ribbon_builder.h"
+#include "curve/ribbon.h"
 
 namespace vx {
 

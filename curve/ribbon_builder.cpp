@@ -1,114 +1,61 @@
 #include "curve/ribbon_builder.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <type_traits>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
-#include "app/app_state.h"
 #include "curve/accurate_steps.h"
 #include "curve/classic_steps.h"
+#include "curve/closure_band.h"
+#include "curve/compiled_function.h"
 #include "curve/ribbon_band.h"
 #include "geometry/vec3.h"
 #include "platform/allocation_gate.h"
-#include "resources/captions.h"
-#include "viewer/viewer.h"
 
 namespace vx {
 
-RibbonArrays ribbonArrays;
-
 namespace {
 
-// The program cannot go on without its arrays: tell the user and end it.
-void failAllocation(WindowHandle window, const char* text) {
-    messageBox(window, text, memoryProblemsCaption, mbOk | mbIconExclamation);
-    sendMessage(window, Msg::Destroy, 0, 0);
+bool sameBits(double x, double y) {
+    std::uint64_t bx = 0;
+    std::uint64_t by = 0;
+    std::memcpy(&bx, &x, sizeof bx);
+    std::memcpy(&by, &y, sizeof by);
+    return bx == by;
 }
 
-// The arrays are plain storage of records that need no construction: the
-// ribbon is written whole by every build, and a new ladder comes zeroed
-// from calloc, which for a large array maps fresh pages that are zero
-// already and are not touched until a rung is written (a frame writes none).
-void releaseRibbonArray() {
-    std::free(ribbonArrays.ribbon);
-    ribbonArrays.ribbon = nullptr;
-    ribbonArrays.ribbonCount = 0;
+// One of κ or τ where no sample stands in: the expression, else the formula.
+double evaluate(const CompiledFunction* expression, CurveFormula formula, double s) {
+    if (expression != nullptr) return expression->evaluate(s);
+    if (formula != nullptr) return formula(s);
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
-void releaseLadderArray() {
-    std::free(ribbonArrays.ladder);
-    ribbonArrays.ladder = nullptr;
-    ribbonArrays.ladderCount = 0;
-}
-
-static_assert(std::is_trivially_copyable_v<RibbonSample> && std::is_trivially_destructible_v<RibbonSample> &&
-                  std::is_trivially_copyable_v<Quadrilateral> && std::is_trivially_destructible_v<Quadrilateral>,
-              "the arrays hold records that malloc and calloc may create");
-
-// Storage for count records (count may be 0: a ladder of no rungs is still
-// an array), zeroed when asked.
-template <typename T>
-T* allocateArray(int count, bool zeroed) {
-    const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 1;
-    return static_cast<T*>(zeroed ? std::calloc(n, sizeof(T)) : std::malloc(n * sizeof(T)));
-}
-
-// Step 1: arrays for `count` samples and count - 1 rungs. The last build's
-// arrays are kept when they have those sizes, since this build overwrites
-// every sample and nothing reads a rung it has not written itself; other
-// sizes get new arrays, each released first. Either way each array is
-// asked of the allocation gate, and a refusal (or a failed allocation)
-// leaves the arrays as the failure paths say: the ribbon refused, it is
-// empty and the old ladder stays; the ladder refused, it is empty and the
-// ribbon holds only zeroed samples.
-bool provideArrays(WindowHandle window, int count) {
-    const bool keepRibbon = ribbonArrays.ribbon != nullptr && ribbonArrays.ribbonCount == count;
-    if (!keepRibbon) releaseRibbonArray();
-    if (!allocationAllowed(AllocationSite::RibbonArray)) {
-        releaseRibbonArray();
-        failAllocation(window, "Failure in Ribbon Allocation!");
-        return false;
-    }
-    if (!keepRibbon) {
-        RibbonSample* ribbon = allocateArray<RibbonSample>(count, false);
-        if (ribbon == nullptr) {
-            failAllocation(window, "Failure in Ribbon Allocation!");
-            return false;
-        }
-        ribbonArrays.ribbon = ribbon;
-        ribbonArrays.ribbonCount = count;
-    }
-
-    const bool keepLadder = ribbonArrays.ladder != nullptr && ribbonArrays.ladderCount == count - 1;
-    if (!keepLadder) releaseLadderArray();
-    Quadrilateral* ladder = nullptr;
-    if (allocationAllowed(AllocationSite::LadderArray)) {
-        ladder = keepLadder ? ribbonArrays.ladder : allocateArray<Quadrilateral>(count - 1, true);
-    }
-    if (ladder == nullptr) {
-        releaseLadderArray();
-        std::fill_n(ribbonArrays.ribbon, count, RibbonSample{});
-        failAllocation(window, "Failure in Ladder Allocation!");
-        return false;
-    }
-    ribbonArrays.ladder = ladder;
-    ribbonArrays.ladderCount = count - 1;
-    return true;
-}
-
-// Where the points lie: their sum, and the box from the origin (the first
-// point) that holds them all.
-struct PointSpread {
-    Vec3 sum;
-    Vec3 lo;
-    Vec3 hi;
+// What step i takes at s, before the multipliers: κ for the tangent, κ for
+// the normal, τ.
+struct StepValues {
+    double kappa;
+    double secondKappa;
+    double tau;
 };
 
-// Step 2: the frame stepped along the curve, one sample per step.
-PointSpread integrateFrame(RibbonSample* ribbon, int count, double stepSize, double width, CurveFn kappaFn,
-                           CurveFn tauFn) {
-    const double h = stepSize;
-    const double w = width;
+StepValues valuesAt(const CurveFunctions& f, const CurveSamples* samples, std::size_t i, double s) {
+    if (samples != nullptr && i < samples->s.size() && sameBits(samples->s[i], s)) {
+        const double k = samples->kappa[i];
+        return StepValues{k, samples->secondKappa.empty() ? k : samples->secondKappa[i], samples->tau[i]};
+    }
+    const double k = evaluate(f.kappaExpression, f.kappaFormula, s);
+    return StepValues{k, k, evaluate(f.tauExpression, f.tauFormula, s)};
+}
+
+// The frame stepped along the curve, one sample per step.
+void integrateFrame(const CurveDefinition& curve, RibbonSample* ribbon, int count) {
+    const double h = curve.stepSize;
+    const double w = curve.width;
+    const double km = curve.kappaMultiplier;
+    const double tm = curve.tauMultiplier;
+    const CurveSamples* samples = curve.functions.samples.get();
     Vec3 t0{1.0, 1.0, 1.0};
     Vec3 n0{-1.0, -1.0, 2.0};
     Vec3 tangent = normalize(t0);
@@ -117,33 +64,23 @@ PointSpread integrateFrame(RibbonSample* ribbon, int count, double stepSize, dou
     Vec3 point;
     Vec3 edge = point + w * normal;
     double s = 0.0;
-    Vec3 sum;
-    Vec3 lo;
-    Vec3 hi;
 
     for (int i = 0; i < count; ++i) {
-        sum = sum + point;
-        if (point.x < lo.x) lo.x = point.x;
-        if (point.x > hi.x) hi.x = point.x;
-        if (point.y < lo.y) lo.y = point.y;
-        if (point.y > hi.y) hi.y = point.y;
-        if (point.z < lo.z) lo.z = point.z;
-        if (point.z > hi.z) hi.z = point.z;
-
         RibbonSample& sample = ribbon[i];
         sample.point = point;
         sample.edge = edge;
         sample.binormal = binormal;
 
-        // An explicit Euler step of T' = kN, N' = -kT + tB; the family
-        // functions are called kappa, kappa, tau, all at the same s.
+        // An explicit Euler step of T' = kN, N' = -kT + tB, with κ, κ and τ
+        // taken at the same s, each times its multiplier.
         const Vec3 nextPoint = point + h * tangent;
         s = s + h;
-        const double k1 = kappaFn(s) * h;
+        const StepValues v = valuesAt(curve.functions, samples, static_cast<std::size_t>(i), s);
+        const double k1 = (v.kappa * km) * h;
         Vec3 turnedTangent = tangent + k1 * normal;
         const Vec3 nextTangent = normalize(turnedTangent);
-        const double k2 = kappaFn(s) * h;
-        const double twist = tauFn(s) * h;
+        const double k2 = (v.secondKappa * km) * h;
+        const double twist = (v.tau * tm) * h;
         Vec3 turnedNormal = (normal + twist * binormal) - k2 * tangent;
         const Vec3 nextNormal = normalize(turnedNormal);
 
@@ -153,118 +90,122 @@ PointSpread integrateFrame(RibbonSample* ribbon, int count, double stepSize, dou
         binormal = cross(tangent, normal);
         point = nextPoint;
     }
-    return PointSpread{sum, lo, hi};
 }
 
-// The accurate steps. The Random family's walk draws anew at every call, so
-// it is asked as the classic step asks it (κ, κ, τ at each step's end, the
-// same draws) and each step goes exactly along the mean of its two κ.
-template <class Band>
-void accurateSteps(int count, double h, CurveFn kappaFn, CurveFn tauFn, Band& band) {
-    if (kappaFn == randomKappa) {
-        double s = 0.0;
-        stepByConstantPieces(count, h, [&](int) {
-            s = s + h;
-            const double k1 = kappaFn(s);
-            const double k2 = kappaFn(s);
-            return CurvatureAt{0.5 * (k1 + k2), tauFn(s)};
-        }, band);
-        // The classic build also draws for the step after the last sample:
-        // so does this one, and the walk ends where the classic one ends.
-        if (count > 0) {
-            s = s + h;
-            kappaFn(s);
-            kappaFn(s);
-            tauFn(s);
+// The classic step's values for classicSteps, which asks κ, κ, τ at each
+// step: the same values integrateFrame takes, times the multipliers.
+class ClassicValues {
+public:
+    explicit ClassicValues(const CurveDefinition& curve) : curve_(curve), samples_(curve.functions.samples.get()) {}
+
+    double kappa(double s) {
+        if (!secondKappa_) {
+            values_ = valuesAt(curve_.functions, samples_, step_, s);
+            secondKappa_ = true;
+            return values_.kappa * curve_.kappaMultiplier;
         }
+        return values_.secondKappa * curve_.kappaMultiplier;
+    }
+    double tau(double) {
+        secondKappa_ = false;
+        ++step_;
+        return values_.tau * curve_.tauMultiplier;
+    }
+
+private:
+    const CurveDefinition& curve_;
+    const CurveSamples* samples_;
+    std::size_t step_ = 0;
+    bool secondKappa_ = false;
+    StepValues values_{};
+};
+
+// The accurate steps. A curve whose values come per step with a second κ
+// of their own (the Random walk's draws) goes exactly along each step with
+// the mean of its two κ; any other is sampled at the Gauss points, from
+// the samples where they hold those points in order (a typed curve checked
+// for this integrator), else from its functions.
+template <class Band>
+void accurateSteps(const CurveDefinition& curve, int count, Band& band) {
+    const double h = curve.stepSize;
+    const double km = curve.kappaMultiplier;
+    const double tm = curve.tauMultiplier;
+    const CurveSamples* samples = curve.functions.samples.get();
+    if (samples != nullptr && !samples->secondKappa.empty()) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        stepByConstantPieces(count, h, [&](int i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (k >= samples->kappa.size()) return CurvatureAt{nan, nan};
+            return CurvatureAt{0.5 * (samples->kappa[k] * km + samples->secondKappa[k] * km), samples->tau[k] * tm};
+        }, band);
         return;
     }
+    std::size_t point = 0;
     stepByGaussPoints(count, h, [&](double s) {
-        const double k = kappaFn(s);
-        return CurvatureAt{k, tauFn(s)};
+        const StepValues v = valuesAt(curve.functions, samples, point++, s);
+        return CurvatureAt{v.kappa * km, v.tau * tm};
     }, band);
 }
 
 template <class Band>
-void stepBand(int count, double h, CurveFn kappaFn, CurveFn tauFn, Integrator integrator, Band& band) {
-    if (integrator == Integrator::Accurate) {
-        accurateSteps(count, h, kappaFn, tauFn, band);
-    } else {
-        classicSteps(count, h, kappaFn, tauFn, band);
+void stepBand(const CurveDefinition& curve, int count, Band& band) {
+    if (curve.integrator == Integrator::Accurate) {
+        accurateSteps(curve, count, band);
+        return;
     }
-}
-
-// Where the recorded points lie, summed and bounded in their order.
-PointSpread spreadOf(const RibbonSample* ribbon, int count) {
-    PointSpread spread;
-    for (int i = 0; i < count; ++i) {
-        const Vec3& point = ribbon[i].point;
-        spread.sum = spread.sum + point;
-        if (point.x < spread.lo.x) spread.lo.x = point.x;
-        if (point.x > spread.hi.x) spread.hi.x = point.x;
-        if (point.y < spread.lo.y) spread.lo.y = point.y;
-        if (point.y > spread.hi.y) spread.hi.y = point.y;
-        if (point.z < spread.lo.z) spread.lo.z = point.z;
-        if (point.z > spread.hi.z) spread.hi.z = point.z;
-    }
-    return spread;
-}
-
-// Step 3: the viewer centred on the mean point and sized by the box's
-// farthest corner from it.
-void fitViewer(const PointSpread& spread, int count) {
-    const Vec3& sum = spread.sum;
-    const Vec3& lo = spread.lo;
-    const Vec3& hi = spread.hi;
-    const double n = static_cast<double>(count);
-    const Vec3 mean{sum.x / n, sum.y / n, sum.z / n};
-
-    const Vec3 box[8] = {
-        {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
-        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z},
-    };
-    double radius = 0.0;
-    for (const Vec3& corner : box) {
-        const double d = length(corner - mean);
-        if (radius < d) radius = d;
-    }
-
-    theViewer.center = mean;
-    setViewerSize(theViewer, radius);
+    ClassicValues values(curve);
+    classicSteps(count, curve.stepSize, [&](double s) { return values.kappa(s); },
+                 [&](double s) { return values.tau(s); }, band);
 }
 
 }  // namespace
 
-void releaseRibbon() {
-    releaseRibbonArray();
-    releaseLadderArray();
-}
-
-void buildRibbon(WindowHandle window, int16 numSteps, double stepSize, double width,
-                 CurveFn kappaFn, CurveFn tauFn, const FrameChoices& choices, double* holonomy) {
+BuildOutcome buildRibbon(const CurveDefinition& curve, Ribbon& ribbon, double* holonomy) {
     if (holonomy != nullptr) *holonomy = 0.0;
-    // A ribbon needs at least one sample (and a ladder of numSteps - 1
-    // rungs); without one there is nothing to build or to fit the viewer to.
-    if (numSteps < 1) {
-        releaseRibbon();
-        return;
+    // A ribbon needs at least one sample.
+    if (curve.numSteps < 1) {
+        ribbon.release();
+        return BuildOutcome::NoSteps;
     }
-    const int count = numSteps;
-    if (!provideArrays(window, count)) return;
-    RibbonSample* ribbon = ribbonArrays.ribbon;
-    if (choices.integrator == Integrator::Classic && choices.ribbonFrame == RibbonFrame::Frenet) {
-        fitViewer(integrateFrame(ribbon, count, stepSize, width, kappaFn, tauFn), count);
-        return;
+    const int count = curve.numSteps;
+    if (!allocationAllowed(AllocationSite::RibbonArray)) {
+        ribbon.release();
+        return BuildOutcome::RibbonRefused;
     }
-    if (choices.ribbonFrame == RibbonFrame::RotationMinimising) {
-        RotationMinimisingBand band(ribbon, width, choices.closeSeam);
-        stepBand(count, stepSize, kappaFn, tauFn, choices.integrator, band);
+    if (!ribbon.provide(count)) return BuildOutcome::RibbonRefused;
+    // The rungs between the samples are no array of their own any more, but
+    // the question of their memory is still asked here, where a refusal
+    // leaves the samples zeroed.
+    if (!allocationAllowed(AllocationSite::LadderArray)) {
+        std::fill_n(ribbon.samples(), count, RibbonSample{});
+        return BuildOutcome::LadderRefused;
+    }
+    if (curve.integrator == Integrator::Classic && curve.ribbonFrame == RibbonFrame::Frenet) {
+        integrateFrame(curve, ribbon.samples(), count);
+        return BuildOutcome::Built;
+    }
+    if (curve.ribbonFrame == RibbonFrame::RotationMinimising) {
+        RotationMinimisingBand band(ribbon.samples(), curve.width, curve.closeSeam);
+        stepBand(curve, count, band);
         if (holonomy != nullptr) *holonomy = band.holonomy();
     } else {
-        FrenetBand band{ribbon, width};
-        stepBand(count, stepSize, kappaFn, tauFn, choices.integrator, band);
+        FrenetBand band{ribbon.samples(), curve.width};
+        stepBand(curve, count, band);
     }
-    fitViewer(spreadOf(ribbon, count), count);
+    return BuildOutcome::Built;
+}
+
+double closureGapOf(const CurveDefinition& curve) {
+    ClosureBand band;
+    if (curve.numSteps >= 1) stepBand(curve, curve.numSteps, band);
+    return band.gap();
+}
+
+void closureGapsOf(const CurveDefinition& curve, std::vector<double>& gaps) {
+    gaps.clear();
+    gaps.reserve(curve.numSteps > 0 ? static_cast<std::size_t>(curve.numSteps) : 0);
+    ClosureBand band(&gaps);
+    if (curve.numSteps >= 1) stepBand(curve, curve.numSteps, band);
 }
 
 }  // namespace vx

@@ -1,49 +1,34 @@
 #pragma once
 
+#include <vector>
+
 #include "curve/curve_definition.h"
-#include "curve/curve_params.h"
-#include "geometry/vec3.h"
-#include "platform/window/window_services.h"
+#include "curve/ribbon.h"
+#include "platform/types.h"
 
 namespace vx {
 
-struct RibbonSample {
-    Vec3 point;
-    Vec3 edge;      // point + width * principal normal
-    Vec3 binormal;  // tangent x normal, not renormalised: the face normal
+enum class BuildOutcome : uint8 {
+    Built,          // the ribbon holds numSteps samples
+    NoSteps,        // numSteps < 1: nothing to build, the ribbon is empty
+    RibbonRefused,  // no memory for the samples: the ribbon is empty
+    LadderRefused,  // the allocation gate refused the rungs' site: the
+                    // ribbon holds numSteps zeroed samples
 };
 
-// One rung of the ladder: the quadrilateral between two consecutive samples.
-// One rung of the ladder: the quadrilateral between two consecutive samples.
-// Its four corners live inside it, so a rung and its corners are made and
-// released together, and the rendering pass can reorder rungs by plain copies.
-struct Quadrilateral {
-    Vec3 corners[4];  // view space, once a frame has filled them
-    Vec3 center;
-    Vec3 normal;
-    uint8 shade = 0;
-};
+// Steps the frame along the curve and writes one sample per step into
+// `ribbon`, reusing its storage when the Number of Steps is the one it
+// holds. Shows nothing and fits nothing: the caller decides what a refusal
+// means and aims its viewer with fitRibbon. With the rotation-minimising
+// frame, `holonomy` (when given) gets the band's closing angle: the turn
+// about the last tangent that brings the last carried normal onto the
+// first, before any spreading; 0 otherwise.
+BuildOutcome buildRibbon(const CurveDefinition& curve, Ribbon& ribbon, double* holonomy = nullptr);
 
-// The arrays of the last build; empty before the first.
-struct RibbonArrays {
-    RibbonSample* ribbon = nullptr;
-    int ribbonCount = 0;
-    Quadrilateral* ladder = nullptr;
-    int ladderCount = 0;
-};
-
-extern RibbonArrays ribbonArrays;
-
-// Integrates the frame for numSteps samples, replaces both arrays and fits
-// the global viewer. On an allocation failure it shows "Memory Problems!"
-// and sends Destroy to `window`.
-// `choices` pick the integrator and the band's frame; the classic ones by
-// default. With a rotation-minimising frame `holonomy`, when given, gets the
-// band's closing angle (0 for the Frenet band).
-void buildRibbon(WindowHandle window, int16 numSteps, double stepSize, double width,
-                 CurveFn kappaFn, CurveFn tauFn, const FrameChoices& choices = {}, double* holonomy = nullptr);
-
-// Releases both arrays (at the end of the program, and between tests).
-void releaseRibbon();
+// How well the curve closes, stepped as a build steps it (closureGap of its
+// last sample against its first, ClosureBand's size); nothing is written.
+double closureGapOf(const CurveDefinition& curve);
+// The same for every sample: gaps[i] as though the curve ended there.
+void closureGapsOf(const CurveDefinition& curve, std::vector<double>& gaps);
 
 }  // namespace vx

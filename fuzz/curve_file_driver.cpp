@@ -8,15 +8,15 @@
 #include "app/curve_file_actions.h"
 #include "app/entry_point.h"
 #include "app/idle_cycle.h"
-#include "curve/curve_params.h"
-#include "curve/custom_family.h"
+#include "app/curve_state.h"
+#include "app/curve_state.h"
 #include "curve/random_source.h"
 #include "curve/ribbon_builder.h"
 #include "platform/gdi/gdi.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/menu.h"
 #include "platform/window/window.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "viewer/viewer.h"
 
@@ -43,7 +43,7 @@ public:
     }
     ~Program() {
         if (window != nullptr && isWindow(window)) destroyWindow(window);
-        releaseRibbon();
+        shellRibbon.release();
         resetWindowServices();
         installWindowBackend(nullptr);
         setCalendarClock(nullptr);
@@ -84,7 +84,7 @@ Snapshot snapshotOf(WindowHandle window) {
     s.twoColor = appState.canvas != nullptr ? appState.canvas->twoColor : 0;
     for (uint16 id = 1; id <= 700; ++id) s.marks.push_back(isMenuItemChecked(getMenu(window), id));
     s.pixels = window->surface.pixels;
-    s.ribbon.assign(ribbonArrays.ribbon, ribbonArrays.ribbon + ribbonArrays.ribbonCount);
+    s.ribbon.assign(shellRibbon.samples(), shellRibbon.samples() + shellRibbon.count());
     return s;
 }
 
@@ -132,9 +132,8 @@ public:
 
     void checkOpened(WindowHandle window) {
         check(curveParams.numSteps >= 10, "Number of Steps below 10");  // and a 16-bit value: at most 32767
-        check(ribbonArrays.ribbon != nullptr && ribbonArrays.ribbonCount == curveParams.numSteps,
+        check(shellRibbon.samples() != nullptr && shellRibbon.count() == curveParams.numSteps,
               "the ribbon does not hold Number of Steps samples");
-        check(ribbonArrays.ladderCount == curveParams.numSteps - 1, "the ladder does not hold one rung fewer");
         check(appState.rebuildFlag == 0 && appState.redrawFlag == 0, "a rebuild or redraw is pending after opening");
         const Mat3& m = theViewer.orientation;
         for (int r = 0; r < 3; ++r) {

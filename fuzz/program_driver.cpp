@@ -10,15 +10,15 @@
 #include "app/entry_point.h"
 #include "app/exact_values.h"
 #include "app/message_loop.h"
-#include "curve/curve_params.h"
-#include "curve/custom_family.h"
+#include "app/curve_state.h"
+#include "app/curve_state.h"
 #include "curve/random_source.h"
 #include "curve/ribbon_builder.h"
 #include "platform/allocation_gate.h"
 #include "platform/gdi/gdi.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 
 namespace vx::fuzz {
@@ -175,7 +175,7 @@ public:
 
     ~Session() {
         if (window_ != nullptr && isWindow(window_)) destroyWindow(window_);
-        releaseRibbon();
+        shellRibbon.release();
         resetWindowServices();
         installWindowBackend(nullptr);
         setAllocationGate(nullptr);
@@ -620,11 +620,9 @@ private:
         checkOrientation();
         check(curveParams.numSteps >= 10, "Number of Steps below 10");
         if (built_ && appState.rebuildFlag == 0) {
-            check(ribbonArrays.ribbonCount == curveParams.numSteps,
+            check(shellRibbon.count() == curveParams.numSteps,
                   "the ribbon does not hold Number of Steps samples");
-            check(ribbonArrays.ladderCount == curveParams.numSteps - 1,
-                  "the ladder does not hold Number of Steps - 1 rungs");
-            check(ribbonArrays.ribbon != nullptr && ribbonArrays.ladder != nullptr, "a built array is missing");
+            check(shellRibbon.samples() != nullptr, "the built ribbon is missing");
         }
         checkSurface();
         const GdiCounts counts = gdiCounts();

@@ -5,9 +5,8 @@
 #include "app/curve_closing.h"
 #include "app/custom_curve.h"
 #include "app/exact_values.h"
+#include "app/curve_state.h"
 #include "app/frame_commands.h"
-#include "curve/curve_params.h"
-#include "curve/custom_family.h"
 
 namespace vx {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/curve_file_actions.h"
+#include "app/curve_state.h"
 #include "curve/curve_params.h"
 #include "curve/ribbon_builder.h"
 #include "platform/window/window.h"
@@ -56,9 +57,9 @@ TEST_F(FrameChoicesFileTest, ClosedGalleryCurvesEndWhereTheyBeginWithTheAccurate
         ASSERT_TRUE(outcome.ok) << c.file << ": " << outcome.message;
         EXPECT_EQ(curveParams.frame.integrator, Integrator::Accurate) << c.file;
         EXPECT_TRUE(checked(cmd::integratorAccurate)) << c.file;
-        ASSERT_EQ(ribbonArrays.ribbonCount, c.samples) << c.file;
-        const RibbonSample& first = ribbonArrays.ribbon[0];
-        const RibbonSample& last = ribbonArrays.ribbon[c.samples - 1];
+        ASSERT_EQ(shellRibbon.count(), c.samples) << c.file;
+        const RibbonSample& first = shellRibbon.samples()[0];
+        const RibbonSample& last = shellRibbon.samples()[c.samples - 1];
         const double size = theViewer.size;
         EXPECT_LT(length(last.point - first.point), 1e-6 * size) << c.file;
         EXPECT_LT(length(last.edge - first.edge), 1e-6 * size) << c.file;

@@ -11,10 +11,22 @@ namespace {
 
 using AccurateBuild = CurveGlobalsTest;
 
-constexpr FrameChoices kAccurate{Integrator::Accurate, RibbonFrame::Frenet, false, false};
+// A family's curve as a value, stepped by `integrator` along `frame`.
+CurveDefinition familyCurve(CurveFormula kappa, CurveFormula tau, int16 numSteps, Integrator integrator,
+                            RibbonFrame frame = RibbonFrame::Frenet) {
+    CurveDefinition curve;
+    curve.functions.kappaFormula = kappa;
+    curve.functions.tauFormula = tau;
+    curve.numSteps = numSteps;
+    curve.integrator = integrator;
+    curve.ribbonFrame = frame;
+    return curve;
+}
 
-std::vector<RibbonSample> samplesOfBuild() {
-    return {ribbonArrays.ribbon, ribbonArrays.ribbon + ribbonArrays.ribbonCount};
+std::vector<RibbonSample> samplesOf(const CurveDefinition& curve, double* holonomy = nullptr) {
+    Ribbon ribbon;
+    EXPECT_EQ(buildRibbon(curve, ribbon, holonomy), BuildOutcome::Built);
+    return {ribbon.samples(), ribbon.samples() + ribbon.count()};
 }
 
 // The exact helix of constant κ and τ from the classic starting frame.
@@ -42,48 +54,45 @@ TEST_F(AccurateBuild, TheHelixFamilyLiesOnTheExactHelix) {
     };
     const Case cases[] = {{1.0, 1.0}, {1.0, 0.0}, {2.25, 0.5}};
     for (const Case& c : cases) {
-        curveParams.kappaMultiplier = c.kappaMultiplier;
-        curveParams.tauMultiplier = c.tauMultiplier;
-        buildRibbon(nullptr, 125, 0.1, 0.3, helixKappa, helixTau, kAccurate);
-        const std::vector<RibbonSample> samples = samplesOfBuild();
+        CurveDefinition curve = familyCurve(helixKappa, helixTau, 125, Integrator::Accurate);
+        curve.kappaMultiplier = c.kappaMultiplier;
+        curve.tauMultiplier = c.tauMultiplier;
+        const std::vector<RibbonSample> samples = samplesOf(curve);
         ASSERT_EQ(samples.size(), 125u);
+        const double size = fitRibbon(samples.data(), 125).radius;
         double worst = 0.0;
         for (std::size_t i = 0; i < samples.size(); ++i) {
             worst = std::max(worst, length(samples[i].point - exactHelix(c.kappaMultiplier, c.tauMultiplier,
                                                                          0.1 * static_cast<double>(i))));
         }
-        EXPECT_LE(worst, 1e-11 * theViewer.size) << c.kappaMultiplier << " " << c.tauMultiplier;
+        EXPECT_LE(worst, 1e-11 * size) << c.kappaMultiplier << " " << c.tauMultiplier;
     }
 }
 
 TEST_F(AccurateBuild, TheRandomWalkDrawsTheSameUnderBothIntegrators) {
-    // The same seed, built once each way: the walks end on the same values
-    // and the generator in the same place, so every draw was the same.
-    struct After {
-        double kappaWalk;
-        double tauWalk;
-        uint16 nextDraws[4];
-    };
-    const auto buildWith = [](const FrameChoices& choices) {
+    // The same seed, the walk drawn for a build under each integrator: the
+    // same draws.
+    const auto walkWith = [](Integrator integrator) {
         selectFamily(Random);
         randomFamilyState.seedPending = false;
         randomFamilyState.randomSeed = 4711;
-        buildRibbon(nullptr, 125, 0.1, 0.3, randomKappa, randomTau, choices);
-        After after{randomFamilyState.kappaWalk, randomFamilyState.tauWalk, {}};
-        for (uint16& draw : after.nextDraws) draw = randomBelow(1000);
-        return after;
+        curveParams.frame.integrator = integrator;
+        return currentCurveDefinition();
     };
-    const After classic = buildWith(FrameChoices{});
-    const std::vector<RibbonSample> classicSamples = samplesOfBuild();
-    const After accurate = buildWith(kAccurate);
-    const std::vector<RibbonSample> accurateSamples = samplesOfBuild();
-    EXPECT_EQ(classic.kappaWalk, accurate.kappaWalk);
-    EXPECT_EQ(classic.tauWalk, accurate.tauWalk);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(classic.nextDraws[k], accurate.nextDraws[k]) << k;
+    const CurveDefinition classic = walkWith(Integrator::Classic);
+    const CurveSamples classicWalk = *classic.functions.samples;
+    const CurveDefinition accurate = walkWith(Integrator::Accurate);
+    ASSERT_NE(accurate.functions.samples, nullptr);
+    EXPECT_EQ(accurate.functions.samples->kappa, classicWalk.kappa);
+    EXPECT_EQ(accurate.functions.samples->secondKappa, classicWalk.secondKappa);
+    EXPECT_EQ(accurate.functions.samples->tau, classicWalk.tau);
+    EXPECT_EQ(accurate.integrator, Integrator::Accurate);
 
     // The classic step takes two different κ draws for T and N and lets them
     // part: its tangent is the step to the next point. The accurate frame
     // stays square.
+    const std::vector<RibbonSample> classicSamples = samplesOf(classic);
+    const std::vector<RibbonSample> accurateSamples = samplesOf(accurate);
     double classicWorst = 0.0, accurateWorst = 0.0;
     for (std::size_t i = 0; i + 1 < classicSamples.size(); ++i) {
         const Vec3 t = classicSamples[i + 1].point - classicSamples[i].point;
@@ -96,24 +105,36 @@ TEST_F(AccurateBuild, TheRandomWalkDrawsTheSameUnderBothIntegrators) {
 }
 
 TEST_F(AccurateBuild, TheFrameStaysOrthonormalOverTheLongestCurve) {
-    curveParams.numSteps = 32767;
-    buildRibbon(nullptr, 32767, 0.1, 0.3, phoneCordKappa, phoneCordTau, kAccurate);
-    EXPECT_LT(offSquare(ribbonArrays.ribbon[32766], 0.3), 1e-13);
+    const std::vector<RibbonSample> samples =
+        samplesOf(familyCurve(phoneCordKappa, phoneCordTau, 32767, Integrator::Accurate));
+    EXPECT_LT(offSquare(samples.back(), 0.3), 1e-13);
 }
 
 TEST_F(AccurateBuild, ACarriedBandKeepsTheCurveAndReportsItsClosingAngle) {
     // The classic curve with a rotation-minimising band: the same points,
     // the band turned off the principal normal.
-    buildRibbon(nullptr, 125, 0.1, 0.3, helixKappa, helixTau);
-    const std::vector<RibbonSample> frenet = samplesOfBuild();
+    const std::vector<RibbonSample> frenet = samplesOf(familyCurve(helixKappa, helixTau, 125, Integrator::Classic));
     double holonomy = 0.0;
-    buildRibbon(nullptr, 125, 0.1, 0.3, helixKappa, helixTau,
-                FrameChoices{Integrator::Classic, RibbonFrame::RotationMinimising, false, false}, &holonomy);
-    const std::vector<RibbonSample> carried = samplesOfBuild();
+    const std::vector<RibbonSample> carried = samplesOf(
+        familyCurve(helixKappa, helixTau, 125, Integrator::Classic, RibbonFrame::RotationMinimising), &holonomy);
     for (std::size_t i = 0; i < frenet.size(); ++i) EXPECT_EQ(frenet[i].point, carried[i].point) << i;
     EXPECT_EQ(frenet[0].edge, carried[0].edge);
     EXPECT_GT(length(frenet.back().edge - carried.back().edge), 0.01);
     EXPECT_NE(holonomy, 0.0);
+}
+
+TEST_F(AccurateBuild, TheGapOfACurveIsTheGapOfItsBuild) {
+    // A circle of κ = 1 over 126 samples of 2π/125 closes; over 100 it does not.
+    CurveDefinition curve = familyCurve(helixKappa, pseudobaseballKappa, 126, Integrator::Accurate);
+    curve.tauMultiplier = 0.0;
+    curve.stepSize = 2 * std::acos(-1.0) / 125;
+    EXPECT_LT(closureGapOf(curve), 1e-13);
+    std::vector<double> gaps;
+    closureGapsOf(curve, gaps);
+    ASSERT_EQ(gaps.size(), 126u);
+    EXPECT_EQ(gaps.front(), 0.0);
+    EXPECT_EQ(gaps.back(), closureGapOf(curve));
+    EXPECT_GT(gaps[100], 0.5);
 }
 
 }  // namespace

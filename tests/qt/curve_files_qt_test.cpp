@@ -26,7 +26,7 @@
 #include "app/app_state.h"
 #include "app/command_extension.h"
 #include "app/curve_file_actions.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "io/curve_file.h"
 #include "platform/window/window.h"
 #include "resources/command_ids.h"
