@@ -77,6 +77,8 @@ struct CurveDefinition {
     RibbonFrame ribbonFrame = RibbonFrame::Frenet;
     // With RotationMinimising: the closing angle spread evenly along the band.
     bool closeSeam = false;
+    // The rungs where κ passes through zero flagged in the ribbon.
+    bool markInflections = false;
 };
 
 }  // namespace vx

@@ -57,6 +57,7 @@ CurveDefinition curveDefinitionOf(const CurveParams& params, CurveFunctions func
     curve.integrator = params.frame.integrator;
     curve.ribbonFrame = params.frame.ribbonFrame;
     curve.closeSeam = params.frame.closeSeam;
+    curve.markInflections = params.frame.markInflections;
     return curve;
 }
 

@@ -12,13 +12,16 @@ static_assert(std::is_trivially_copyable_v<RibbonSample> && std::is_trivially_de
 Ribbon::~Ribbon() { release(); }
 
 Ribbon::Ribbon(Ribbon&& other) noexcept
-    : samples_(std::exchange(other.samples_, nullptr)), count_(std::exchange(other.count_, 0)) {}
+    : samples_(std::exchange(other.samples_, nullptr)),
+      count_(std::exchange(other.count_, 0)),
+      inflections_(std::move(other.inflections_)) {}
 
 Ribbon& Ribbon::operator=(Ribbon&& other) noexcept {
     if (this != &other) {
         release();
         samples_ = std::exchange(other.samples_, nullptr);
         count_ = std::exchange(other.count_, 0);
+        inflections_ = std::move(other.inflections_);
     }
     return *this;
 }
@@ -27,6 +30,7 @@ void Ribbon::release() {
     std::free(samples_);
     samples_ = nullptr;
     count_ = 0;
+    inflections_.clear();
 }
 
 bool Ribbon::provide(int count) {

@@ -158,6 +158,41 @@ void stepBand(const CurveDefinition& curve, int count, Band& band) {
                  [&](double s) { return values.tau(s); }, band);
 }
 
+// Flags the rungs where the κ the integrator takes changes sign: between
+// one step's value and the next (classic), or between Gauss points, within
+// a step or from one to the next (accurate; a constant-piece step has one).
+void markInflections(const CurveDefinition& curve, Ribbon& ribbon) {
+    std::vector<std::uint8_t>& marks = ribbon.inflections();
+    const int count = ribbon.count();
+    marks.assign(count > 0 ? static_cast<std::size_t>(count - 1) : 0, 0);
+    const double km = curve.kappaMultiplier;
+    const CurveSamples* samples = curve.functions.samples.get();
+    const bool perStep = samples != nullptr && !samples->secondKappa.empty();
+    double before = 0.0;
+    std::size_t at = 0;
+    // Crossing from `before` to k on rung i.
+    const auto take = [&](std::size_t rung, double k) {
+        if ((before < 0.0 && k > 0.0) || (before > 0.0 && k < 0.0) || (before != 0.0 && k == 0.0)) marks[rung] = 1;
+        if (k != 0.0 || before == 0.0) before = k;
+    };
+    double s = 0.0;
+    const double h = curve.stepSize;
+    for (std::size_t rung = 0; rung < marks.size(); ++rung) {
+        if (curve.integrator == Integrator::Accurate && !perStep) {
+            const GaussPoints g = gaussPoints(s, h);
+            take(rung, valuesAt(curve.functions, samples, at, g.first).kappa * km);
+            take(rung, valuesAt(curve.functions, samples, at + 1, g.second).kappa * km);
+            at += 2;
+        } else {
+            s = s + h;
+            const StepValues v = valuesAt(curve.functions, samples, rung, s);
+            take(rung, (perStep ? 0.5 * (v.kappa * km + v.secondKappa * km) : v.kappa * km));
+            continue;
+        }
+        s = s + h;
+    }
+}
+
 }  // namespace
 
 BuildOutcome buildRibbon(const CurveDefinition& curve, Ribbon& ribbon, double* holonomy) {
@@ -179,6 +214,11 @@ BuildOutcome buildRibbon(const CurveDefinition& curve, Ribbon& ribbon, double* h
     if (!allocationAllowed(AllocationSite::LadderArray)) {
         std::fill_n(ribbon.samples(), count, RibbonSample{});
         return BuildOutcome::LadderRefused;
+    }
+    if (curve.markInflections) {
+        markInflections(curve, ribbon);
+    } else {
+        ribbon.inflections().clear();
     }
     if (curve.integrator == Integrator::Classic && curve.ribbonFrame == RibbonFrame::Frenet) {
         integrateFrame(curve, ribbon.samples(), count);

@@ -2,6 +2,7 @@
 // closed curves, which close when stepped accurately.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -103,6 +104,22 @@ TEST_F(FrameChoicesFileTest, ChoicesAreSavedAndOpenedWithTheirMarks) {
     EXPECT_TRUE(checked(cmd::integratorClassic));
     EXPECT_TRUE(checked(cmd::frenetFrame));
     EXPECT_FALSE(checked(cmd::closeSeam));
+}
+
+TEST_F(FrameChoicesFileTest, MarkedInflectionsAreFilledApartInTheWindow) {
+    const auto redPixels = [this] {
+        const std::vector<ColorRef>& pixels = window->surface.pixels;
+        return std::count(pixels.begin(), pixels.end(), inflectionFill);
+    };
+    sendMessage(window, Msg::Char, '4', 0);  // the Phone-cord, whose κ changes sign five times
+    sendMessage(window, Msg::Char, ' ', 0);
+    cycle();
+    EXPECT_EQ(redPixels(), 0);
+    command(cmd::markInflections);
+    EXPECT_TRUE(checked(cmd::markInflections));
+    EXPECT_GT(redPixels(), 0);
+    command(cmd::markInflections);
+    EXPECT_EQ(redPixels(), 0);
 }
 
 }  // namespace

@@ -139,3 +139,43 @@ TEST_F(AccurateBuild, TheGapOfACurveIsTheGapOfItsBuild) {
 
 }  // namespace
 }  // namespace vx::testing
+
+namespace vx::testing {
+namespace {
+
+TEST_F(AccurateBuild, MarksTheRungsWhereKappaPassesThroughZero) {
+    // The Phone-cord's κ = 10 sin s changes sign at s = π, 2π, ... 5π: on
+    // the rung whose step takes κ across it.
+    struct Case {
+        Integrator integrator;
+        RibbonFrame frame;
+    };
+    const Case cases[] = {{Integrator::Classic, RibbonFrame::Frenet},
+                          {Integrator::Accurate, RibbonFrame::Frenet},
+                          {Integrator::Accurate, RibbonFrame::RotationMinimising}};
+    const double pi = std::acos(-1.0);
+    for (const Case& c : cases) {
+        CurveDefinition curve = familyCurve(phoneCordKappa, phoneCordTau, 160, c.integrator, c.frame);
+        curve.markInflections = true;
+        Ribbon ribbon;
+        ASSERT_EQ(buildRibbon(curve, ribbon), BuildOutcome::Built);
+        std::vector<int> marked;
+        for (std::size_t i = 0; i < ribbon.inflections().size(); ++i) {
+            if (ribbon.inflections()[i] != 0) marked.push_back(static_cast<int>(i));
+        }
+        ASSERT_EQ(ribbon.inflections().size(), 159u);
+        ASSERT_EQ(marked.size(), 5u);
+        for (int k = 0; k < 5; ++k) {
+            // The rung from sample i (s = 0.1 i) to i + 1 holds the zero.
+            const double zero = (k + 1) * pi;
+            EXPECT_LE(0.1 * marked[k], zero + 0.1) << k;
+            EXPECT_GE(0.1 * (marked[k] + 1), zero - 0.1) << k;
+        }
+        curve.markInflections = false;
+        ASSERT_EQ(buildRibbon(curve, ribbon), BuildOutcome::Built);
+        EXPECT_TRUE(ribbon.inflections().empty());
+    }
+}
+
+}  // namespace
+}  // namespace vx::testing
