@@ -14,7 +14,8 @@ Ribbon::~Ribbon() { release(); }
 Ribbon::Ribbon(Ribbon&& other) noexcept
     : samples_(std::exchange(other.samples_, nullptr)),
       count_(std::exchange(other.count_, 0)),
-      inflections_(std::move(other.inflections_)) {}
+      inflections_(std::move(other.inflections_)),
+      holonomy_(std::exchange(other.holonomy_, 0.0)) {}
 
 Ribbon& Ribbon::operator=(Ribbon&& other) noexcept {
     if (this != &other) {
@@ -22,6 +23,7 @@ Ribbon& Ribbon::operator=(Ribbon&& other) noexcept {
         samples_ = std::exchange(other.samples_, nullptr);
         count_ = std::exchange(other.count_, 0);
         inflections_ = std::move(other.inflections_);
+        holonomy_ = std::exchange(other.holonomy_, 0.0);
     }
     return *this;
 }
@@ -31,6 +33,7 @@ void Ribbon::release() {
     samples_ = nullptr;
     count_ = 0;
     inflections_.clear();
+    holonomy_ = 0.0;
 }
 
 bool Ribbon::provide(int count) {

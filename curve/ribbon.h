@@ -44,10 +44,17 @@ public:
     const std::vector<std::uint8_t>& inflections() const { return inflections_; }
     std::vector<std::uint8_t>& inflections() { return inflections_; }
 
+    // A rotation-minimising band's closing angle: the turn about the last
+    // tangent that brings the last carried normal onto the first, in
+    // (-π, π], before any spreading; 0 for a Frenet band.
+    double holonomy() const { return holonomy_; }
+    void setHolonomy(double angle) { holonomy_ = angle; }
+
 private:
     RibbonSample* samples_ = nullptr;
     int count_ = 0;
     std::vector<std::uint8_t> inflections_;
+    double holonomy_ = 0.0;
 };
 
 // The fill of a rung marked as an inflection: pure red, apart from every

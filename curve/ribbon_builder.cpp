@@ -195,8 +195,8 @@ void markInflections(const CurveDefinition& curve, Ribbon& ribbon) {
 
 }  // namespace
 
-BuildOutcome buildRibbon(const CurveDefinition& curve, Ribbon& ribbon, double* holonomy) {
-    if (holonomy != nullptr) *holonomy = 0.0;
+BuildOutcome buildRibbon(const CurveDefinition& curve, Ribbon& ribbon) {
+    ribbon.setHolonomy(0.0);
     // A ribbon needs at least one sample.
     if (curve.numSteps < 1) {
         ribbon.release();
@@ -227,7 +227,7 @@ BuildOutcome buildRibbon(const CurveDefinition& curve, Ribbon& ribbon, double* h
     if (curve.ribbonFrame == RibbonFrame::RotationMinimising) {
         RotationMinimisingBand band(ribbon.samples(), curve.width, curve.closeSeam);
         stepBand(curve, count, band);
-        if (holonomy != nullptr) *holonomy = band.holonomy();
+        ribbon.setHolonomy(band.holonomy());
     } else {
         FrenetBand band{ribbon.samples(), curve.width};
         stepBand(curve, count, band);

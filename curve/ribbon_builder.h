@@ -19,11 +19,9 @@ enum class BuildOutcome : uint8 {
 // Steps the frame along the curve and writes one sample per step into
 // `ribbon`, reusing its storage when the Number of Steps is the one it
 // holds. Shows nothing and fits nothing: the caller decides what a refusal
-// means and aims its viewer with fitRibbon. With the rotation-minimising
-// frame, `holonomy` (when given) gets the band's closing angle: the turn
-// about the last tangent that brings the last carried normal onto the
-// first, before any spreading; 0 otherwise.
-BuildOutcome buildRibbon(const CurveDefinition& curve, Ribbon& ribbon, double* holonomy = nullptr);
+// means and aims its viewer with fitRibbon. A built ribbon also holds the
+// band's closing angle (Ribbon::holonomy) and, when asked, its inflections.
+BuildOutcome buildRibbon(const CurveDefinition& curve, Ribbon& ribbon);
 
 // How well the curve closes, stepped as a build steps it (closureGap of its
 // last sample against its first, ClosureBand's size); nothing is written.

@@ -25,7 +25,8 @@ CurveDefinition familyCurve(CurveFormula kappa, CurveFormula tau, int16 numSteps
 
 std::vector<RibbonSample> samplesOf(const CurveDefinition& curve, double* holonomy = nullptr) {
     Ribbon ribbon;
-    EXPECT_EQ(buildRibbon(curve, ribbon, holonomy), BuildOutcome::Built);
+    EXPECT_EQ(buildRibbon(curve, ribbon), BuildOutcome::Built);
+    if (holonomy != nullptr) *holonomy = ribbon.holonomy();
     return {ribbon.samples(), ribbon.samples() + ribbon.count()};
 }
 
