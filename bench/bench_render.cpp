@@ -282,8 +282,7 @@ void rebuildFrame(benchmark::State& state, Preset preset) {
     std::vector<double> times;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
-        buildRibbon(scene.window, scene.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                    curveParams.tauFn);
+        buildShellRibbon(scene.window);
         scene.frame();
         benchmark::ClobberMemory();
         times.push_back(secondsSince(t0) * 1e3);

@@ -40,22 +40,39 @@ struct StepValues {
     double tau;
 };
 
-StepValues valuesAt(const CurveFunctions& f, const CurveSamples* samples, std::size_t i, double s) {
-    if (samples != nullptr && i < samples->s.size() && sameBits(samples->s[i], s)) {
-        const double k = samples->kappa[i];
-        return StepValues{k, samples->secondKappa.empty() ? k : samples->secondKappa[i], samples->tau[i]};
+// A family's two formulas, nothing else to look at.
+struct FormulaValues {
+    CurveFormula kappa;
+    CurveFormula tau;
+
+    StepValues operator()(std::size_t, double s) const {
+        const double k = kappa(s);
+        return StepValues{k, k, tau(s)};
     }
-    const double k = evaluate(f.kappaExpression, f.kappaFormula, s);
-    return StepValues{k, k, evaluate(f.tauExpression, f.tauFormula, s)};
-}
+};
+
+// Samples where they are for the step, else the expressions or formulas.
+struct SampledValues {
+    const CurveFunctions& f;
+    const CurveSamples* samples;
+
+    StepValues operator()(std::size_t i, double s) const {
+        if (samples != nullptr && i < samples->s.size() && sameBits(samples->s[i], s)) {
+            const double k = samples->kappa[i];
+            return StepValues{k, samples->secondKappa.empty() ? k : samples->secondKappa[i], samples->tau[i]};
+        }
+        const double k = evaluate(f.kappaExpression, f.kappaFormula, s);
+        return StepValues{k, k, evaluate(f.tauExpression, f.tauFormula, s)};
+    }
+};
 
 // The frame stepped along the curve, one sample per step.
-void integrateFrame(const CurveDefinition& curve, RibbonSample* ribbon, int count) {
+template <typename Values>
+void integrateFrame(const CurveDefinition& curve, RibbonSample* ribbon, int count, const Values& valuesAt) {
     const double h = curve.stepSize;
     const double w = curve.width;
     const double km = curve.kappaMultiplier;
     const double tm = curve.tauMultiplier;
-    const CurveSamples* samples = curve.functions.samples.get();
     Vec3 t0{1.0, 1.0, 1.0};
     Vec3 n0{-1.0, -1.0, 2.0};
     Vec3 tangent = normalize(t0);
@@ -75,7 +92,7 @@ void integrateFrame(const CurveDefinition& curve, RibbonSample* ribbon, int coun
         // taken at the same s, each times its multiplier.
         const Vec3 nextPoint = point + h * tangent;
         s = s + h;
-        const StepValues v = valuesAt(curve.functions, samples, static_cast<std::size_t>(i), s);
+        const StepValues v = valuesAt(static_cast<std::size_t>(i), s);
         const double k1 = (v.kappa * km) * h;
         Vec3 turnedTangent = tangent + k1 * normal;
         const Vec3 nextTangent = normalize(turnedTangent);
@@ -90,6 +107,12 @@ void integrateFrame(const CurveDefinition& curve, RibbonSample* ribbon, int coun
         binormal = cross(tangent, normal);
         point = nextPoint;
     }
+}
+
+// What the steps take at the i-th point they sample, s: the samples' entry
+// i where it is that point, else the expressions or formulas.
+StepValues valuesAt(const CurveFunctions& f, const CurveSamples* samples, std::size_t i, double s) {
+    return SampledValues{f, samples}(i, s);
 }
 
 // The classic step's values for classicSteps, which asks κ, κ, τ at each
@@ -220,11 +243,15 @@ BuildOutcome buildRibbon(const CurveDefinition& curve, Ribbon& ribbon) {
     } else {
         ribbon.inflections().clear();
     }
+    const CurveFunctions& f = curve.functions;
     if (curve.integrator == Integrator::Classic && curve.ribbonFrame == RibbonFrame::Frenet) {
-        integrateFrame(curve, ribbon.samples(), count);
-        return BuildOutcome::Built;
-    }
-    if (curve.ribbonFrame == RibbonFrame::RotationMinimising) {
+        if (f.samples == nullptr && f.kappaExpression == nullptr && f.tauExpression == nullptr &&
+            f.kappaFormula != nullptr && f.tauFormula != nullptr) {
+            integrateFrame(curve, ribbon.samples(), count, FormulaValues{f.kappaFormula, f.tauFormula});
+        } else {
+            integrateFrame(curve, ribbon.samples(), count, SampledValues{f, f.samples.get()});
+        }
+    } else if (curve.ribbonFrame == RibbonFrame::RotationMinimising) {
         RotationMinimisingBand band(ribbon.samples(), curve.width, curve.closeSeam);
         stepBand(curve, count, band);
         ribbon.setHolonomy(band.holonomy());
