@@ -69,17 +69,24 @@ void buildCustom(benchmark::State& state) {
     buildLongest(state);
 }
 
-// The typed curve stepped by the accurate integrator, beside
-// build_ns_per_step_custom.
+// The typed curve stepped by the accurate integrator, its expressions
+// evaluated at every Gauss point as build_ns_per_step_custom evaluates them
+// at every step: beside that figure.
 void buildCustomAccurate(benchmark::State& state) {
     startFrom(Pseudobaseball);
-    curveParams.frame.integrator = Integrator::Accurate;
-    CustomCurveRefusal refusal;
-    if (!applyCustomCurve(nullptr, {"a*sin(b*s)", "c", {2.0, 0.5, 0.3}}, kSteps, curveParams.stepSize, refusal)) {
-        state.SkipWithError("refused");
+    CompiledFunction kappa;
+    CompiledFunction tau;
+    ExpressionError error;
+    const ExpressionParameters parameters{2.0, 0.5, 0.3};
+    kappa.setParameters(parameters);
+    tau.setParameters(parameters);
+    if (!kappa.compile("a*sin(b*s)", error) || !tau.compile("c", error)) {
+        state.SkipWithError(error.reason.c_str());
         return;
     }
-    curveParams.numSteps = kSteps;
+    installCustomFunctions(std::move(kappa), std::move(tau), parameters);
+    selectCustomFamily();
+    curveParams.frame.integrator = Integrator::Accurate;
     buildLongest(state);
 }
 
