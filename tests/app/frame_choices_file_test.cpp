@@ -10,6 +10,7 @@
 
 #include "app/curve_file_actions.h"
 #include "app/curve_state.h"
+#include "app/custom_curve.h"
 #include "curve/curve_params.h"
 #include "curve/ribbon_builder.h"
 #include "platform/window/window.h"
@@ -120,6 +121,25 @@ TEST_F(FrameChoicesFileTest, MarkedInflectionsAreFilledApartInTheWindow) {
     EXPECT_GT(redPixels(), 0);
     command(cmd::markInflections);
     EXPECT_EQ(redPixels(), 0);
+}
+
+TEST_F(FrameChoicesFileTest, AnIntegratorWhosePointsTheTypedCurveLacksIsRefused) {
+    // κ = 1/(s - 0.1) has no value at s = 0.1, where the classic step's
+    // first evaluation falls; the Gauss points miss it.
+    command(cmd::integratorAccurate);
+    curveParams.stepSize = 0.1;
+    CustomCurveRefusal refusal;
+    ASSERT_TRUE(applyCustomCurve(window, {"1/(s-0.1)", "0", {}}, refusal));
+    cycle();
+    const std::size_t boxes = backend.messageBoxes().size();
+    command(cmd::integratorClassic);
+    EXPECT_EQ(curveParams.frame.integrator, Integrator::Accurate);
+    EXPECT_TRUE(checked(cmd::integratorAccurate));
+    EXPECT_FALSE(checked(cmd::integratorClassic));
+    ASSERT_EQ(backend.messageBoxes().size(), boxes + 1);
+    EXPECT_EQ(backend.messageBoxes().back().text,
+              "The integrator stays Accurate: κ(s) is not a finite number (inf) at s = 0.10000000000000001 "
+              "(step 1) with the Classic integrator.");
 }
 
 }  // namespace
