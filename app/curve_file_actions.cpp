@@ -22,6 +22,7 @@ namespace {
 constexpr double rotationTolerance = 1e-9;
 
 CurveFileVec3 fileVector(const Vec3& v) { return {v.x, v.y, v.z}; }
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 Vec3 programVector(const CurveFileVec3& v) { return {v.x, v.y, v.z}; }
 
 int familyIndex(const std::string& name) {
@@ -194,10 +195,15 @@ CurveFileRecord curveRecordOfProgram(WindowHandle window) {
     record.kappaMultiplier = curveParams.kappaMultiplier;
     record.tauMultiplier = curveParams.tauMultiplier;
 
+    // A part of the view that is not finite is left out: the build fits it
+    // again when the file is opened, as it did for this curve.
     CurveFileView& view = record.view;
-    for (int r = 0; r < 3; ++r) view.orientation[r] = fileVector(theViewer.orientation.row[r]);
-    view.center = fileVector(theViewer.center);
-    view.distance = theViewer.distance;
+    const Mat3& turn = theViewer.orientation;
+    if (finite(turn.row[0]) && finite(turn.row[1]) && finite(turn.row[2])) {
+        for (int r = 0; r < 3; ++r) view.orientation[r] = fileVector(turn.row[r]);
+    }
+    if (finite(theViewer.center)) view.center = fileVector(theViewer.center);
+    if (std::isfinite(theViewer.distance)) view.distance = theViewer.distance;
     view.lensAngle = theViewer.lensAngle;
     view.twoColor = appState.canvas != nullptr && appState.canvas->twoColor != 0;
     view.fastShading = isMenuItemChecked(getMenu(window), cmd::fastShading);

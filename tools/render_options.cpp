@@ -51,6 +51,8 @@ bool parsePair(std::string_view text, char separator, long long low, long long h
 // A finite decimal number above 0 and at most `high`, nothing before or after it.
 bool parsePositive(std::string_view text, double high, double& out) {
     if (text.empty() || text.size() > 40) return false;
+    // Decimals only: strtod would also read hexadecimal ("0x10") and "inf".
+    if (text.find_first_not_of("0123456789.+-eE") != std::string_view::npos) return false;
     const std::string copy(text);
     char* end = nullptr;
     errno = 0;

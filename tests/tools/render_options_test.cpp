@@ -205,5 +205,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--png", "a.png", "--client", "9000x100", "--screen", "1920x1080"}, "8192x8192"},
                       BadLine{{"--mp4", "a.mp4", "--client", "641x480"}, "even"}));
 
+// Numbers are decimals wherever the command line reads them: hexadecimal,
+// which C's own readers take, is refused by every option.
+INSTANTIATE_TEST_SUITE_P(
+    NoHexadecimal, BadOptionTest,
+    ::testing::Values(BadLine{{"--client", "0x10x480"}, "--client"}, BadLine{{"--screen", "640x0x1E0"}, "--screen"},
+                      BadLine{{"--dpi", "0x60,96"}, "--dpi"}, BadLine{{"--command", "0x65"}, "--command"},
+                      BadLine{{"--seed", "0x10"}, "--seed"}, BadLine{{"--cycles", "0x10"}, "--cycles"},
+                      BadLine{{"--max-memory", "0x10M"}, "--max-memory"},
+                      BadLine{{"--thickness", "0x10"}, "bad value for --thickness: '0x10'"},
+                      BadLine{{"--thickness", "0x1p-4"}, "--thickness"}, BadLine{{"--scale", "0X10"}, "--scale"},
+                      BadLine{{"--scale", "inf"}, "--scale"}, BadLine{{"--frames", "0x10"}, "--frames"},
+                      BadLine{{"--fps", "0x10"}, "--fps"}, BadLine{{"--param", "a=0x10"}, "--param"},
+                      BadLine{{"--steps", "0x10"}, "--steps"}, BadLine{{"--width", "0x1p-2"}, "--width"},
+                      BadLine{{"--step-size", "0x.1p0"}, "--step-size"},
+                      BadLine{{"--kappa-mult", "0x10"}, "--kappa-mult"}, BadLine{{"--tau-mult", "-0x10"}, "--tau-mult"}));
+
 }  // namespace
 }  // namespace vx::test
