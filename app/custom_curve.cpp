@@ -5,6 +5,8 @@
 
 #include "app/app_state.h"
 #include "app/shell_actions.h"
+#include "curve/custom_family.h"
+#include "platform/c_numbers.h"
 #include "app/curve_state.h"
 #include "resources/command_ids.h"
 
@@ -125,6 +127,7 @@ void restoreCustomCurveSnapshot(WindowHandle window, const CustomCurveSnapshot& 
 }
 
 std::string describeRefusal(const CustomCurveRefusal& refusal) {
+    const CNumberFormat cNumbers;
     char line[256];
     switch (refusal.kind) {
         case CustomCurveRefusal::Kind::None: return {};

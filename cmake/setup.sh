@@ -8,7 +8,7 @@ vx_window_packages=(cmake ninja-build g++ pkg-config libpng-dev qt6-base-dev qt6
                     libavcodec-dev libavformat-dev libswscale-dev libtinygltf-dev
                     libboost-math-dev)
 vx_packages=("${vx_window_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils
-             help2man man-db appstream lintian dpkg-dev weston xvfb)
+             help2man man-db appstream lintian dpkg-dev weston xvfb locales)
 
 vx_missing_packages() {
     local missing=() p

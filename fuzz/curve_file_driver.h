@@ -11,6 +11,9 @@
 //
 // Checked:
 //   - reading never fails but with a field and a reason;
+//   - for one input in eight (by its length), the bytes read from a file
+//     read as the text does, and a FIFO fed them is refused as not a
+//     regular file, without waiting;
 //   - a file that is refused changes nothing: the curve, the Random and
 //     Custom families' state, the view, the marks, the ribbon and the picture
 //     are what they were;
