@@ -76,8 +76,10 @@ constexpr uint16 markInflections = 245;
 // Parameters > Close the Curve...: a dialog, for the command extension.
 constexpr uint16 closeCurve = 246;
 
-// Whether the command is one of those added after the classic ones that
-// the command extension answers.
-constexpr bool isAddedCommand(uint16 id) { return (id >= customCurve && id <= lastGalleryCurve) || id == closeCurve; }
+// Whether the command is one of those added after the classic ones (the
+// browser's page shows the classic ones only).
+constexpr bool isAddedCommand(uint16 id) {
+    return (id >= customCurve && id <= lastGalleryCurve) || (id >= integratorClassic && id <= closeCurve);
+}
 
 }  // namespace vx::cmd
