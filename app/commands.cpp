@@ -3,6 +3,7 @@
 #include "app/frame_commands.h"
 #include "app/message_boxes.h"
 #include "app/shell_actions.h"
+#include "app/view_commands.h"
 #include "app/window_handlers.h"
 #include "app/curve_state.h"
 #include "app/window_bitmap.h"
@@ -63,8 +64,9 @@ void onCommand(WindowHandle window, uint16 commandId) {
         case cmd::about: showAbout(window); break;
         case cmd::helpContents: winHelp(window, helpFileName, HelpCommand::Index, 0); break;
         default:
-            // Not a classic command: the frame's choices, else the
-            // extension's, if one is installed.
+            // Not a classic command: the View menu's additions, the frame's
+            // choices, else the extension's, if one is installed.
+            if (onViewCommand(window, commandId)) break;
             if (onFrameCommand(window, commandId)) break;
             if (CommandExtension* extension = commandExtension()) extension->onExtraCommand(window, commandId);
             break;

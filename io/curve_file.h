@@ -32,6 +32,11 @@ inline constexpr const char* curveFamilyNames[] = {"pseudobaseball", "helix", "v
 inline constexpr int curveFamilyNameCount = 6;
 inline constexpr const char* customFamilyName = "custom";
 
+// The backgrounds by the names the file gives them, in the Background
+// menu's order.
+inline constexpr const char* curveBackgroundNames[] = {"classic-green", "white", "black"};
+inline constexpr int curveBackgroundNameCount = 3;
+
 // How the frame is stepped ("curve.integrator") and which frame widens the
 // band ("view.ribbonFrame"), by the names the file gives them; the first of
 // each is the classic one, which an absent key means.
@@ -55,6 +60,10 @@ struct CurveFileView {
     std::optional<bool> fastShading;  // "fast" or "pretty"
     std::optional<bool> lightOnTop;
     std::optional<bool> tumble;
+    std::optional<bool> outlines;
+    std::optional<int> background;     // an index into curveBackgroundNames
+    std::optional<bool> orthographic;  // "orthographic" or "perspective"
+
     // How the curve is widened into the band: one of ribbonFrameNames;
     // none: along the principal normal. closeSeam: a carried band's closing
     // angle spread along it.

@@ -64,22 +64,34 @@ constexpr uint16 lastRecentFile = 163;
 constexpr uint16 firstGalleryCurve = 170;  // Types > Gallery: one per shipped curve file
 constexpr uint16 lastGalleryCurve = 229;
 
+// View: how the picture is drawn and from where.
+constexpr uint16 outlines = 240;
+constexpr uint16 backgroundClassicGreen = 241;  // View > Background, in menu order
+constexpr uint16 backgroundWhite = 242;
+constexpr uint16 backgroundBlack = 243;
+constexpr uint16 perspectiveProjection = 244;  // View > Projection
+constexpr uint16 orthographicProjection = 245;
+constexpr uint16 lookAlongFirstAxis = 246;  // View > Look Along: the principal axes, greatest spread first
+constexpr uint16 lookAlongSecondAxis = 247;
+constexpr uint16 lookAlongThirdAxis = 248;
+constexpr uint16 lookAlongTumbleAxis = 249;
+constexpr uint16 lastViewCommand = lookAlongTumbleAxis;
 
 // How the curve is stepped and the band laid: added after the classic
 // commands, handled by the shell itself like them (no dialog).
-constexpr uint16 integratorClassic = 240;  // Parameters > Integrator
-constexpr uint16 integratorAccurate = 241;
-constexpr uint16 frenetFrame = 242;  // View > Ribbon Frame
-constexpr uint16 rotationMinimisingFrame = 243;
-constexpr uint16 closeSeam = 244;
-constexpr uint16 markInflections = 245;
+constexpr uint16 integratorClassic = 260;  // Parameters > Integrator
+constexpr uint16 integratorAccurate = 261;
+constexpr uint16 frenetFrame = 262;  // View > Ribbon Frame
+constexpr uint16 rotationMinimisingFrame = 263;
+constexpr uint16 closeSeam = 264;
+constexpr uint16 markInflections = 265;
 // Parameters > Close the Curve...: a dialog, for the command extension.
-constexpr uint16 closeCurve = 246;
+constexpr uint16 closeCurve = 266;
 
 // Whether the command is one of those added after the classic ones (the
 // browser's page shows the classic ones only).
 constexpr bool isAddedCommand(uint16 id) {
-    return (id >= customCurve && id <= lastGalleryCurve) || (id >= integratorClassic && id <= closeCurve);
+    return (id >= customCurve && id <= lastViewCommand) || (id >= integratorClassic && id <= closeCurve);
 }
 
 }  // namespace vx::cmd

@@ -15,6 +15,7 @@
 #include "app/message_loop.h"
 #include "app/mesh_export.h"
 #include "app/offscreen_view.h"
+#include "app/view_commands.h"
 #include "curve/ribbon_builder.h"
 #include "io/png_writer.h"
 #include "io/ribbon_export.h"
@@ -96,6 +97,7 @@ bool writeAnimation(const std::string& file, AnimationFormat format, const Rende
     AnimationSettings settings;
     settings.format = format;
     settings.frames = options.frames;
+    settings.axis = options.turnAboutPrincipal ? TurnAxis::PrincipalAxis : TurnAxis::Tumble;
     settings.width = options.clientWidth;
     settings.height = options.clientHeight;
     settings.framesPerSecond = options.fps;
@@ -112,6 +114,7 @@ bool writeMesh(const std::string& file, MeshFormat format, const RenderOptions& 
     settings.format = format;
     settings.thickness = options.thickness;
     settings.scale = options.scale;
+    settings.layFlat = options.layFlat;
     return reportExport(exportMesh(file, settings));
 }
 
@@ -143,6 +146,13 @@ std::string commandInput(uint16 id) {
     return text;
 }
 
+// --background and --no-outlines, as the View menu sets them, so that the
+// marks and a saved curve file agree with the picture.
+void applyLookOptions(WindowHandle window, const RenderOptions& options) {
+    if (options.background) setBackground(window, static_cast<Background>(*options.background));
+    if (options.noOutlines) setOutlines(window, false);
+}
+
 // Delivers the inputs in order, until one of them ends the program.
 void deliverInputs(WindowHandle window, const RenderOptions& options) {
     const std::vector<RenderInput>& inputs = options.inputs;
@@ -170,10 +180,11 @@ void deliverInputs(WindowHandle window, const RenderOptions& options) {
     }
 }
 
-// The inputs, then --close on the curve they leave; false with the reason
-// when --close finds no value. An input that ends the program leaves
-// nothing to close.
+// The look's options and the inputs, then --close on the curve they leave;
+// false with the reason when --close finds no value. An input that ends
+// the program leaves nothing to close.
 bool deliverInputsAndClose(WindowHandle window, const RenderOptions& options, std::string& refused) {
+    applyLookOptions(window, options);
     deliverInputs(window, options);
     return !isWindow(window) || applyCloseOption(window, options, refused);
 }
