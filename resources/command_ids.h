@@ -77,19 +77,32 @@ constexpr uint16 lookAlongThirdAxis = 248;
 constexpr uint16 lookAlongTumbleAxis = 249;
 constexpr uint16 lastViewCommand = lookAlongTumbleAxis;
 
+// How the curve is stepped and the band laid: added after the classic
+// commands, handled by the shell itself like them (no dialog).
+constexpr uint16 integratorClassic = 260;  // Parameters > Integrator
+constexpr uint16 integratorAccurate = 261;
+constexpr uint16 frenetFrame = 262;  // View > Ribbon Frame
+constexpr uint16 rotationMinimisingFrame = 263;
+constexpr uint16 closeSeam = 264;
+constexpr uint16 markInflections = 265;
+// Parameters > Close the Curve...: a dialog, for the command extension.
+constexpr uint16 closeCurve = 266;
+
 // The curve studied: its numbers, the panel of the point s*, and what is
 // drawn at s*.
-constexpr uint16 showCurveNumbers = 260;  // File
-constexpr uint16 studyFrame = 261;        // View
-constexpr uint16 showFrameArrows = 262;   // View > Show
-constexpr uint16 showOsculatingCircle = 263;
-constexpr uint16 showOsculatingPlane = 264;
-constexpr uint16 showIndicatrices = 265;
-constexpr uint16 lastStudyCommand = 269;
+constexpr uint16 showCurveNumbers = 280;  // File
+constexpr uint16 studyFrame = 281;        // View
+constexpr uint16 showFrameArrows = 282;   // View > Show
+constexpr uint16 showOsculatingCircle = 283;
+constexpr uint16 showOsculatingPlane = 284;
+constexpr uint16 showIndicatrices = 285;
+constexpr uint16 lastStudyCommand = 289;
 
-// Whether the command is one of those added after the classic ones.
+// Whether the command is one of those added after the classic ones (the
+// browser's page shows the classic ones only).
 constexpr bool isAddedCommand(uint16 id) {
-    return (id >= customCurve && id <= lastViewCommand) || (id >= showCurveNumbers && id <= lastStudyCommand);
+    return (id >= customCurve && id <= lastViewCommand) || (id >= integratorClassic && id <= closeCurve) ||
+           (id >= showCurveNumbers && id <= lastStudyCommand);
 }
 
 }  // namespace vx::cmd

@@ -14,23 +14,28 @@ namespace {
 
 // The angle N turns about T from frame a to frame b, once T's own turn is
 // taken out by the least rotation that brings T_a onto T_b.
-double twistStep(const FrameAt& a, const FrameAt& b) {
-    const Vec3 k = cross(a.tangent, b.tangent);  // |k| = sin of T's turn
-    const double c = dot(a.tangent, b.tangent);
-    Vec3 n = a.normal - dot(a.normal, a.tangent) * a.tangent;
+double twistStep(const Vec3& ta, const Vec3& ua, const Vec3& tb, const Vec3& ub) {
+    const Vec3 k = cross(ta, tb);  // |k| = sin of T's turn
+    const double c = dot(ta, tb);
+    Vec3 n = ua - dot(ua, ta) * ta;
     if (c > -1.0 + 1e-12) n = (c * n + cross(k, n)) + (dot(k, n) / (1.0 + c)) * k;
-    const Vec3 m = b.normal - dot(b.normal, b.tangent) * b.tangent;
-    return std::atan2(dot(b.tangent, cross(n, m)), dot(n, m));
+    const Vec3 m = ub - dot(ub, tb) * tb;
+    return std::atan2(dot(tb, cross(n, m)), dot(n, m));
 }
 
 }  // namespace
 
-double bandTwist(const FrameProfile& profile) {
+double bandTwist(std::span<const RibbonSample> samples, const FrameProfile& profile) {
     const auto& f = profile.samples;
-    if (f.size() < 2) return 0.0;
+    if (f.size() < 2 || samples.size() != f.size()) return 0.0;
+    auto rung = [&](size_t i) {
+        if (profile.width == 0.0) return f[i].normal;
+        Vec3 u = samples[i].edge - samples[i].point;
+        return normalize(u);
+    };
     double turn = 0.0;
-    for (size_t i = 0; i + 1 < f.size(); ++i) turn += twistStep(f[i], f[i + 1]);
-    turn += twistStep(f.back(), f.front());
+    for (size_t i = 0; i + 1 < f.size(); ++i) turn += twistStep(f[i].tangent, rung(i), f[i + 1].tangent, rung(i + 1));
+    turn += twistStep(f.back().tangent, rung(f.size() - 1), f.front().tangent, rung(0));
     return turn / (2.0 * std::numbers::pi);
 }
 
@@ -70,7 +75,7 @@ CurveNumbers curveNumbers(std::span<const RibbonSample> samples, const FrameProf
         curve.push_back(s.point);
         edge.push_back(s.edge);
     }
-    numbers.twist = bandTwist(profile);
+    numbers.twist = bandTwist(samples, profile);
     if (const auto lk = linkingNumber(curve, edge)) {
         numbers.linkingFound = true;
         numbers.linking = *lk;

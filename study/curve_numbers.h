@@ -41,9 +41,10 @@ inline constexpr double closerBelow = 0.99;  // of the width
 
 CurveNumbers curveNumbers(std::span<const RibbonSample> samples, const FrameProfile& profile);
 
-// Tw of a closed band from its frames: the sum over consecutive samples
-// (the last followed by the first) of the angle N turns about T once the
-// step's turn of T itself is taken out, over 2π.
-double bandTwist(const FrameProfile& profile);
+// Tw of a closed band: the sum over consecutive samples (the last followed
+// by the first) of the angle the band's rung turns about T once the step's
+// turn of T itself is taken out, over 2π. The rung is the direction from
+// the curve to the far edge (N itself for a band along the normal).
+double bandTwist(std::span<const RibbonSample> samples, const FrameProfile& profile);
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #include "study/frame_profile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -65,7 +66,59 @@ StepValues extrapolated(StepValues first, StepValues second) {
 
 }  // namespace
 
-FrameProfile frameProfile(std::span<const RibbonSample> samples, double stepSize, double width) {
+namespace {
+
+// The Frenet frame of the polygon through the points: T along each chord,
+// N toward which the chords turn, κ the turning angle and τ the angle B
+// turns about T, each over h.
+FrameProfile polygonProfile(std::span<const RibbonSample> samples, double stepSize, double width) {
+    FrameProfile profile;
+    profile.stepSize = stepSize;
+    profile.width = width;
+    const int n = static_cast<int>(samples.size());
+    std::vector<Vec3> t(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) t[i] = n < 2 ? Vec3{1, 0, 0} : unit(samples[std::min(i + 1, n - 1)].point - samples[std::min(i, n - 2)].point);
+    Vec3 normal{0, 1, 0}, binormal = cross(t[0], normal);
+    bool turned = false;  // a binormal to measure τ from
+    std::vector<FrameAt> frames(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        double kappa = 0.0, tau = 0.0;
+        if (i >= 1) {
+            const Vec3 turn = t[i] - t[i - 1];
+            kappa = stepSize != 0.0 ? std::atan2(length(cross(t[i - 1], t[i])), dot(t[i - 1], t[i])) / stepSize : 0.0;
+            if (length(turn) > 1e-12) {
+                const Vec3 b = unit(cross(t[i], unit(turn)));
+                const double twist = std::atan2(dot(t[i], cross(binormal, b)), dot(binormal, b));
+                if (stepSize != 0.0 && turned) tau = twist / stepSize;
+                binormal = b;
+                normal = unit(cross(binormal, t[i]));
+                turned = true;
+            }
+        }
+        frames[i] = {i * stepSize, kappa, tau, samples[i].point, t[i], normal, binormal};
+    }
+    // The last sample has no chord of its own: its values are the one's
+    // before. The first samples, before the polygon has turned twice, take
+    // the values and frame of the third.
+    if (n >= 3) {
+        frames[n - 1].kappa = frames[n - 2].kappa;
+        frames[n - 1].tau = frames[n - 2].tau;
+    }
+    for (int i = std::min(n, 3) - 2; i >= 0 && n >= 3; --i) {
+        frames[i].kappa = frames[i + 1].kappa;
+        frames[i].tau = frames[i + 1].tau;
+        frames[i].normal = frames[i + 1].normal;
+        frames[i].binormal = frames[i + 1].binormal;
+    }
+    profile.samples = std::move(frames);
+    return profile;
+}
+
+}  // namespace
+
+FrameProfile frameProfile(std::span<const RibbonSample> samples, double stepSize, double width,
+                          bool bandAlongNormal) {
+    if (!bandAlongNormal) return polygonProfile(samples, stepSize, width);
     FrameProfile profile;
     profile.stepSize = stepSize;
     profile.width = width;

@@ -33,7 +33,12 @@ struct FrameProfile {
     std::vector<FrameAt> samples;
 };
 
-FrameProfile frameProfile(std::span<const RibbonSample> samples, double stepSize, double width);
+// `bandAlongNormal` false: the band was laid along another normal than the
+// principal one (a rotation-minimising frame), so the samples hold no Frenet
+// frame to read; the frame and the functions are then those of the curve's
+// points alone, the polygon's turning angles over h: κ comes out as |κ|.
+FrameProfile frameProfile(std::span<const RibbonSample> samples, double stepSize, double width,
+                          bool bandAlongNormal = true);
 
 // The frame at sample i of a ribbon of n samples, without the whole profile:
 // what a point shown on the curve needs at the frame rate. It reads samples

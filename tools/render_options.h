@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/curve_closing.h"
+#include "curve/curve_definition.h"
 #include "platform/allocation_gate.h"
 #include "platform/types.h"
 #include "render/study_overlay.h"
@@ -70,6 +72,11 @@ struct RenderOptions {
     std::optional<double> stepSize;
     std::optional<double> kappaMultiplier;
     std::optional<double> tauMultiplier;
+    // How the curve is stepped and the band laid (applied first of all the
+    // curve's options), and the parameter to close the curve with (last).
+    std::optional<Integrator> integrator;
+    std::optional<RibbonFrame> ribbonFrame;
+    std::optional<ClosingParameter> close;
     // The curve studied, from the last build: its numbers on standard output,
     // its frame and functions per sample as CSV, its κ/τ plot as a picture,
     // and the point s* with the marks drawn there into the picture.

@@ -21,6 +21,14 @@ std::span<const RibbonSample> lastSamples() {
     return {shellRibbon.samples(), static_cast<size_t>(shellRibbon.count())};
 }
 
+// Whether the band lies along the principal normal, so that its samples
+// hold the Frenet frame the builder stepped.
+bool bandAlongNormal() { return curveParams.frame.ribbonFrame == RibbonFrame::Frenet; }
+
+FrameProfile lastProfile() {
+    return frameProfile(lastSamples(), curveParams.stepSize, curveParams.width, bandAlongNormal());
+}
+
 int atSample(const RenderOptions& options) {
     return sampleNearest(*options.at, curveParams.stepSize, static_cast<int>(lastSamples().size()));
 }
@@ -56,7 +64,8 @@ PictureMarks studyMarks(const RenderOptions& options) {
     if (!options.at || !options.show.any()) return {};
     const std::span<const RibbonSample> samples = lastSamples();
     const int sample = atSample(options);
-    const FrameAt at = frameAtSample(samples, curveParams.stepSize, curveParams.width, sample);
+    const FrameAt at = bandAlongNormal() ? frameAtSample(samples, curveParams.stepSize, curveParams.width, sample)
+                                         : lastProfile().samples[static_cast<size_t>(sample)];
     if (options.show.circle && !(std::fabs(at.kappa) >= minCurvature)) {
         std::fprintf(stderr, "volutrix-render: no osculating circle at s* = %s: |kappa| is below 1e-9 there\n",
                      numberText(at.s).c_str());
@@ -71,7 +80,7 @@ PictureMarks studyMarks(const RenderOptions& options) {
 bool writeStudyOutputs(const RenderOptions& options) {
     if (!options.numbers && options.profileFile.empty() && options.plotFile.empty()) return true;
     const std::span<const RibbonSample> samples = lastSamples();
-    const FrameProfile profile = frameProfile(samples, curveParams.stepSize, curveParams.width);
+    const FrameProfile profile = lastProfile();
     bool ok = true;
     if (options.numbers) {
         std::string text = curveNumbersLines(curveNumbers(samples, profile));

@@ -26,6 +26,7 @@ struct StudiedRibbon {
     std::span<const RibbonSample> samples;
     double stepSize = 0.0;
     double width = 0.0;
+    bool bandAlongNormal = true;  // false: the frame is read from the points (study/frame_profile.h)
 };
 
 // The side panel "Study the Frame": a slider for s* with Play, the values
@@ -87,6 +88,7 @@ private:
     size_t ribbonCount_ = 0;
     double stepSize_ = 0.0;
     double width_ = 0.0;
+    bool bandAlongNormal_ = true;
     Vec3 lastPoint_;
     Vec3 middleEdge_;
     std::span<const RibbonSample> samples_;

@@ -9,6 +9,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/window/window_backend.h"
 #include "resources/command_ids.h"
+#include "ui/close_curve_dialog.h"
 #include "ui/custom_curve_dialog.h"
 #include "ui/export_dialogs.h"
 #include "ui/set_values_dialog.h"
@@ -52,6 +53,7 @@ StudiedRibbon lastBuild() {
     if (!shellRibbon.empty()) ribbon.samples = {shellRibbon.samples(), static_cast<size_t>(shellRibbon.count())};
     ribbon.stepSize = curveParams.stepSize;
     ribbon.width = curveParams.width;
+    ribbon.bandAlongNormal = curveParams.frame.ribbonFrame == RibbonFrame::Frenet;
     return ribbon;
 }
 
@@ -68,7 +70,8 @@ void showCurveNumbersBox(WindowHandle window) {
     if (parent == nullptr) return;
     const StudiedRibbon ribbon = lastBuild();
     const QString report = QString::fromStdString(
-        curveNumbersReport(curveNumbers(ribbon.samples, frameProfile(ribbon.samples, ribbon.stepSize, ribbon.width))));
+        curveNumbersReport(curveNumbers(
+            ribbon.samples, frameProfile(ribbon.samples, ribbon.stepSize, ribbon.width, ribbon.bandAlongNormal))));
     auto* box = parent->findChild<QMessageBox*>(QStringLiteral("curveNumbersBox"));
     if (box == nullptr) {
         box = new QMessageBox(QMessageBox::Information, QStringLiteral("Curve Numbers"), report, QMessageBox::Ok,
@@ -145,6 +148,7 @@ bool WindowCommands::onExtraCommand(WindowHandle window, uint16 commandId) {
         // One case per command of the dialogs; each calls its dialog's entry.
         case cmd::customCurve: openCustomCurveDialog(window); return true;
         case cmd::setValues: openSetValuesDialog(window); return true;
+        case cmd::closeCurve: openCloseCurveDialog(window); return true;
         case cmd::savePicture: savePictureFromWindow(window); return true;
         case cmd::copyPicture: copyPictureFromWindow(window); return true;
         case cmd::saveAnimation: saveAnimationFromWindow(window); return true;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
+#include "study/curve_numbers.h"
 #include "study/frame_profile.h"
 #include "tests/study/study_ribbons.h"
 
@@ -62,6 +64,25 @@ TEST(FrameProfile, OneSampleIsTheProfilesSample) {
             }
         }
     }
+}
+
+// A band laid along another normal than the principal one (the twisted
+// annulus turns its rung three times round the circle): the curve's frame
+// and functions come from its points, κ = 1 and τ = 0 on the unit circle,
+// while its twist is still the band's.
+TEST(FrameProfile, ABandOffTheNormalIsReadFromThePoints) {
+    const Band band = twistedAnnulus(3, 2000, 0.1);
+    const FrameProfile profile = frameProfile(band.samples, band.stepSize, band.width, false);
+    ASSERT_EQ(profile.samples.size(), band.samples.size());
+    for (const FrameAt& f : profile.samples) {
+        ASSERT_NEAR(f.kappa, 1.0, 1e-5);
+        ASSERT_NEAR(f.tau, 0.0, 1e-9);
+        ASSERT_NEAR(f.normal.x * f.point.x + f.normal.y * f.point.y, -1.0, 1e-2);  // toward the centre
+    }
+    const CurveNumbers numbers = curveNumbers(band.samples, profile);
+    EXPECT_EQ(numbers.linking, 3);
+    EXPECT_NEAR(numbers.twist, 3.0, 1e-6);
+    EXPECT_NEAR(numbers.totalCurvature, 2 * std::numbers::pi, 1e-2);
 }
 
 }  // namespace
