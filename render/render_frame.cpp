@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include "platform/gdi/gdi_objects.h"
 #include "render/brush_pair.h"
 #include "render/depth_order.h"
+#include "render/drawn_extent.h"
 #include "render/frame_records.h"
 #include "render/shade.h"
 #include "render/window_bitmap.h"
@@ -344,7 +347,9 @@ inline void prefetch(const void* p) {
 void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSample* ribbon,
                                Quadrilateral* ladder, int16 numSteps) {
     if (!isComplete()) return;
-    clearCanvas(viewer.clientHeight);
+    // Only what the last frame drew differs from the background: the rest of
+    // a screen-sized canvas is left as it is.
+    clearDrawn();
     DcHandle windowDC = getDC(window);
     if (windowDC == nullptr) return;
 
@@ -378,6 +383,7 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
     // Nothing but those brushes is made, selected or deleted until the pen
     // pair goes back, so the contexts are checked once for all rungs.
     const gdi::fast::OwnBrushPolygons ownBrush(memoryDC, windowDC);
+    DrawnExtent extent;
     constexpr int ahead = 8;
     for (int k = 0; k < rungs; ++k) {
         if (k + ahead < rungs) prefetch(&records.samples[records.rungs[k + ahead].position]);
@@ -388,12 +394,14 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSam
         // projected drops the whole rung; so do four corners off the window.
         if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) continue;
         const RungCorners corners = rungCorners(here, next);
+        extent.add(corners.corner);
         if (brush == nullptr && ownBrush.quadrilateral(rung.fill, corners.corner, oldMemoryBrush, oldWindowBrush)) {
             continue;
         }
         drawQuadrilateral(*this, windowDC, rung.fill, corners.corner);
     }
     releasePenPair(windowDC);
+    drawn = extent.on(screenWidth, screenHeight);
 
     bitBlt(windowDC, 0, 0, viewer.clientWidth, viewer.clientHeight, memoryDC, 0, 0, RasterOp::SrcCopy);
     releaseDC(window, windowDC);
@@ -411,6 +419,16 @@ void WindowBitmap::drawRung(DcHandle windowDC, const Viewer& viewer, Quadrilater
         fill = isFrontFacing(viewer, rung.corners[0], viewNormal) ? frontRamp[rung.shade] : backRamp[rung.shade];
     }
     drawQuadrilateral(*this, windowDC, fill, corner);
+    DrawnExtent extent;
+    extent.add(corner);
+    const Rect box = extent.on(screenWidth, screenHeight);
+    if (box.right <= box.left) return;
+    if (drawn.right <= drawn.left) {
+        drawn = box;
+        return;
+    }
+    drawn = Rect{std::min(drawn.left, box.left), std::min(drawn.top, box.top), std::max(drawn.right, box.right),
+                 std::max(drawn.bottom, box.bottom)};
 }
 
 }  // namespace vx

@@ -40,6 +40,9 @@ public:
     // The same, with the first rowsShown rows (those the window shows)
     // cleared apart from the rest.
     void clearCanvas(int16 rowsShown);
+    // The same for the pixels a frame can have changed since the canvas was
+    // last cleared (`drawn`), the rest being the background already.
+    void clearDrawn();
     void paintCanvas();
 
     void selectPenPair(DcHandle windowDC, ColorRef color, int16 penWidth, PenStyle style);
@@ -75,6 +78,9 @@ public:
     ColorRef frontRamp[256] = {};
     ColorRef backRamp[256] = {};
     uint8 twoColor = 0;
+    // The box of the canvas that may differ from the background: the last
+    // frame's quadrilaterals; empty once the canvas is cleared.
+    Rect drawn;
     // renderFrame's working arrays (no frame keeps anything in them).
     FrameRecords frameRecords;
 
