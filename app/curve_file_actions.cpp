@@ -5,10 +5,10 @@
 #include "app/app_state.h"
 #include "app/custom_curve.h"
 #include "app/shell_actions.h"
-#include "curve/curve_params.h"
-#include "curve/custom_family.h"
-#include "curve/ribbon_builder.h"
-#include "render/window_bitmap.h"
+#include "app/curve_state.h"
+#include "app/curve_state.h"
+#include "app/shell_build.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "viewer/viewer.h"
 
@@ -109,15 +109,13 @@ bool checkOrientation(const CurveFileView& view, CurveFileError& error) {
 // shows, and the marks are made to agree with it.
 void applyDisplay(WindowHandle window, const CurveFileView& view) {
     const bool twoColor = view.twoColor.value_or(false);
-    if (appState.canvas != nullptr && (appState.canvas->twoColor != 0) != twoColor) {
-        sendMessage(window, Msg::Command, cmd::twoColor, 0);
-    }
-    sendMessage(window, Msg::Command, view.fastShading.value_or(false) ? cmd::fastShading : cmd::prettyShading, 0);
+    if (appState.canvas != nullptr && (appState.canvas->twoColor != 0) != twoColor) toggleTwoColor(window);
+    chooseShading(window, view.fastShading.value_or(false) ? Fast : Pretty);
     const bool above = view.lightOnTop.value_or(true);
     if ((appState.lightDirection.y > 0.0) != above) flipLight();
     appState.lightOnTop = above ? 1 : 0;
     setCheckMark(window, cmd::lightOnTop, above);
-    if ((appState.tumbleOn != 0) != view.tumble.value_or(true)) sendMessage(window, Msg::Command, cmd::tumble, 0);
+    if ((appState.tumbleOn != 0) != view.tumble.value_or(true)) toggleTumble(window);
 }
 
 // The curve shown: the family and what makes it that curve (the Random
@@ -272,8 +270,7 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     curveParams.tauMultiplier = record.tauMultiplier.value_or(1.0);
 
     // The build fits the view to the curve; the file's view goes on top.
-    buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                curveParams.tauFn);
+    buildShellRibbon(window);
     appState.rebuildFlag = 0;
     // After the build, which draws a seed the file leaves to the clock.
     setCurveWords({record.name, record.description});
@@ -295,8 +292,7 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     // Drawn now, before the next turn of the tumble, so the first picture is
     // the one that was saved.
     if (appState.canvas != nullptr) {
-        appState.canvas->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder,
-                                     curveParams.numSteps);
+        appState.canvas->renderFrame(theViewer, appState.lightDirection, shellRibbon);
     }
     appState.rebuildFlag = 0;
     appState.redrawFlag = 0;

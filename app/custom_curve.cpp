@@ -6,6 +6,8 @@
 #include "app/app_state.h"
 #include "app/shell_actions.h"
 #include "curve/custom_family.h"
+#include "platform/c_numbers.h"
+#include "app/curve_state.h"
 #include "resources/command_ids.h"
 
 namespace vx {
@@ -37,36 +39,15 @@ const CompiledFunction* functionFor(const std::string& text, const CompiledFunct
 
 bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps,
                          double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples) {
-    const double h = stepSize;
-    const std::size_t count = numSteps > 0 ? static_cast<std::size_t>(numSteps) : 0;
-    if (samples != nullptr) {
-        samples->s.resize(count);
-        samples->kappa.resize(count);
-        samples->tau.resize(count);
-    }
-    double s = 0.0;
-    for (std::size_t i = 0; i < count; ++i) {
-        s = s + h;
-        const double k = kappa.evaluate(s);
-        const double t = std::isfinite(k) ? tau.evaluate(s) : 0.0;
-        if (std::isfinite(k) && std::isfinite(t)) {
-            if (samples != nullptr) {
-                samples->s[i] = s;
-                samples->kappa[i] = k;
-                samples->tau[i] = t;
-            }
-            continue;
-        }
-        if (samples != nullptr) samples->s.clear();
-        refusal = CustomCurveRefusal{};
-        refusal.kind = CustomCurveRefusal::Kind::NotFinite;
-        refusal.function = std::isfinite(k) ? CurveFunction::Tau : CurveFunction::Kappa;
-        refusal.value = std::isfinite(k) ? t : k;
-        refusal.s = s;
-        refusal.step = static_cast<int>(i) + 1;
-        return true;
-    }
-    return false;
+    NonFiniteSample where;
+    if (sampleTypedCurve(kappa, tau, numSteps, stepSize, where, samples)) return false;
+    refusal = CustomCurveRefusal{};
+    refusal.kind = CustomCurveRefusal::Kind::NotFinite;
+    refusal.function = where.inKappa ? CurveFunction::Kappa : CurveFunction::Tau;
+    refusal.value = where.value;
+    refusal.s = where.s;
+    refusal.step = where.step;
+    return true;
 }
 
 void chooseCustomFamily(WindowHandle window) {
@@ -95,7 +76,7 @@ bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, int16 numSt
     const ExpressionParameters before = state.parameters;
     state.kappa.setParameters(curve.parameters);
     state.tau.setParameters(curve.parameters);
-    if (findNonFiniteSample(*kappa, *tau, numSteps, stepSize, refusal, &state.spareSamples)) {
+    if (findNonFiniteSample(*kappa, *tau, numSteps, stepSize, refusal, &spareCustomSamples())) {
         state.kappa.setParameters(before);
         state.tau.setParameters(before);
         return false;
@@ -109,8 +90,8 @@ bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, int16 numSt
 
 CustomCurve currentCustomCurve() {
     CustomCurve curve;
-    curve.kappa = familyKappaExpression(curveParams.family);
-    curve.tau = familyTauExpression(curveParams.family);
+    curve.kappa = currentKappaExpression();
+    curve.tau = currentTauExpression();
     curve.parameters = customFamilyState.parameters;
     return curve;
 }
@@ -144,6 +125,7 @@ void restoreCustomCurveSnapshot(WindowHandle window, const CustomCurveSnapshot& 
 }
 
 std::string describeRefusal(const CustomCurveRefusal& refusal) {
+    const CNumberFormat cNumbers;
     char line[256];
     switch (refusal.kind) {
         case CustomCurveRefusal::Kind::None: return {};

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "curve/compiled_function.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "curve/custom_family.h"
 #include "platform/window/window_services.h"
 

@@ -1,9 +1,9 @@
 #include "app/idle_cycle.h"
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
-#include "curve/ribbon_builder.h"
-#include "render/window_bitmap.h"
+#include "app/curve_state.h"
+#include "app/shell_build.h"
+#include "app/window_bitmap.h"
 #include "viewer/viewer_motion.h"
 
 namespace vx {
@@ -18,14 +18,12 @@ void idleCycle(WindowHandle window) {
     if (!appState.rebuildFlag && !appState.redrawFlag) return;
 
     if (appState.rebuildFlag) {
-        buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width,
-                    curveParams.kappaFn, curveParams.tauFn);
+        buildShellRibbon(window);
     }
     // A build that failed has already destroyed the canvas: nothing is drawn
     // from its arrays.
     if (appState.canvas != nullptr) {
-        appState.canvas->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon,
-                                     ribbonArrays.ladder, curveParams.numSteps);
+        appState.canvas->renderFrame(theViewer, appState.lightDirection, shellRibbon);
     }
     appState.rebuildFlag = 0;
     appState.redrawFlag = 0;

@@ -3,18 +3,18 @@
 #include <cmath>
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "io/ribbon_glb.h"
 #include "io/solid_ribbon_stl.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 
 namespace vx {
 
 RibbonView currentRibbon() {
     RibbonView ribbon;
-    if (ribbonArrays.ribbon == nullptr) return ribbon;
-    ribbon.samples = ribbonArrays.ribbon;
-    ribbon.count = ribbonArrays.ribbonCount;
+    if (shellRibbon.empty()) return ribbon;
+    ribbon.samples = shellRibbon.samples();
+    ribbon.count = shellRibbon.count();
     ribbon.mean = theViewer.center;
     ribbon.radius = theViewer.size;
     return ribbon;

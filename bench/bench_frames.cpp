@@ -16,15 +16,16 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/curve_state.h"
 #include "app/custom_curve.h"
+#include "app/shell_build.h"
+#include "app/window_bitmap.h"
 #include "bench/figure_reporter.h"
 #include "curve/curve_params.h"
-#include "curve/ribbon_builder.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixel_surface.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
-#include "render/window_bitmap.h"
 #include "viewer/viewer_motion.h"
 
 namespace vx {
@@ -98,23 +99,19 @@ struct Scene {
             curveParams.stepSize = 0.0006;
         }
         rotateViewer(theViewer, 0.0, tumbleStep, 0.0);
-        buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                    curveParams.tauFn);
+        buildShellRibbon(window);
         canvas = std::make_unique<WindowBitmap>(window);
-        ready = canvas->isComplete() && ribbonArrays.ribbon != nullptr;
+        ready = canvas->isComplete() && shellRibbon.count() == curveParams.numSteps;
     }
 
     ~Scene() {
         canvas.reset();
-        releaseRibbon();
+        shellRibbon.release();
         resetWindowServices();
         installWindowBackend(nullptr);
     }
 
-    void frame() {
-        canvas->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder,
-                            curveParams.numSteps);
-    }
+    void frame() { canvas->renderFrame(theViewer, appState.lightDirection, shellRibbon); }
 };
 
 using Clock = std::chrono::steady_clock;

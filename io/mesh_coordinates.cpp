@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/c_numbers.h"
+
 namespace vx {
 
 std::string coordinateProblem(const Vec3& v, const std::string& what, CoordinateType type) {
@@ -15,6 +17,7 @@ std::string coordinateProblem(const Vec3& v, const std::string& what, Coordinate
         // float to convert to.
         const bool fits = std::isfinite(value) && (type == CoordinateType::Double || std::fabs(value) <= FLT_MAX);
         if (fits) continue;
+        const CNumberFormat cNumbers;
         char text[64];
         std::snprintf(text, sizeof text, "%.17g", value);
         std::string problem = what + " has " + names[k] + " = " + text;

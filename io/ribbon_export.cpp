@@ -1,6 +1,7 @@
 #include "io/ribbon_export.h"
 
 #include "io/mesh_coordinates.h"
+#include "platform/c_numbers.h"
 
 namespace vx {
 
@@ -13,6 +14,7 @@ bool printVec(std::FILE* out, const char* prefix, const Vec3& v) {
 }  // namespace
 
 bool writeRibbonCsv(std::FILE* out, const RibbonView& ribbon) {
+    const CNumberFormat cNumbers;
     bool ok = std::fputs("i,px,py,pz,ex,ey,ez,bx,by,bz\n", out) >= 0;
     for (int i = 0; i < ribbon.count && ok; ++i) {
         const RibbonSample& s = ribbon.samples[i];
@@ -81,12 +83,14 @@ std::string objCoordinateProblem(const RibbonView& ribbon) {
 
 bool writeRibbonObj(std::FILE* out, const RibbonView& ribbon) {
     if (!objCoordinateProblem(ribbon).empty()) return false;
+    const CNumberFormat cNumbers;
     const bool ok = writeObjHeader(out, ribbon) && writeObjVertices(out, ribbon) && writeObjFaces(out, ribbon, false);
     return ok && std::fflush(out) == 0;
 }
 
 bool writeRibbonObjWithMaterials(std::FILE* out, const RibbonView& ribbon, const std::string& materialLibrary) {
     if (!objCoordinateProblem(ribbon).empty()) return false;
+    const CNumberFormat cNumbers;
     bool ok = writeObjHeader(out, ribbon) && std::fprintf(out, "mtllib %s\n", materialLibrary.c_str()) > 0 &&
               writeObjVertices(out, ribbon);
     for (int i = 0; i < ribbon.count && ok; ++i) ok = printVec(out, "vn", Vec3{-ribbon.samples[i].binormal.x, -ribbon.samples[i].binormal.y, -ribbon.samples[i].binormal.z});
@@ -96,6 +100,7 @@ bool writeRibbonObjWithMaterials(std::FILE* out, const RibbonView& ribbon, const
 }
 
 bool writeRibbonMtl(std::FILE* out, const FaceColors& colors) {
+    const CNumberFormat cNumbers;
     const bool ok = std::fputs("# Volutrix ribbon: the two faces\n", out) >= 0 &&
                     printMaterial(out, "front", colors.front) && printMaterial(out, "back", colors.back);
     return ok && std::fflush(out) == 0;

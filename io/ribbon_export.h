@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "curve/ribbon_builder.h"
+#include "curve/ribbon.h"
 #include "geometry/vec3.h"
 #include "platform/types.h"
 

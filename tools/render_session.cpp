@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/curve_state.h"
 #include "app/animation_export.h"
 #include "app/app_state.h"
 #include "app/curve_file_actions.h"
@@ -290,7 +291,7 @@ int runRenderSession(const RenderOptions& options) {
         if (isWindow(window)) destroyWindow(window);
     }
 
-    releaseRibbon();
+    shellRibbon.release();
     forgetCurveWords();  // with the curve: a later run in this process starts without them
     resetWindowServices();
     setAllocationGate(nullptr);

@@ -44,6 +44,7 @@ private:
 
     Gallery gallery_;
     std::vector<std::string> recent_;
+    bool recentProblemSaid_ = false;
     std::unique_ptr<QObject> dropFilter_;
 };
 

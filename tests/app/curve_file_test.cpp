@@ -15,11 +15,11 @@
 #include "app/curve_file_actions.h"
 #include "app/custom_curve.h"
 #include "app/idle_cycle.h"
-#include "curve/custom_family.h"
+#include "app/curve_state.h"
 #include "curve/random_source.h"
 #include "curve/ribbon_builder.h"
 #include "platform/window/window.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "tests/app/program_run_fixture.h"
 #include "io/png_writer.h"
@@ -457,7 +457,7 @@ ProgramState programState(WindowHandle window) {
                        appState.canvas->twoColor,
                        isMenuItemChecked(getMenu(window), cmd::fastShading),
                        window->surface.pixels,
-                       {ribbonArrays.ribbon, ribbonArrays.ribbon + ribbonArrays.ribbonCount}};
+                       {shellRibbon.samples(), shellRibbon.samples() + shellRibbon.count()}};
     return state;
 }
 

@@ -9,7 +9,7 @@
 
 #include "app/custom_curve.h"
 #include "app/exact_values.h"
-#include "curve/custom_family.h"
+#include "app/curve_state.h"
 #include "curve/ribbon_builder.h"
 #include "resources/command_ids.h"
 #include "tests/app/shell_fixture.h"
@@ -18,8 +18,8 @@ namespace vx::test {
 namespace {
 
 std::vector<RibbonSample> samplesNow() {
-    if (ribbonArrays.ribbon == nullptr) return {};
-    return {ribbonArrays.ribbon, ribbonArrays.ribbon + ribbonArrays.ribbonCount};
+    if (shellRibbon.samples() == nullptr) return {};
+    return {shellRibbon.samples(), shellRibbon.samples() + shellRibbon.count()};
 }
 
 bool sameRibbon(const std::vector<RibbonSample>& a, const std::vector<RibbonSample>& b) {
@@ -59,7 +59,7 @@ TEST_F(CustomCurveTest, AnAcceptedCurveBecomesTheCustomFamilyWithItsMarkAndKeeps
     EXPECT_EQ(customKappa(1.0), 2.0 * std::sin(0.5));
     EXPECT_EQ(customTau(1.0), 0.3);
     cycle();
-    EXPECT_EQ(ribbonArrays.ribbonCount, 400);
+    EXPECT_EQ(shellRibbon.count(), 400);
 
     // A classic family takes the mark back.
     sendMessage(window, Msg::Char, '2', 0);
@@ -144,14 +144,14 @@ TEST_F(CustomCurveTest, CheckedSamplesBuildTheRibbonThatEvaluationBuilds) {
     startAndSettle();
     CustomCurveRefusal refusal;
     ASSERT_TRUE(applyCustomCurve(window, {"a*sin(b*s)+s/7", "c*cos(s)", {2.0, 0.5, 0.3}}, refusal));
-    ASSERT_EQ(customFamilyState.samples.s.size(), static_cast<std::size_t>(curveParams.numSteps));
+    ASSERT_EQ(customFamilyState.samples->s.size(), static_cast<std::size_t>(curveParams.numSteps));
     {
         // The samples are what the builder reads: a changed one shows.
-        const CurveSamples kept = customFamilyState.samples;
-        customFamilyState.samples.kappa[5] += 1.0;
+        const CurveSamples kept = *customFamilyState.samples;
+        customFamilyState.samples->kappa[5] += 1.0;
         cycle();
         const std::vector<RibbonSample> altered = samplesNow();
-        customFamilyState.samples = kept;
+        *customFamilyState.samples = kept;
         appState.rebuildFlag = 1;
         cycle();
         EXPECT_FALSE(sameRibbon(samplesNow(), altered));
@@ -162,18 +162,18 @@ TEST_F(CustomCurveTest, CheckedSamplesBuildTheRibbonThatEvaluationBuilds) {
         cycle();
         const std::vector<RibbonSample> fromSamples = samplesNow();
         // The same functions without samples: every value evaluated.
-        const CurveSamples kept = customFamilyState.samples;
-        customFamilyState.samples.s.clear();
+        const CurveSamples kept = *customFamilyState.samples;
+        customFamilyState.samples->s.clear();
         appState.rebuildFlag = 1;
         cycle();
         EXPECT_TRUE(sameRibbon(samplesNow(), fromSamples));
-        customFamilyState.samples = kept;
+        *customFamilyState.samples = kept;
     }
     // Typed values of a custom curve are checked, and their samples kept.
     ExactValues values = currentExactValues();
     values.numSteps = 777;
     ASSERT_TRUE(applyExactValues(values, refusal));
-    EXPECT_EQ(customFamilyState.samples.s.size(), 777u);
+    EXPECT_EQ(customFamilyState.samples->s.size(), 777u);
 }
 
 TEST_F(CustomCurveTest, CancelPutsBackTheCurveExactly) {

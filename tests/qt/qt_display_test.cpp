@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "platform/qt/qt_main.h"
 #include "tests/support/scratch_folder.h"
 #include "ui/ui_entry.h"

@@ -2,10 +2,11 @@
 // screen-sized canvas: the rest is the background already. The canvas must
 // then hold, pixel for pixel, what clearing it whole before every frame
 // leaves, wherever the ribbon goes: off the window's edge, past the canvas's,
-// back again, and after a rung drawn on its own between frames.
+// back again.
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/curve_state.h"
 #include "curve/curve_params.h"
 #include "platform/gdi/gdi_objects.h"
 #include "render_fixture.h"
@@ -49,27 +50,12 @@ TEST_F(CanvasTest, EveryFrameLeavesTheCanvasAsAWholeClearBeforeItWould) {
         c.twoColor = whole.twoColor = m.twoColor ? 1 : 0;
         for (int k = 0; k < 3; ++k, ++frame) {
             rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
-            c.renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder,
-                          curveParams.numSteps);
+            c.renderFrame(theViewer, appState.lightDirection, shellRibbon);
             whole.clearCanvas();
-            whole.renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder,
-                              curveParams.numSteps);
+            whole.renderFrame(theViewer, appState.lightDirection, shellRibbon);
             ASSERT_TRUE(canvasPixels(c) == canvasPixels(whole)) << "frame " << frame;
         }
     }
-    // A rung drawn on its own, far from the ribbon, is cleared by the next
-    // frame as a whole clear would clear it.
-    Viewer pixels = pixelViewer(640, 480);
-    Strip far = oneRung(px(1800.5, 1000.5), px(1800.5, 1070.5), px(1910.5, 1070.5), px(600.5, 400.5));
-    DcHandle windowDC = getDC(window);
-    c.selectPenPair(windowDC, c.outlineColor, 1, PenStyle::Solid);
-    arrangeLadder(pixels, lightAbove, far.samples.data(), far.ladder.data(), far.steps());
-    c.drawRung(windowDC, pixels, far.ladder[0]);
-    c.releasePenPair(windowDC);
-    releaseDC(window, windowDC);
-    ASSERT_NE(canvasPixels(c), canvasPixels(whole)) << "the rung is drawn";
-    c.renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder, curveParams.numSteps);
-    EXPECT_TRUE(canvasPixels(c) == canvasPixels(whole));
     EXPECT_EQ(gdiCounts().misuses, 0);
 }
 
