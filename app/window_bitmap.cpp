@@ -46,6 +46,11 @@ WindowBitmap::WindowBitmap(WindowHandle windowHandle, int16 width, int16 height,
 
     if (windowDC != nullptr) releaseDC(window, windowDC);
     twoColor = 0;
+    const int threads = BandPool::chosenThreads();
+    if (isComplete() && threads > 1) {
+        bandPool = std::make_unique<BandPool>(threads);
+        bandScratch = std::make_unique<BandScratch>();
+    }
 }
 
 WindowBitmap::~WindowBitmap() {

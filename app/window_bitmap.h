@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "curve/ribbon.h"
 #include "geometry/vec3.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window_services.h"
+#include "render/banded_rungs.h"
 #include "render/frame_records.h"
 #include "render/look.h"
 #include "viewer/viewer.h"
@@ -82,6 +85,16 @@ public:
     Rect drawn;
     // renderFrame's working arrays (no frame keeps anything in them).
     FrameRecords frameRecords;
+    // The threads a heavy frame is drawn on, started with the canvas (none
+    // when one thread is chosen), what they work in, how long the last
+    // frame drawn on one thread took to draw, how many threads the last
+    // frame took, and how many frames are to be drawn on one before bands
+    // are tried again.
+    std::unique_ptr<BandPool> bandPool;
+    std::unique_ptr<BandScratch> bandScratch;
+    double lastDrawSeconds = 0.0;
+    int lastDrawThreads = 1;
+    int framesBeforeBands = 0;
 
 private:
     WindowBitmap(WindowHandle window, int16 width, int16 height, bool reportFailure);

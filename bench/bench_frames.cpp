@@ -4,9 +4,10 @@
 //       canvas and copying it to the window (goal <= 2), for the presets and
 //       helix-32767; the two are timed alternately and the figure is the
 //       median of the pairs' ratios. shown_floor_ms NAME MS beside it.
-//   frame_ms NAME MS, frame_ms_one_thread NAME MS, worst_frame_ms NAME MS
-//       for the heavy ribbons: the median of 200 frames of a tumble, on as
-//       many threads as the frame takes and on one, and the worst of the 200.
+//   frame_ms NAME MS, worst_frame_ms NAME MS, frame_ms_one_thread NAME MS
+//       for the heavy ribbons: the median of 200 frames of a tumble on the
+//       threads a heavy frame takes (VOLUTRIX_THREADS, else up to four), the
+//       worst of those 200, and the median of the same frames on one thread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -181,8 +182,10 @@ void heavyFrames(benchmark::State& state, Scenario s) {
         state.SkipWithError("no scene");
         return;
     }
-    std::vector<double> times;
-    for (auto _ : state) {
+    // The same 200 views each time: the tumble comes round every 32 steps.
+    const Viewer start = theViewer;
+    auto tumble = [&](std::vector<double>& times) {
+        theViewer = start;
         times.clear();
         scene.frame();
         for (int k = 0; k < 200; ++k) {
@@ -192,9 +195,19 @@ void heavyFrames(benchmark::State& state, Scenario s) {
             benchmark::ClobberMemory();
             times.push_back(secondsSince(t0) * 1e3);
         }
+    };
+    std::vector<double> times, alone;
+    for (auto _ : state) {
+        tumble(times);
+        // And on one thread: the canvas without its pool.
+        std::unique_ptr<BandPool> pool = std::move(scene.canvas->bandPool);
+        tumble(alone);
+        scene.canvas->bandPool = std::move(pool);
     }
     state.counters["figure"] = median(times);
     state.counters["figure:worst_frame_ms"] = *std::max_element(times.begin(), times.end());
+    state.counters["figure:frame_ms_one_thread"] = median(alone);
+    state.counters["threads"] = scene.canvas->bandPool != nullptr ? scene.canvas->bandPool->threads() : 1;
 }
 
 }  // namespace

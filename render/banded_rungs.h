@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/gdi_objects.h"
+#include "platform/types.h"
+#include "render/band_pool.h"
+#include "render/frame_records.h"
+
+namespace vx {
+
+// What a banded frame works in, made once with its pool: each drawn rung's
+// rows, and the work of each row.
+struct BandScratch {
+    struct Rows {
+        int16 top, bottom;  // inclusive; top > bottom: not drawn
+    };
+    std::vector<Rows> rows = std::vector<Rows>(static_cast<size_t>(maxRungs));
+    std::vector<std::int64_t> work = std::vector<std::int64_t>(32768 + 1);
+};
+
+// The sorted rungs drawn into `target` as drawSortedRungs hands them out,
+// filled and outlined with `outline`, with the surface's rows cut into one
+// band for each of the pool's threads, the bands balanced by the rows' work
+// (each rung's width on the rows it covers, and a share for the rung
+// itself). Every band draws every rung that reaches it, in the sorted order
+// and clipped to its rows, so the pixels are those of one thread drawing
+// them all. Answers the box of what was drawn, as DrawnExtent would.
+Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const SurfaceView& target, ColorRef outline,
+                            BandPool& pool, BandScratch& scratch);
+
+}  // namespace vx
