@@ -58,15 +58,15 @@ void drawBand(void* context, int band) {
 
 Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const SurfaceView& target, ColorRef outline,
                             BandPool& pool, BandScratch& scratch) {
-    const int32 height = std::min<int32>(target.height, static_cast<int32>(scratch.work.size()) - 1);
-    std::int64_t* work = scratch.work.data();
+    const int32 height = std::min<int32>(target.height, BandScratch::mostRows);
+    std::int64_t* work = scratch.work.get();
     std::fill(work, work + height + 1, std::int64_t{0});
     // Each drawn rung's rows, and its work spread over them: a difference
     // table, summed below.
     constexpr std::int64_t perRung = 24;  // pixels' worth of a rung's own cost
     DrawnExtent extent;
     for (int k = 0; k < rungs; ++k) {
-        BandScratch::Rows& rows = scratch.rows[static_cast<size_t>(k)];
+        BandScratch::Rows& rows = scratch.rows[k];
         rows = BandScratch::Rows{1, 0};
         const FrameRung& rung = records.rungs[k];
         const SampleProjection& here = records.samples[rung.position];
@@ -98,7 +98,7 @@ Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const Surfac
         total += running;
     }
 
-    BandJob job{&records, rungs, target, outline, scratch.rows.data(), {}};
+    BandJob job{&records, rungs, target, outline, scratch.rows.get(), {}};
     const int bands = std::min(pool.threads(), maxBands);
     job.cuts[0] = 0;
     std::int64_t sum = 0;

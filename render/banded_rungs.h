@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/gdi/gdi_objects.h"
 #include "platform/types.h"
@@ -12,12 +12,15 @@ namespace vx {
 
 // What a banded frame works in, made once with its pool: each drawn rung's
 // rows, and the work of each row.
+// Left unset, so that a canvas that never draws a heavy frame never touches
+// their pages.
 struct BandScratch {
     struct Rows {
         int16 top, bottom;  // inclusive; top > bottom: not drawn
     };
-    std::vector<Rows> rows = std::vector<Rows>(static_cast<size_t>(maxRungs));
-    std::vector<std::int64_t> work = std::vector<std::int64_t>(32768 + 1);
+    static constexpr int32 mostRows = 32768;
+    std::unique_ptr<Rows[]> rows{new Rows[maxRungs]};
+    std::unique_ptr<std::int64_t[]> work{new std::int64_t[mostRows + 1]};
 };
 
 // The sorted rungs drawn into `target` as drawSortedRungs hands them out,
