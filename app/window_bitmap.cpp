@@ -129,6 +129,17 @@ void WindowBitmap::clearDrawn() {
     drawn = Rect{};
 }
 
+void WindowBitmap::setBackgroundColor(ColorRef color) {
+    if (!isComplete() || color == backgroundColor) return;
+    BrushHandle replacement = createSolidBrush(color);
+    if (replacement == nullptr) return;
+    deleteObject(backgroundBrush);
+    backgroundBrush = replacement;
+    backgroundColor = color;
+    // None of the canvas is the new background yet: the next frame clears it all.
+    drawn = Rect{0, 0, screenWidth, screenHeight};
+}
+
 void WindowBitmap::paintCanvas() {
     PaintInfo paint;
     DcHandle paintDC = beginPaint(window, paint);
@@ -151,6 +162,7 @@ Look WindowBitmap::look(Vec3 light) const {
     out.light = light;
     out.background = backgroundColor;
     out.outline = outlineColor;
+    out.outlines = outlines;
     std::memcpy(out.greyRamp, greyRamp, sizeof greyRamp);
     std::memcpy(out.frontRamp, frontRamp, sizeof frontRamp);
     std::memcpy(out.backRamp, backRamp, sizeof backRamp);

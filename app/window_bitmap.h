@@ -49,6 +49,11 @@ public:
     void clearDrawn();
     void paintCanvas();
 
+    // The colour behind the ribbon from the next frame on (the canvas is
+    // made with the classic green). Nothing on a canvas that is not complete,
+    // or when the brush for the colour cannot be made.
+    void setBackgroundColor(ColorRef color);
+
     void selectPenPair(DcHandle windowDC, ColorRef color, int16 penWidth, PenStyle style);
     void releasePenPair(DcHandle windowDC);
     void selectBrushPair(DcHandle windowDC, ColorRef color);
@@ -83,6 +88,9 @@ public:
     // The box of the canvas that may differ from the background: the last
     // frame's quadrilaterals; empty once the canvas is cleared.
     Rect drawn;
+    // Nonzero: every rung is outlined with outlineColor; 0: rungs are only
+    // filled, as a handout shows them.
+    uint8 outlines = 1;
     // renderFrame's working arrays (no frame keeps anything in them).
     FrameRecords frameRecords;
     // The threads a heavy frame is drawn on, started with the canvas (none

@@ -15,6 +15,7 @@ struct BandJob {
     const FrameRecords* records;
     int rungs;
     SurfaceView target;
+    PenStyle outlineStyle;
     ColorRef outline;
     const BandScratch::Rows* rows;
     int32 cuts[maxBands + 1];  // band k is rows [cuts[k], cuts[k + 1])
@@ -33,7 +34,7 @@ void drawBand(void* context, int band) {
     // rung sets.
     PenObject pen;
     pen.live = true;
-    pen.style = PenStyle::Solid;
+    pen.style = job.outlineStyle;
     pen.width = 1;
     pen.color = job.outline;
     BrushObject brush;
@@ -56,8 +57,8 @@ void drawBand(void* context, int band) {
 
 }  // namespace
 
-Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const SurfaceView& target, ColorRef outline,
-                            BandPool& pool, BandScratch& scratch) {
+Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const SurfaceView& target,
+                            PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch) {
     const int32 height = std::min<int32>(target.height, BandScratch::mostRows);
     std::int64_t* work = scratch.work.get();
     std::fill(work, work + height + 1, std::int64_t{0});
@@ -98,7 +99,7 @@ Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const Surfac
         total += running;
     }
 
-    BandJob job{&records, rungs, target, outline, scratch.rows.get(), {}};
+    BandJob job{&records, rungs, target, outlineStyle, outline, scratch.rows.get(), {}};
     const int bands = std::min(pool.threads(), maxBands);
     job.cuts[0] = 0;
     std::int64_t sum = 0;

@@ -24,13 +24,13 @@ struct BandScratch {
 };
 
 // The sorted rungs drawn into `target` as drawSortedRungs hands them out,
-// filled and outlined with `outline`, with the surface's rows cut into one
-// band for each of the pool's threads, the bands balanced by the rows' work
-// (each rung's width on the rows it covers, and a share for the rung
-// itself). Every band draws every rung that reaches it, in the sorted order
+// filled and outlined with a pen of `outlineStyle` in `outline`, with the
+// surface's rows cut into one band for each of the pool's threads, the
+// bands balanced by the rows' work (each rung's width on the rows it
+// covers, and a share for the rung itself). Every band draws every rung that reaches it, in the sorted order
 // and clipped to its rows, so the pixels are those of one thread drawing
 // them all. Answers the box of what was drawn, as DrawnExtent would.
-Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const SurfaceView& target, ColorRef outline,
-                            BandPool& pool, BandScratch& scratch);
+Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const SurfaceView& target,
+                            PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch);
 
 }  // namespace vx

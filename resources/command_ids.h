@@ -64,7 +64,20 @@ constexpr uint16 lastRecentFile = 163;
 constexpr uint16 firstGalleryCurve = 170;  // Types > Gallery: one per shipped curve file
 constexpr uint16 lastGalleryCurve = 229;
 
+// View: how the picture is drawn and from where.
+constexpr uint16 outlines = 240;
+constexpr uint16 backgroundClassicGreen = 241;  // View > Background, in menu order
+constexpr uint16 backgroundWhite = 242;
+constexpr uint16 backgroundBlack = 243;
+constexpr uint16 perspectiveProjection = 244;  // View > Projection
+constexpr uint16 orthographicProjection = 245;
+constexpr uint16 lookAlongFirstAxis = 246;  // View > Look Along: the principal axes, greatest spread first
+constexpr uint16 lookAlongSecondAxis = 247;
+constexpr uint16 lookAlongThirdAxis = 248;
+constexpr uint16 lookAlongTumbleAxis = 249;
+constexpr uint16 lastViewCommand = lookAlongTumbleAxis;
+
 // Whether the command is one of those added after the classic ones.
-constexpr bool isAddedCommand(uint16 id) { return id >= customCurve && id <= lastGalleryCurve; }
+constexpr bool isAddedCommand(uint16 id) { return id >= customCurve && id <= lastViewCommand; }
 
 }  // namespace vx::cmd

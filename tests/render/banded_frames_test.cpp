@@ -21,6 +21,7 @@ struct BandedCase {
     int threads;
     uint8 twoColor;
     int16 panX, panY;
+    uint8 outlines = 1;
 };
 
 void PrintTo(const BandedCase& c, std::ostream* os) { *os << c.name; }
@@ -35,6 +36,7 @@ TEST_P(BandedFrames, DrawTheSinglethreadedPixels) {
     c.bandPool = std::make_unique<BandPool>(t.threads);
     c.bandScratch = std::make_unique<BandScratch>();
     c.twoColor = t.twoColor;
+    c.outlines = t.outlines;
     panViewer(theViewer, t.panX, t.panY);
     PixelSurface alone;
     alone.width = 640;
@@ -61,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BandedCase{"VortexOnFour", Vortex, 4, 0, 0, 0},
                       BandedCase{"VortexOnSevenTwoColour", Vortex, 7, 1, 0, 0},
                       BandedCase{"HelixOnTwoOverTheWindowsCorner", Helix, 2, 1, 300, 220},
-                      BandedCase{"RuffleOnThree", Ruffle, 3, 0, -150, 0}),
+                      BandedCase{"RuffleOnThree", Ruffle, 3, 0, -150, 0},
+                      BandedCase{"PseudobaseballOnFourUnoutlined", Pseudobaseball, 4, 1, 0, 0, 0}),
     [](const ::testing::TestParamInfo<BandedCase>& p) { return p.param.name; });
 
 }  // namespace

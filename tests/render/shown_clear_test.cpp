@@ -56,6 +56,13 @@ TEST_F(CanvasTest, EveryFrameLeavesTheCanvasAsAWholeClearBeforeItWould) {
             ASSERT_TRUE(canvasPixels(c) == canvasPixels(whole)) << "frame " << frame;
         }
     }
+    // A new background: none of the canvas is it yet.
+    c.setBackgroundColor(rgb(0, 0, 255));
+    whole.setBackgroundColor(rgb(0, 0, 255));
+    c.renderFrame(theViewer, appState.lightDirection, shellRibbon);
+    whole.clearCanvas();
+    whole.renderFrame(theViewer, appState.lightDirection, shellRibbon);
+    EXPECT_TRUE(canvasPixels(c) == canvasPixels(whole)) << "after a new background";
     EXPECT_EQ(gdiCounts().misuses, 0);
 }
 
