@@ -1,8 +1,11 @@
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "app/brush_pair.h"
 #include "app/window_bitmap.h"
 #include "platform/gdi/gdi_objects.h"
-#include <chrono>
-
 #include "render/banded_rungs.h"
 #include "render/drawn_extent.h"
 #include "render/frame_arrangement.h"
@@ -53,6 +56,7 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     // Nothing but those brushes is made, selected or deleted until the pen
     // pair goes back, so the contexts are checked once for all rungs.
     const gdi::fast::OwnBrushPolygons ownBrush(memoryDC, windowDC);
+    const std::vector<std::uint8_t>& marks = ribbon.inflections();
     const Clock::time_point start = Clock::now();
     // A frame whose drawing took long on one thread (as the last frame's
     // says) is drawn in bands of rows on the pool's threads, with the
@@ -60,13 +64,15 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     const bool banded = bandPool != nullptr && brush == nullptr && ownBrush.usable() &&
                         lastDrawSeconds > heavyDrawSeconds && framesBeforeBands == 0;
     if (banded) {
-        drawn = drawSortedRungsInBands(frameRecords, rungs, gdi::targetOf(*memoryDC),
-                                       outlines != 0 ? PenStyle::Solid : PenStyle::Null, outlineColor, *bandPool,
-                                       *bandScratch);
+        drawn = drawSortedRungsInBands(frameRecords, rungs, marks.empty() ? nullptr : marks.data(),
+                                       gdi::targetOf(*memoryDC), outlines != 0 ? PenStyle::Solid : PenStyle::Null,
+                                       outlineColor, *bandPool, *bandScratch);
     } else {
         DrawnExtent extent;
-        drawSortedRungs(frameRecords, rungs, [&](ColorRef fill, const RungCorners& corners) {
+        drawSortedRungs(frameRecords, rungs, [&](ColorRef shaded, const RungCorners& corners, int position) {
             extent.add(corners.corner);
+            const bool marked = !marks.empty() && marks[static_cast<std::size_t>(position)] != 0;
+            const ColorRef fill = marked ? inflectionFill : shaded;
             if (brush == nullptr && ownBrush.quadrilateral(fill, corners.corner, oldMemoryBrush, oldWindowBrush)) {
                 return;
             }

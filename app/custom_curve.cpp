@@ -38,9 +38,10 @@ const CompiledFunction* functionFor(const std::string& text, const CompiledFunct
 }  // namespace
 
 bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps,
-                         double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples) {
+                         double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples,
+                         Integrator integrator) {
     NonFiniteSample where;
-    if (sampleTypedCurve(kappa, tau, numSteps, stepSize, where, samples)) return false;
+    if (sampleTypedCurve(kappa, tau, numSteps, stepSize, where, samples, integrator)) return false;
     refusal = CustomCurveRefusal{};
     refusal.kind = CustomCurveRefusal::Kind::NotFinite;
     refusal.function = where.inKappa ? CurveFunction::Kappa : CurveFunction::Tau;
@@ -76,7 +77,8 @@ bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, int16 numSt
     const ExpressionParameters before = state.parameters;
     state.kappa.setParameters(curve.parameters);
     state.tau.setParameters(curve.parameters);
-    if (findNonFiniteSample(*kappa, *tau, numSteps, stepSize, refusal, &spareCustomSamples())) {
+    if (findNonFiniteSample(*kappa, *tau, numSteps, stepSize, refusal, &spareCustomSamples(),
+                            curveParams.frame.integrator)) {
         state.kappa.setParameters(before);
         state.tau.setParameters(before);
         return false;

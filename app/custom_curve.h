@@ -4,6 +4,7 @@
 
 #include "curve/compiled_function.h"
 #include "app/curve_state.h"
+#include "curve/curve_definition.h"
 #include "curve/custom_family.h"
 #include "platform/window/window_services.h"
 
@@ -35,8 +36,11 @@ struct CustomCurveRefusal {
 // number, as the builder takes them: s = h, then s + h, ... by repeated
 // addition (κ before τ at each s). False when every value is finite; then
 // `samples`, when given, holds every s and both values.
+// With the Accurate integrator the samples are the two Gauss points of each
+// of the numSteps - 1 steps instead, in order (κ before τ at each point).
 bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps,
-                         double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples = nullptr);
+                         double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples = nullptr,
+                         Integrator integrator = Integrator::Classic);
 
 // Compiles what changed (an unchanged text keeps its compiled function),
 // checks every sample of the current Number of Steps and Step Size, and

@@ -36,9 +36,12 @@ struct NonFiniteSample {
 // κ before τ at each s (τ only where κ is finite). True when every value is
 // finite: then `samples`, when given, holds every s and both values, for the
 // build to read. False with `where` at the first value that is not; the
-// samples are then left without entries.
+// samples are then left without entries. With the Accurate integrator the
+// points are those it samples instead: the two Gauss points of each of the
+// numSteps - 1 steps, in order, `step` counting the steps.
 bool sampleTypedCurve(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps, double stepSize,
-                      NonFiniteSample& where, CurveSamples* samples = nullptr);
+                      NonFiniteSample& where, CurveSamples* samples = nullptr,
+                      Integrator integrator = Integrator::Classic);
 
 // The evaluators of a typed curve: its checked samples, and its expressions
 // where a step's s is not among them.

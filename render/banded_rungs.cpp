@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "curve/ribbon.h"
 #include "render/drawn_extent.h"
 #include "render/frame_arrangement.h"
 
@@ -14,6 +15,7 @@ constexpr int maxBands = 64;
 struct BandJob {
     const FrameRecords* records;
     int rungs;
+    const std::uint8_t* marks;
     SurfaceView target;
     PenStyle outlineStyle;
     ColorRef outline;
@@ -50,15 +52,16 @@ void drawBand(void* context, int band) {
         const FrameRung& rung = records.rungs[k];
         const RungCorners corners =
             rungCorners(records.samples[rung.position], records.samples[rung.position + 1]);
-        brush.color = rung.fill;
+        const bool marked = job.marks != nullptr && job.marks[rung.position] != 0;
+        brush.color = marked ? inflectionFill : rung.fill;
         gdi::fast::drawOn(view, dc, corners.corner, 4);
     }
 }
 
 }  // namespace
 
-Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const SurfaceView& target,
-                            PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch) {
+Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
+                            const SurfaceView& target, PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch) {
     const int32 height = std::min<int32>(target.height, BandScratch::mostRows);
     std::int64_t* work = scratch.work.get();
     std::fill(work, work + height + 1, std::int64_t{0});
@@ -99,7 +102,7 @@ Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const Surfac
         total += running;
     }
 
-    BandJob job{&records, rungs, target, outlineStyle, outline, scratch.rows.get(), {}};
+    BandJob job{&records, rungs, marks, target, outlineStyle, outline, scratch.rows.get(), {}};
     const int bands = std::min(pool.threads(), maxBands);
     job.cuts[0] = 0;
     std::int64_t sum = 0;

@@ -29,8 +29,9 @@ struct BandScratch {
 // bands balanced by the rows' work (each rung's width on the rows it
 // covers, and a share for the rung itself). Every band draws every rung that reaches it, in the sorted order
 // and clipped to its rows, so the pixels are those of one thread drawing
-// them all. Answers the box of what was drawn, as DrawnExtent would.
-Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const SurfaceView& target,
-                            PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch);
+// them all. A rung whose position is marked in `marks` (when given) is
+// filled in inflectionFill. Answers the box of what was drawn, as DrawnExtent would.
+Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
+                            const SurfaceView& target, PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch);
 
 }  // namespace vx

@@ -77,7 +77,21 @@ constexpr uint16 lookAlongThirdAxis = 248;
 constexpr uint16 lookAlongTumbleAxis = 249;
 constexpr uint16 lastViewCommand = lookAlongTumbleAxis;
 
-// Whether the command is one of those added after the classic ones.
-constexpr bool isAddedCommand(uint16 id) { return id >= customCurve && id <= lastViewCommand; }
+// How the curve is stepped and the band laid: added after the classic
+// commands, handled by the shell itself like them (no dialog).
+constexpr uint16 integratorClassic = 260;  // Parameters > Integrator
+constexpr uint16 integratorAccurate = 261;
+constexpr uint16 frenetFrame = 262;  // View > Ribbon Frame
+constexpr uint16 rotationMinimisingFrame = 263;
+constexpr uint16 closeSeam = 264;
+constexpr uint16 markInflections = 265;
+// Parameters > Close the Curve...: a dialog, for the command extension.
+constexpr uint16 closeCurve = 266;
+
+// Whether the command is one of those added after the classic ones (the
+// browser's page shows the classic ones only).
+constexpr bool isAddedCommand(uint16 id) {
+    return (id >= customCurve && id <= lastViewCommand) || (id >= integratorClassic && id <= closeCurve);
+}
 
 }  // namespace vx::cmd

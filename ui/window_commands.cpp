@@ -6,6 +6,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/window/window_backend.h"
 #include "resources/command_ids.h"
+#include "ui/close_curve_dialog.h"
 #include "ui/custom_curve_dialog.h"
 #include "ui/export_dialogs.h"
 #include "ui/set_values_dialog.h"
@@ -61,6 +62,7 @@ bool WindowCommands::onExtraCommand(WindowHandle window, uint16 commandId) {
         // One case per command of the dialogs; each calls its dialog's entry.
         case cmd::customCurve: openCustomCurveDialog(window); return true;
         case cmd::setValues: openSetValuesDialog(window); return true;
+        case cmd::closeCurve: openCloseCurveDialog(window); return true;
         case cmd::savePicture: savePictureFromWindow(window); return true;
         case cmd::copyPicture: copyPictureFromWindow(window); return true;
         case cmd::saveAnimation: saveAnimationFromWindow(window); return true;

@@ -1,6 +1,7 @@
 // Heavy frames drawn in bands of rows on several threads: every pixel is the
 // one a single thread drawing every rung leaves, whatever the number of
 // bands and wherever the work lies (the Vortex's sits in a few rows).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct BandedCase {
     uint8 twoColor;
     int16 panX, panY;
     uint8 outlines = 1;
+    bool marked = false;  // every fifth rung marked as an inflection
 };
 
 void PrintTo(const BandedCase& c, std::ostream* os) { *os << c.name; }
@@ -37,6 +39,11 @@ TEST_P(BandedFrames, DrawTheSinglethreadedPixels) {
     c.bandScratch = std::make_unique<BandScratch>();
     c.twoColor = t.twoColor;
     c.outlines = t.outlines;
+    if (t.marked) {
+        std::vector<std::uint8_t>& marks = shellRibbon.inflections();
+        marks.assign(static_cast<size_t>(shellRibbon.count() - 1), 0);
+        for (size_t k = 0; k < marks.size(); k += 5) marks[k] = 1;
+    }
     panViewer(theViewer, t.panX, t.panY);
     PixelSurface alone;
     alone.width = 640;
@@ -64,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BandedCase{"VortexOnSevenTwoColour", Vortex, 7, 1, 0, 0},
                       BandedCase{"HelixOnTwoOverTheWindowsCorner", Helix, 2, 1, 300, 220},
                       BandedCase{"RuffleOnThree", Ruffle, 3, 0, -150, 0},
-                      BandedCase{"PseudobaseballOnFourUnoutlined", Pseudobaseball, 4, 1, 0, 0, 0}),
+                      BandedCase{"PseudobaseballOnFourUnoutlined", Pseudobaseball, 4, 1, 0, 0, 0},
+                      BandedCase{"VortexOnFourInflectionsMarked", Vortex, 4, 0, 0, 0, 1, true}),
     [](const ::testing::TestParamInfo<BandedCase>& p) { return p.param.name; });
 
 }  // namespace
