@@ -162,12 +162,78 @@ void fillConvex(const Region& region, const Screen (&p)[Count], Visit visit) {
 // The ribbon's nearest surface over the region, from its rungs as the
 // rendering pass draws them (a rung with a corner it rejects is not drawn).
 // A rung within a few pixels (most of a long ribbon's) counts over its box.
-void fillRibbonNearness(const Region& region, const Camera& camera, std::span<const RibbonSample> samples) {
+constexpr size_t kRun = 64;  // samples a sphere holds (and the next run's first)
+
+// The spheres of the ribbon's runs, worked out again when it is another.
+void prepareRuns(StudyScratch& scratch, std::span<const RibbonSample> samples) {
+    const size_t n = samples.size();
+    const Vec3 probe[3] = {n ? samples[0].edge : Vec3{}, n ? samples[n / 2].point : Vec3{},
+                           n ? samples[n - 1].point : Vec3{}};
+    if (scratch.runsOf == samples.data() && scratch.runsCount == n && scratch.runsProbe[0] == probe[0] &&
+        scratch.runsProbe[1] == probe[1] && scratch.runsProbe[2] == probe[2]) {
+        return;
+    }
+    scratch.runs.clear();
+    for (size_t first = 0; first < n; first += kRun) {
+        const size_t last = std::min(n - 1, first + kRun);
+        Vec3 sum;
+        for (size_t i = first; i <= last; ++i) sum = (sum + samples[i].point) + samples[i].edge;
+        const Vec3 centre = (1.0 / (2.0 * static_cast<double>(last - first + 1))) * sum;
+        double radius = 0.0;
+        for (size_t i = first; i <= last; ++i)
+            radius = std::max({radius, length(samples[i].point - centre), length(samples[i].edge - centre)});
+        scratch.runs.push_back({centre, radius});
+    }
+    scratch.runsOf = samples.data();
+    scratch.runsCount = n;
+    for (int k = 0; k < 3; ++k) scratch.runsProbe[k] = probe[k];
+}
+
+// Whether any point of the sphere may land in the region.
+bool mayCover(const Region& region, const Camera& camera, const StudyScratch::Run& run) {
+    if (!std::isfinite(run.radius)) return true;
+    const Vec3 q = camera.toView(run.centre);
+    const double r = run.radius;
+    double x0, x1, y0, y1;
+    if (camera.parallel) {
+        x0 = (q.x - r) * camera.parallelScale * camera.sx + camera.cx;
+        x1 = (q.x + r) * camera.parallelScale * camera.sx + camera.cx;
+        y0 = camera.cy - (q.y + r) * camera.parallelScale * camera.sy;
+        y1 = camera.cy - (q.y - r) * camera.parallelScale * camera.sy;
+    } else {
+        const double nearDepth = camera.distance - q.z - r;
+        if (!(nearDepth > 0.0001)) return true;  // about the eye: looked at sample by sample
+        const double farDepth = camera.distance - q.z + r;
+        auto span = [&](double v, double scale, double& low, double& high) {
+            const double a = (v - r) * scale, b = (v + r) * scale;
+            low = std::min({a / nearDepth, a / farDepth, b / nearDepth, b / farDepth});
+            high = std::max({a / nearDepth, a / farDepth, b / nearDepth, b / farDepth});
+        };
+        span(q.x, camera.sx, x0, x1);
+        x0 += camera.cx;
+        x1 += camera.cx;
+        double ly, hy;
+        span(q.y, camera.sy, ly, hy);
+        y0 = camera.cy - hy;
+        y1 = camera.cy - ly;
+    }
+    return !(x1 < region.x0 - 1 || x0 > region.x1 + 1 || y1 < region.y0 - 1 || y0 > region.y1 + 1);
+}
+
+void fillRibbonNearness(const Region& region, const Camera& camera, std::span<const RibbonSample> samples,
+                        StudyScratch& scratch) {
     std::fill(region.nearness, region.nearness + static_cast<size_t>(region.x1 - region.x0) * (region.y1 - region.y0),
               camera.farthest());
+    prepareRuns(scratch, samples);
     Screen point[2], edge[2];
     bool ok[2] = {false, false};
     for (size_t i = 0; i < samples.size(); ++i) {
+        if (i % kRun == 0 && !mayCover(region, camera, scratch.runs[i / kRun])) {
+            // The run's rungs, and the one to the next run, are all outside.
+            i += kRun - 1;
+            ok[0] = ok[1] = false;
+            continue;
+        }
         const int now = static_cast<int>(i & 1);
         ok[now] = camera.sample(samples[i], point[now], edge[now]);
         if (i == 0 || !ok[0] || !ok[1]) continue;
@@ -375,7 +441,7 @@ bool drawStudyMarks(PixelSurface& surface, const Viewer& viewer, std::span<const
         if (scratch.nearness.size() < cells) scratch.nearness.resize(cells);
         region.nearness = scratch.nearness.data();
         region.camera = &camera;
-        fillRibbonNearness(region, camera, samples);
+        fillRibbonNearness(region, camera, samples, scratch);
         if (squareShown) {
             fillConvex(region, squareOnScreen, [&](int x, int y, float n) {
                 if (!seen(region, x, y, n)) return;

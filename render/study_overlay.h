@@ -31,6 +31,17 @@ inline constexpr ColorRef planeColor = rgb(120, 200, 255);
 // that a frame allocates nothing once it has been drawn at its size.
 struct StudyScratch {
     std::vector<float> nearness;
+    // Spheres about runs of samples, for the frames of one ribbon: a run
+    // whose sphere falls outside the marks is passed over whole. Kept while
+    // the same ribbon is drawn (its storage, size and a few of its points).
+    struct Run {
+        Vec3 centre;
+        double radius = 0.0;
+    };
+    std::vector<Run> runs;
+    const RibbonSample* runsOf = nullptr;
+    size_t runsCount = 0;
+    Vec3 runsProbe[3];
 };
 
 // The arrows' length: 0.3 of the viewer's size, but no more than ten
