@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "app/camera_placement.h"
+#include "app/curve_history.h"
 #include "app/custom_curve.h"
 #include "app/shell_actions.h"
 #include "curve/curve_params.h"
@@ -269,8 +271,10 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
                 curveParams.tauFn);
     appState.rebuildFlag = 0;
+    appState.cameraAfterBuild = BuildsOwnFit;
     // After the build, which draws a seed the file leaves to the clock.
     setCurveWords({record.name, record.description});
+    noteCurveBuilt();
     if (!isWindow(window)) return true;  // the build reported its failure and ended the program
 
     const CurveFileView& view = record.view;
@@ -284,6 +288,9 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     setLensAngle(theViewer, view.lensAngle.value_or(start.lensAngle));
     // Also places the eye for the orientation and centre.
     setViewerDistance(theViewer, view.distance.value_or(theViewer.distance));
+    // A file that keeps no place for the eye (the gallery's, one written by
+    // hand) shows its whole ribbon, seen along its orientation.
+    if (!view.center && !view.distance) fitWholeRibbon();
     applyDisplay(window, view);
 
     // Drawn now, before the next turn of the tumble, so the first picture is

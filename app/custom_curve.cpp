@@ -36,7 +36,8 @@ const CompiledFunction* functionFor(const std::string& text, const CompiledFunct
 }  // namespace
 
 bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps,
-                         double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples) {
+                         double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples,
+                         const std::atomic<bool>* abandon) {
     const double h = stepSize;
     const std::size_t count = numSteps > 0 ? static_cast<std::size_t>(numSteps) : 0;
     if (samples != nullptr) {
@@ -45,7 +46,14 @@ bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& 
         samples->tau.resize(count);
     }
     double s = 0.0;
+    constexpr std::size_t abandonCheckEvery = 64;
     for (std::size_t i = 0; i < count; ++i) {
+        if (abandon != nullptr && i % abandonCheckEvery == 0 && abandon->load(std::memory_order_relaxed)) {
+            if (samples != nullptr) samples->s.clear();
+            refusal = CustomCurveRefusal{};
+            refusal.kind = CustomCurveRefusal::Kind::Abandoned;
+            return true;
+        }
         s = s + h;
         const double k = kappa.evaluate(s);
         const double t = std::isfinite(k) ? tau.evaluate(s) : 0.0;
@@ -107,6 +115,35 @@ bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, int16 numSt
     return true;
 }
 
+void checkCustomCurveAway(CheckedCustomCurve& job, const std::atomic<bool>* abandon) {
+    job.ok = false;
+    job.refusal = CustomCurveRefusal{};
+    job.kappa.setParameters(job.curve.parameters);
+    job.tau.setParameters(job.curve.parameters);
+    ExpressionError error;
+    if (!job.kappa.compile(job.curve.kappa, error)) {
+        refuseExpression(CurveFunction::Kappa, error, job.refusal);
+        return;
+    }
+    if (!job.tau.compile(job.curve.tau, error)) {
+        refuseExpression(CurveFunction::Tau, error, job.refusal);
+        return;
+    }
+    job.ok = !findNonFiniteSample(job.kappa, job.tau, job.numSteps, job.stepSize, job.refusal, &job.samples, abandon);
+}
+
+bool installCheckedCustomCurve(WindowHandle window, CheckedCustomCurve& checked) {
+    if (!checked.ok || checked.numSteps != curveParams.numSteps || checked.stepSize != curveParams.stepSize) {
+        return false;
+    }
+    CustomFamilyState& state = customFamilyState;
+    installCustomFunctions(std::move(checked.kappa), std::move(checked.tau), checked.curve.parameters);
+    std::swap(state.spareSamples, checked.samples);
+    adoptCheckedSamples();
+    chooseCustomFamily(window);
+    return true;
+}
+
 CustomCurve currentCustomCurve() {
     CustomCurve curve;
     curve.kappa = familyKappaExpression(curveParams.family);
@@ -144,11 +181,12 @@ void restoreCustomCurveSnapshot(WindowHandle window, const CustomCurveSnapshot& 
 }
 
 std::string describeRefusal(const CustomCurveRefusal& refusal) {
-    char line[256];
+    char line[512];
     switch (refusal.kind) {
-        case CustomCurveRefusal::Kind::None: return {};
+        case CustomCurveRefusal::Kind::None:
+        case CustomCurveRefusal::Kind::Abandoned: return {};
         case CustomCurveRefusal::Kind::Expression:
-            std::snprintf(line, sizeof line, "%.180s at position %d", refusal.expression.reason.c_str(),
+            std::snprintf(line, sizeof line, "%.440s at position %d", refusal.expression.reason.c_str(),
                           refusal.expression.position);
             return line;
         case CustomCurveRefusal::Kind::NotFinite:

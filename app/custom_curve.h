@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "curve/compiled_function.h"
@@ -22,7 +23,8 @@ enum class CurveFunction { Kappa, Tau };
 
 // Why a custom curve was not applied.
 struct CustomCurveRefusal {
-    enum class Kind { None, Expression, NotFinite };
+    // Abandoned: a check given up part way, as a newer edit came.
+    enum class Kind { None, Expression, NotFinite, Abandoned };
     Kind kind = Kind::None;
     CurveFunction function = CurveFunction::Kappa;
     ExpressionError expression;  // Kind::Expression
@@ -35,8 +37,31 @@ struct CustomCurveRefusal {
 // number, as the builder takes them: s = h, then s + h, ... by repeated
 // addition (κ before τ at each s). False when every value is finite; then
 // `samples`, when given, holds every s and both values.
+// When `abandon` turns true part way, the check stops there and says so
+// (Kind::Abandoned), as if a sample had failed.
 bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps,
-                         double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples = nullptr);
+                         double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples = nullptr,
+                         const std::atomic<bool>* abandon = nullptr);
+
+// A typed curve compiled and checked away from the window's thread: the
+// curve, the numbers it was checked with, and what the check made of it.
+// It touches nothing of the program's, so any thread may run it.
+struct CheckedCustomCurve {
+    CustomCurve curve;
+    int16 numSteps = 0;
+    double stepSize = 0.0;
+    bool ok = false;
+    CustomCurveRefusal refusal;  // when !ok
+    CompiledFunction kappa;      // when ok: both compiled with the curve's parameters,
+    CompiledFunction tau;
+    CurveSamples samples;        // and their values at every sample
+};
+// Compiles both texts and checks every sample, as applyCustomCurve does.
+void checkCustomCurveAway(CheckedCustomCurve& job, const std::atomic<bool>* abandon);
+// Installs a curve that passed its check, as applyCustomCurve does, when
+// it was checked with the Number of Steps and Step Size the program has
+// now; false, and nothing changes, when those changed since.
+bool installCheckedCustomCurve(WindowHandle window, CheckedCustomCurve& checked);
 
 // Compiles what changed (an unchanged text keeps its compiled function),
 // checks every sample of the current Number of Steps and Step Size, and

@@ -1,6 +1,8 @@
 #include "app/idle_cycle.h"
 
 #include "app/app_state.h"
+#include "app/camera_placement.h"
+#include "app/curve_history.h"
 #include "curve/curve_params.h"
 #include "curve/ribbon_builder.h"
 #include "render/window_bitmap.h"
@@ -18,8 +20,11 @@ void idleCycle(WindowHandle window) {
     if (!appState.rebuildFlag && !appState.redrawFlag) return;
 
     if (appState.rebuildFlag) {
+        const Viewer before = theViewer;
         buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width,
                     curveParams.kappaFn, curveParams.tauFn);
+        placeCameraAfterBuild(before);
+        noteCurveBuilt();
     }
     // A build that failed has already destroyed the canvas: nothing is drawn
     // from its arrays.

@@ -17,7 +17,8 @@ constexpr MenuTemplateItem volMenuItems[] = {
     // Curve files.
     {1, "", 0, false},
     {1, "&Open Curve...\tCtrl+O", cmd::openCurve, false},
-    {1, "&Save Curve As...\tCtrl+S", cmd::saveCurveAs, false},
+    {1, "&Save Curve\tCtrl+S", cmd::saveCurve, false},
+    {1, "Save Curve &As...\tCtrl+Shift+S", cmd::saveCurveAs, false},
     // The view taken out of the window.
     {1, "", 0, false},
     {1, "Save &Picture...", cmd::savePicture, false},
@@ -53,6 +54,9 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {2, "&Wide Angle", cmd::wideAngle, false},
     {2, "&Telephoto", cmd::telephoto, false},
     {1, "&Light on Top", cmd::lightOnTop, true},
+    // The view placed for the whole curve, and the side panel.
+    {1, "", 0, false},
+    {1, "&Fit Whole Ribbon", cmd::fitWholeRibbon, false},  // also the key f
 
     {0, "&Parameters", 0, false},
     {1, "&Number of Steps", 0, false},
@@ -72,6 +76,11 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {2, "&Decrease", cmd::tauDecrease, false},
     {1, "", 0, false},
     {1, "Set &Values...", cmd::setValues, false},
+
+    // Undo and redo of every change of the curve.
+    {0, "&Edit", 0, false},
+    {1, "&Undo\tCtrl+Z", cmd::undoCurve, false},
+    {1, "&Redo\tCtrl+Shift+Z", cmd::redoCurve, false},
 
     // The backspace pushes Help to the right end of the bar.
     {0, "\b&Help", 0, false},

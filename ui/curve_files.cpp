@@ -163,12 +163,16 @@ bool CurveFiles::onCommand(WindowHandle window, uint16 commandId) {
         return true;
     }
     if (commandId == cmd::saveCurveAs) {
-        QString path = QFileDialog::getSaveFileName(dialogParent(window), QStringLiteral("Save Curve As"),
-                                                    QString::fromStdString(startFolder()),
-                                                    QString::fromLatin1(fileFilter));
-        if (path.isEmpty()) return true;
-        if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".volutrix");
-        if (askCurveWords(window)) save(window, path.toStdString());
+        saveAs(window);
+        return true;
+    }
+    if (commandId == cmd::saveCurve) {
+        // A curve of no file yet asks where, as Save Curve As... does.
+        if (currentFile_.empty()) {
+            saveAs(window);
+        } else {
+            save(window, currentFile_);
+        }
         return true;
     }
     if (commandId >= cmd::firstRecentFile && commandId <= cmd::lastRecentFile) {
@@ -178,10 +182,23 @@ bool CurveFiles::onCommand(WindowHandle window, uint16 commandId) {
     }
     if (const GalleryCurve* curve = galleryCurveOf(gallery_, commandId)) {
         const CurveFileOutcome outcome = openGalleryCurve(window, *curve);
-        if (!outcome.ok) warn(window, outcome.message);
+        if (!outcome.ok) {
+            warn(window, outcome.message);
+        } else {
+            // The gallery's files are the program's: a save goes elsewhere.
+            currentFile_.clear();
+        }
         return true;
     }
     return false;
+}
+
+void CurveFiles::saveAs(WindowHandle window) {
+    QString path = QFileDialog::getSaveFileName(dialogParent(window), QStringLiteral("Save Curve As"),
+                                                QString::fromStdString(startFolder()), QString::fromLatin1(fileFilter));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".volutrix");
+    if (askCurveWords(window)) save(window, path.toStdString());
 }
 
 bool CurveFiles::open(WindowHandle window, const std::string& path) {
@@ -206,6 +223,7 @@ bool CurveFiles::save(WindowHandle window, const std::string& path) {
 
 void CurveFiles::remember(WindowHandle window, const std::string& path) {
     const std::string absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    currentFile_ = absolute;
     recent_ = withRecentCurveFile(recent_, absolute);
     storeRecent(recent_);
     if (isWindow(window)) showRecentCurveFiles(window, recent_);
