@@ -166,10 +166,8 @@ CustomCurvePanel::CustomCurvePanel(WindowHandle window) : window_(window) {
 
     auto* parameters = new QGroupBox(QStringLiteral("Parameters"));
     auto* grid = new QGridLayout(parameters);
-    grid->addWidget(new QLabel(QStringLiteral("from")), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("to")), 0, 3);
     for (int index = 0; index < 3; ++index) addParameterRow(grid, index);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
     layout->addWidget(parameters);
 
     valueError_ = errorLabel("valueError");
@@ -223,12 +221,17 @@ void CustomCurvePanel::addParameterRow(QGridLayout* grid, int index) {
     row.to->setObjectName(QStringLiteral("to_") + name);
     row.value = numberBox(kDefaultFrom, kDefaultTo);
     row.value->setObjectName(QStringLiteral("value_") + name);
-    // The value box under its slider, the range's two ends beside it.
-    grid->addWidget(new QLabel(name + QStringLiteral(" =")), 2 * index + 1, 0);
-    grid->addWidget(row.slider, 2 * index + 1, 1);
-    grid->addWidget(row.from, 2 * index + 1, 2);
+    // The value whole on its line; under it the slider between the two
+    // ends of its range, which need less room.
+    row.from->setMinimumWidth(row.from->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")) + 30);
+    row.to->setMinimumWidth(row.from->minimumWidth());
+    row.from->setToolTip(QStringLiteral("The slider's left end"));
+    row.to->setToolTip(QStringLiteral("The slider's right end"));
+    grid->addWidget(new QLabel(name + QStringLiteral(" =")), 2 * index, 0);
+    grid->addWidget(row.value, 2 * index, 1, 1, 3);
+    grid->addWidget(row.from, 2 * index + 1, 1);
+    grid->addWidget(row.slider, 2 * index + 1, 2);
     grid->addWidget(row.to, 2 * index + 1, 3);
-    grid->addWidget(row.value, 2 * index + 2, 1);
 
     connect(row.slider, &QSlider::valueChanged, this, [this, &row] {
         const QSignalBlocker quiet(row.value);

@@ -26,6 +26,7 @@ ExactNumberBox::ExactNumberBox(QWidget* parent) : QDoubleSpinBox(parent) {
     setKeyboardTracking(true);
     // Room for a whole double.
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("-0.0125663706143591730")) + 40);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 QString ExactNumberBox::textFromValue(double value) const { return exactNumberText(value); }
@@ -42,6 +43,16 @@ QValidator::State ExactNumberBox::validate(QString& text, int& /*position*/) con
     std::string reason;
     if (!parseNumberExpression(text.trimmed().toStdString(), value, reason)) return QValidator::Intermediate;
     return value >= minimum() && value <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+QSize ExactNumberBox::sizeHint() const {
+    const QSize hint = QDoubleSpinBox::sizeHint();
+    return QSize(minimumWidth(), hint.height());
+}
+
+QSize ExactNumberBox::minimumSizeHint() const {
+    const QSize hint = QDoubleSpinBox::minimumSizeHint();
+    return QSize(minimumWidth(), hint.height());
 }
 
 void ExactNumberBox::fixup(QString& input) const { input = textFromValue(value()); }

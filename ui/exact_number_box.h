@@ -16,6 +16,10 @@ public:
     double valueFromText(const QString& text) const override;
     QValidator::State validate(QString& text, int& position) const override;
     void fixup(QString& input) const override;
+    // As wide as the minimum width asks: the box's own hint measures
+    // numbers at every one of its decimals.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 };
 
 // The shortest text that reads back as `value`.

@@ -1,8 +1,10 @@
 #include "ui/side_panel.h"
 
 #include <QDockWidget>
+#include <QLayout>
 #include <QMainWindow>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "ui/window_commands.h"
 
@@ -12,6 +14,16 @@ namespace {
 
 constexpr const char* dockName = "sidePanel";
 constexpr const char* tabsName = "sidePanelTabs";
+
+// The frame grows or shrinks so that the picture (the central widget) has
+// the width it had: opening or closing the panel leaves the picture's
+// pixels as they are, where the screen has room.
+void keepCentralWidth(QMainWindow* frame, int width) {
+    if (frame->isMaximized() || frame->isFullScreen()) return;
+    if (frame->layout() != nullptr) frame->layout()->activate();
+    const int change = width - frame->centralWidget()->width();
+    if (change != 0) frame->resize(frame->width() + change, frame->height());
+}
 
 }  // namespace
 
@@ -28,9 +40,19 @@ QDockWidget* sidePanel(WindowHandle window) {
     tabs->setObjectName(QString::fromLatin1(tabsName));
     tabs->setDocumentMode(true);
     dock->setWidget(tabs);
-    // The window grows by the panel's width rather than take it from the
-    // picture, where the screen has room.
+    dock->hide();
     frame->addDockWidget(Qt::RightDockWidgetArea, dock);
+    // Closed: the window gives the panel's width back.
+    QObject::connect(dock, &QDockWidget::visibilityChanged, frame, [frame, dock](bool visible) {
+        if (visible || dock->isFloating() || !dock->isHidden()) return;
+        const QVariant width = dock->property("centralWidth");
+        // Once the frame has laid itself out without the panel.
+        if (width.isValid()) {
+            QTimer::singleShot(0, frame, [frame, dock, width] {
+                if (dock->isHidden()) keepCentralWidth(frame, width.toInt());
+            });
+        }
+    });
     return dock;
 }
 
@@ -62,7 +84,15 @@ QWidget* showSidePanelPage(WindowHandle window, QWidget* page, const QString& ti
     }
     tabs->setCurrentWidget(shown);
     auto* dock = qobject_cast<QDockWidget*>(tabs->parentWidget());
-    dock->show();
+    if (dock->isHidden()) {
+        // The window grows by the panel's width rather than take it from
+        // the picture.
+        auto* frame = qobject_cast<QMainWindow*>(dock->parentWidget());
+        const int width = frame->centralWidget()->width();
+        dock->setProperty("centralWidth", width);
+        dock->show();
+        if (!dock->isFloating()) keepCentralWidth(frame, width);
+    }
     dock->raise();
     return shown;
 }
