@@ -2,6 +2,9 @@
 // refused one changes nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <numbers>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -263,6 +266,103 @@ TEST_P(ExactValueTexts, AreReadOrRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExactValueTexts, ::testing::ValuesIn(kValueTexts),
                          [](const auto& p) { return std::string(p.param.name); });
+
+struct ExpressionText {
+    const char* name;
+    const char* text;
+    bool accepted;
+    double value;
+};
+
+// Set Values takes an expression of constants through the curves' own
+// engine, to the last bit of what the engine computes.
+const ExpressionText kExpressionTexts[] = {
+    {"PiOver250", "pi/250", true, std::numbers::pi / 250},
+    {"TwoPiOver125", "2*pi/125", true, 2 * std::numbers::pi / 125},
+    {"Root", "sqrt(2)", true, 1.4142135623730951},
+    {"PlainNumber", "0.6634832434626696", true, 0.6634832434626696},
+    {"ArcLength", "s*2", false, 0},
+    {"Parameter", "a+1", false, 0},
+    {"Broken", "pi/", false, 0},
+    {"Overflow", "1e999", false, 0},
+    {"NotFinite", "ln(0)", false, 0},
+    {"Hex", "0x10", false, 0},
+};
+
+class ExpressionValueTexts : public ::testing::TestWithParam<ExpressionText> {};
+
+TEST_P(ExpressionValueTexts, AreReadThroughTheEngineOrRefused) {
+    const ExpressionText& c = GetParam();
+    double value = -1.0;
+    std::string reason;
+    EXPECT_EQ(parseNumberExpression(c.text, value, reason), c.accepted) << reason;
+    if (c.accepted) {
+        EXPECT_EQ(value, c.value);
+    } else {
+        EXPECT_EQ(reason.rfind("not a number", 0) == 0 || reason == "too large", true) << reason;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExpressionValueTexts, ::testing::ValuesIn(kExpressionTexts),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The check the window runs on another thread: it touches nothing of the
+// program's, a newer edit abandons it part way, and a curve checked with
+// other numbers than the program's is not installed.
+TEST_F(CustomCurveTest, ACheckAwayIsAbandonedOnAskAndInstalledOnlyForTheNumbersItWasCheckedWith) {
+    startAndSettle();
+    CheckedCustomCurve job;
+    job.curve = CustomCurve{"a*s", "b", {2.0, 0.5, 1.0}};
+    job.numSteps = curveParams.numSteps;
+    job.stepSize = curveParams.stepSize;
+    std::atomic<bool> abandon{true};
+    checkCustomCurveAway(job, &abandon);
+    EXPECT_FALSE(job.ok);
+    EXPECT_EQ(job.refusal.kind, CustomCurveRefusal::Kind::Abandoned);
+    EXPECT_EQ(curveParams.family, Pseudobaseball);
+
+    abandon = false;
+    job.numSteps = static_cast<int16>(curveParams.numSteps + 1);
+    checkCustomCurveAway(job, &abandon);
+    ASSERT_TRUE(job.ok);
+    EXPECT_EQ(curveParams.family, Pseudobaseball) << "a check changed the program";
+    EXPECT_FALSE(installCheckedCustomCurve(window, job));
+    EXPECT_EQ(curveParams.family, Pseudobaseball);
+
+    job.numSteps = curveParams.numSteps;
+    checkCustomCurveAway(job, &abandon);
+    ASSERT_TRUE(installCheckedCustomCurve(window, job));
+    EXPECT_EQ(curveParams.family, Custom);
+    EXPECT_EQ(currentCustomCurve().kappa, "a*s");
+    EXPECT_EQ(appState.rebuildFlag, 1);
+
+    // The same curve applied on this thread draws the same ribbon.
+    cycle();
+    const std::vector<RibbonSample> away(ribbonArrays.ribbon, ribbonArrays.ribbon + ribbonArrays.ribbonCount);
+    CustomCurveRefusal refusal;
+    ASSERT_TRUE(applyCustomCurve(window, CustomCurve{"a*s", "b", {2.0, 0.5, 1.0}}, refusal));
+    appState.rebuildFlag = 1;
+    cycle();
+    ASSERT_EQ(static_cast<std::size_t>(ribbonArrays.ribbonCount), away.size());
+    for (std::size_t i = 0; i < away.size(); ++i) ASSERT_EQ(ribbonArrays.ribbon[i].edge, away[i].edge) << i;
+
+    CheckedCustomCurve refused;
+    refused.curve = CustomCurve{"Sin(s)", "1", {}};
+    refused.numSteps = curveParams.numSteps;
+    refused.stepSize = curveParams.stepSize;
+    checkCustomCurveAway(refused, nullptr);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.refusal.kind, CustomCurveRefusal::Kind::Expression);
+    EXPECT_NE(describeRefusal(refused.refusal).find("write 'sin'"), std::string::npos);
+}
+
+TEST(ExpressionSteps, AWholeNumberExpressionIsANumberOfSteps) {
+    int16 steps = 0;
+    std::string reason;
+    EXPECT_TRUE(parseStepsText("2^10", steps, reason));
+    EXPECT_EQ(steps, 1024);
+    EXPECT_FALSE(parseStepsText("pi*100", steps, reason));
+}
 
 TEST_F(CustomCurveTest, ExactValuesApplyToEveryFamilyAndAreCheckedForTheCustomOne) {
     startAndSettle();
