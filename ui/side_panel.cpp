@@ -76,7 +76,10 @@ QWidget* showSidePanelPage(WindowHandle window, QWidget* page, const QString& ti
         return nullptr;
     }
     QWidget* shown = page;
-    if (QWidget* open = tabs->findChild<QWidget*>(page->objectName())) {
+    QWidget* open = tabs->findChild<QWidget*>(page->objectName());
+    if (open == page) {
+        // Shown again.
+    } else if (open != nullptr) {
         delete page;
         shown = open;
     } else {
