@@ -237,6 +237,8 @@ TEST_F(TeachWindowTest, ANewFunctionOpensFittedAndASliderDragKeepsTheCamera) {
 
 TEST_F(TeachWindowTest, ASlowFormulaNeverBlocksTheWindowShowsComputingAndANewerEditWins) {
     curveParams.numSteps = 32767;
+    appState.rebuildFlag = 1;
+    cycle();
     ASSERT_NE(openPanel(), nullptr);
     const std::vector<ColorRef> before = picture();
     QString slow = QStringLiteral("sin(s)");
