@@ -62,6 +62,8 @@ bool askCurveWords(WindowHandle window) {
     name->setObjectName(QStringLiteral("name"));
     auto* description = new QPlainTextEdit(QString::fromStdString(words.description));
     description->setObjectName(QStringLiteral("description"));
+    // Tab goes on to the buttons, as in every other field.
+    description->setTabChangesFocus(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

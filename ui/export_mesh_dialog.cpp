@@ -5,6 +5,7 @@
 #include <QFormLayout>
 
 #include "app/mesh_export.h"
+#include "ui/dialog_memory.h"
 #include "ui/export_dialogs.h"
 #include "ui/export_fields.h"
 #include "ui/window_commands.h"
@@ -64,7 +65,9 @@ void exportMeshFromWindow(WindowHandle window) {
     follow();
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    recallDialogFields(dialog);
     if (dialog.exec() != QDialog::Accepted) return;
+    rememberDialogFields(dialog);
 
     MeshSettings settings;
     settings.format = static_cast<MeshFormat>(format->currentData().toInt());
