@@ -275,7 +275,11 @@ void CustomCurvePanel::loadFromProgram() {
 double CustomCurvePanel::sliderValue(const ParameterRow& row) const {
     const double from = row.value->minimum();
     const double to = row.value->maximum();
-    return from + (to - from) * static_cast<double>(row.slider->value()) / kSliderSteps;
+    // Weighted ends over the whole count of steps: ends that are whole
+    // numbers give the decimal the slider shows (-5 to 5 at 644: 1.44, not
+    // 1.4400000000000004).
+    const double k = row.slider->value();
+    return (from * (kSliderSteps - k) + to * k) / kSliderSteps;
 }
 
 void CustomCurvePanel::placeSlider(ParameterRow& row) {
