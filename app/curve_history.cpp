@@ -75,15 +75,32 @@ void restoreCurveState(WindowHandle window, const CurveState& state) {
     appState.rebuildFlag = 1;
 }
 
+// The program's curve against a state, read in place: a build of the same
+// curve (a slider's frame, a redraw) copies nothing. The same rules as
+// sameCurve.
+static bool isCurrentCurve(const CurveState& state) {
+    if (!sameParams(curveParams, state.params) || appState.checkedFamilyItem != state.checkedFamilyItem) return false;
+    if (state.params.family == Custom &&
+        (customFamilyState.kappa.text() != state.kappa || customFamilyState.tau.text() != state.tau ||
+         !sameParameters(customFamilyState.parameters, state.parameters))) {
+        return false;
+    }
+    if (state.params.family == Random &&
+        (randomFamilyState.seedPending != state.seedPending || randomFamilyState.randomSeed != state.randomSeed)) {
+        return false;
+    }
+    return true;
+}
+
 void CurveHistory::noteBuilt() {
     const unsigned gesture = std::exchange(pendingGesture_, 0);
+    if (known_ && isCurrentCurve(built_)) return;
     CurveState now = currentCurveState();
     if (!known_) {
         known_ = true;
         built_ = std::move(now);
         return;
     }
-    if (sameCurve(now, built_)) return;
     ++changes_;
     const bool joins = gesture != 0 && gesture == lastGesture_ && !undo_.empty();
     if (!joins) {
