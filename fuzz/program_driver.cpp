@@ -20,6 +20,8 @@
 #include "platform/window/window.h"
 #include "render/window_bitmap.h"
 #include "resources/command_ids.h"
+#include "resources/vol_menu.h"
+#include "tools/command_names.h"
 
 namespace vx::fuzz {
 
@@ -37,22 +39,21 @@ constexpr Size2 screens[8] = {{320, 240}, {160, 120}, {640, 480}, {64, 64},
                               {320, 240}, {1920, 1080}, {200, 100}, {100, 200}};
 constexpr Size2 densities[4] = {{96, 96}, {144, 96}, {96, 120}, {1, 300}};
 
-// Every item of the menu; a byte past the table picks an identifier at random.
-constexpr uint16 menuIds[] = {
-    cmd::showCurrentParams, cmd::resetParams,      cmd::exitProgram,      cmd::pseudobaseball,
-    cmd::helix,             cmd::vortex,           cmd::phoneCord,        cmd::ruffle,
-    cmd::random,            cmd::lightOnTop,       cmd::fastShading,      cmd::prettyShading,
-    cmd::twoColor,          cmd::tumble,           cmd::xRotate,          cmd::yRotate,
-    cmd::zRotate,           cmd::wideAngle,        cmd::telephoto,        cmd::stepsIncrease,
-    cmd::stepsDecrease,     cmd::widthIncrease,    cmd::widthDecrease,    cmd::stepSizeIncrease,
-    cmd::stepSizeDecrease,  cmd::kappaIncrease,    cmd::kappaDecrease,    cmd::tauIncrease,
-    cmd::tauDecrease,       cmd::about,            cmd::helpContents,
-};
-constexpr int menuIdCount = sizeof(menuIds) / sizeof(menuIds[0]);
+// Every command of the menu, in menu order, as its resource lists them (the
+// items added after the classic ones too); a byte past them picks an
+// identifier at random.
+const std::vector<uint16>& menuIds() {
+    static const std::vector<uint16> ids = [] {
+        std::vector<uint16> out;
+        for (const auto& command : menuCommands(volMenuResource())) out.push_back(command.id);
+        return out;
+    }();
+    return ids;
+}
 
 // The high nibble of an event's first byte.
 enum EventKind : uint8 {
-    MenuCommand = 0,   // + 1 byte: item (past the table: + 2 bytes, any identifier)
+    MenuCommand = 0,   // + 1 byte: item, a command of menuIds (past them: + 2 bytes, any identifier)
     MenuCommand2 = 1,  // the same, to make commands as common as keys
     TypedKey = 2,      // + 1 byte: the character, typed as a key press
     TypedKey2 = 3,
@@ -287,7 +288,8 @@ private:
             case MenuCommand:
             case MenuCommand2: {
                 const uint8 item = in.next();
-                const uint16 id = item < menuIdCount ? menuIds[item] : in.next16();
+                const std::vector<uint16>& ids = menuIds();
+                const uint16 id = item < ids.size() ? ids[item] : in.next16();
                 // The dialogs' commands: the next bytes are what is typed into them.
                 if (id == cmd::customCurve) {
                     typeCustomCurve(in);

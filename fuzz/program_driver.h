@@ -15,8 +15,11 @@
 //             site; 0, 6, 7 none), bits 3-7 the calendar time for the Random family
 //   each event: one byte, its high nibble the kind and its low nibble a small
 //   argument, followed by the kind's own bytes (see eventKinds in the source).
-// A menu command given by its 16-bit identifier that is Custom Curve... or
-// Set Values... is answered as its dialog would be: the bytes after it are
+// A menu command's byte is the index of a command in the menu's own order,
+// read from the menu resource (menuCommands in tools/command_names.h), so a
+// command added to the menu is chosen too; a byte past them is followed by
+// a 16-bit identifier, any at all. Custom Curve... or Set Values..., chosen
+// either way, is answered as its dialog would be: the bytes after it are
 // what is typed into the fields (see typeCustomCurve and typeExactValues).
 // Missing bytes read as 0. At the end of the input the program is closed
 // through its File Exit command and the real message loop.

@@ -424,6 +424,12 @@ int findOption(std::string_view name) {
 
 }  // namespace
 
+std::vector<std::string> renderOptionNames() {
+    std::vector<std::string> names;
+    for (const OptionRow& row : optionRows) names.emplace_back(row.name);
+    return names;
+}
+
 ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions& options,
                                std::string& error) {
     options = RenderOptions{};

@@ -86,4 +86,7 @@ ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions&
 // The text --help prints.
 const char* renderUsage();
 
+// Every option parseRenderOptions takes ("--client", ...), but --help.
+std::vector<std::string> renderOptionNames();
+
 }  // namespace vx

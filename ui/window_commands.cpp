@@ -1,6 +1,7 @@
 #include "ui/window_commands.h"
 
 #include <QDialog>
+#include <cstdio>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/window/window_backend.h"
@@ -13,9 +14,16 @@
 
 namespace vx {
 
+namespace {
+
+// The installed backend when it is the Qt window's; nullptr for any other
+// (the headless display) or none.
+QtWindowBackend* qtWindowBackend() { return dynamic_cast<QtWindowBackend*>(windowBackend()); }
+
+}  // namespace
+
 QWidget* dialogParent(WindowHandle window) {
-    // The dialogs only exist in the Qt program, whose backend this is.
-    auto* backend = static_cast<QtWindowBackend*>(windowBackend());
+    QtWindowBackend* backend = qtWindowBackend();
     return backend != nullptr ? backend->frameOf(window) : nullptr;
 }
 
@@ -28,8 +36,7 @@ bool raiseOpenDialog(QWidget* parent, const char* objectName) {
 }
 
 void wakeMessageLoop() {
-    auto* backend = static_cast<QtWindowBackend*>(windowBackend());
-    if (backend != nullptr) backend->noteActivity();
+    if (QtWindowBackend* backend = qtWindowBackend()) backend->noteActivity();
 }
 
 namespace {
@@ -64,6 +71,18 @@ void WindowCommands::showTitle(WindowHandle window) {
 }
 
 bool WindowCommands::onExtraCommand(WindowHandle window, uint16 commandId) {
+    // Every command here may open a dialog or a message box over the Qt
+    // window (a curve file that cannot be read says so in one): on another
+    // display there is no window of Qt's to open it over, so the command is
+    // left undone, and said so.
+    if (qtWindowBackend() == nullptr) {
+        if (cmd::isAddedCommand(commandId)) {
+            std::fprintf(stderr, "volutrix: command %u opens its dialog over the Qt window, and this display has "
+                                 "none; nothing was done\n",
+                         static_cast<unsigned>(commandId));
+        }
+        return false;
+    }
     // The curve files' commands include the ranges of recent files and
     // gallery curves.
     if (curveFiles.onCommand(window, commandId)) return true;

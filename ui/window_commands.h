@@ -14,7 +14,8 @@ namespace vx {
 
 // The window's answer to the commands beyond the classic menu: each opens
 // its dialog over the main window and applies the result through app/'s
-// actions.
+// actions. On a display other than Qt's none is answered: each says so on
+// standard error and does nothing.
 class WindowCommands final : public CommandExtension {
 public:
     bool onExtraCommand(WindowHandle window, uint16 commandId) override;
@@ -33,7 +34,7 @@ private:
 };
 
 // The Qt frame of the program's main window, the parent of every dialog;
-// nullptr when it has none (the window is gone).
+// nullptr when it has none (the window is gone, or the display is not Qt's).
 QWidget* dialogParent(WindowHandle window);
 
 // Brings the dialog called `objectName` over `parent` to the front when it is
@@ -41,7 +42,8 @@ QWidget* dialogParent(WindowHandle window);
 bool raiseOpenDialog(QWidget* parent, const char* objectName);
 
 // A dialog changed what the next frame shows: the program's loop, which may
-// be waiting for input to the main window, goes on to draw it.
+// be waiting for input to the main window, goes on to draw it (nothing on a
+// display that is not Qt's).
 void wakeMessageLoop();
 
 }  // namespace vx

@@ -77,6 +77,8 @@ const ValueCase kValueCases[] = {
      [](double s, double, double, double) { return std::sinh(s / 4.0) * std::cosh(s / 4.0) - std::tanh(s); }},
     {"Logarithms", "log10(abs(s)+1)-ln(abs(s))",
      [](double s, double, double, double) { return std::log10(std::fabs(s) + 1.0) - std::log(std::fabs(s)); }},
+    // The help says log is ln, the natural logarithm (log10 has its own name).
+    {"LogIsNatural", "log(abs(s))", [](double s, double, double, double) { return std::log(std::fabs(s)); }},
     {"MinMax", "min(s,1)+max(s,a)",
      [](double s, double a, double, double) { return std::min(s, 1.0) + std::max(s, a); }},
     {"Constants", "pi*s+e", [](double s, double, double, double) { return std::numbers::pi * s + std::numbers::e; }},

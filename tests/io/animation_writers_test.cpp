@@ -220,6 +220,50 @@ TEST_F(GifWriterTest, TheMostFrequentColoursStayExactAndTheOthersTakeTheirNeares
     }
 }
 
+// The exact palette looks a colour up only where it changes along the rows:
+// the first pixel of a changed area is always looked up, black (0) too, in
+// the first frame and in a later one whose change starts with black.
+TEST_F(GifWriterTest, AChangedAreaThatStartsWithBlackKeepsItsBlack) {
+    constexpr ColorRef white = rgb(255, 255, 255);
+    constexpr ColorRef black = rgb(0, 0, 0);
+    struct Dot {
+        int x;
+        int y;
+        ColorRef color;
+    };
+    // Each frame is the one before with these pixels changed; the first one
+    // is over white.
+    const std::vector<std::vector<Dot>> changes = {
+        {{0, 0, black}, {1, 0, black}, {5, 3, rgb(200, 0, 0)}},  // the whole frame, black first
+        {{2, 1, black}, {6, 4, rgb(0, 0, 200)}},                  // a box from (2, 1), black first
+        {{3, 2, black}},                                          // a box of one black pixel
+    };
+    std::vector<PixelSurface> frames;
+    PixelSurface frame;
+    frame.width = 8;
+    frame.height = 6;
+    frame.pixels.assign(48, white);
+    for (const std::vector<Dot>& dots : changes) {
+        for (const Dot& dot : dots) frame.pixels[static_cast<size_t>(dot.y) * 8 + dot.x] = dot.color;
+        frames.push_back(frame);
+    }
+    const std::string path = pathOf("black.gif");
+    GifAnimationWriter gif;
+    std::string error;
+    const WriteOutcome outcome = writeFileWhole(path, [&](std::FILE* out) {
+        bool ok = gif.begin(out, 8, 6, 10, error);
+        for (const PixelSurface& f : frames) ok = ok && gif.addFrame(f, error);
+        return ok && gif.finish(error);
+    });
+    ASSERT_TRUE(outcome.ok) << outcome.reason << " " << error;
+    EXPECT_EQ(gif.quantisedFrames(), 0);
+    const DecodedGif decoded = decodeGif(path);
+    ASSERT_EQ(decoded.frames.size(), frames.size());
+    for (size_t k = 0; k < frames.size(); ++k) {
+        EXPECT_TRUE(decoded.frames[k] == frames[k].pixels) << "frame " << k;
+    }
+}
+
 TEST(GifDelayTest, FrameRatesBecomeHundredthsOfASecond) {
     EXPECT_EQ(GifAnimationWriter::delayHundredths(25), 4);
     EXPECT_EQ(GifAnimationWriter::delayHundredths(10), 10);

@@ -302,6 +302,34 @@ TEST(CurveFileTest, BracketsInsideStringsAreNotNesting) {
     EXPECT_EQ(read.record.name, brackets + "\"[");
 }
 
+// Nesting is counted outside strings only, so the count must read a
+// string's escapes as the parser does: a \" leaves the string open however
+// many brackets follow it, and a \\ leaves the quote after it to end it.
+TEST(CurveFileTest, EscapesInsideStringsAreReadAsEscapesWhenNestingIsCounted) {
+    const std::string opening(curveFileNestingLimit + 4, '[');
+    const std::string closing(curveFileNestingLimit + 4, ']');
+    struct Name {
+        std::string written;  // in the file
+        std::string read;
+    };
+    const Name accepted[] = {
+        {R"(\")" + opening, R"(")" + opening},
+        {R"(\\\")" + opening + R"(\")", R"(\")" + opening + R"(")"},
+    };
+    for (const Name& name : accepted) {
+        const CurveFileRead read =
+            parseCurveFile(R"({"version": 1, "name": ")" + name.written + R"(", "curve": {"family": "ruffle"}})");
+        ASSERT_TRUE(read.ok) << name.written << ": " << read.error.reason;
+        EXPECT_EQ(read.record.name, name.read);
+    }
+    // A name that ends in a backslash ends where its quote is: what follows
+    // is counted.
+    const CurveFileRead deep = parseCurveFile(R"({"version": 1, "name": "a\\", "later": )" + opening + closing +
+                                              R"(, "curve": {"family": "ruffle"}})");
+    ASSERT_FALSE(deep.ok);
+    EXPECT_NE(deep.error.reason.find("deeper than"), std::string::npos) << deep.error.reason;
+}
+
 class CurveFileOnDiskTest : public ::testing::Test {
 protected:
     ScratchFolder folder_;

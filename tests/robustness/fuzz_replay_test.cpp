@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "fuzz/program_driver.h"
+#include "resources/command_ids.h"
+#include "resources/vol_menu.h"
+#include "tools/command_names.h"
 
 namespace vx::robustness {
 namespace {
@@ -80,6 +83,31 @@ TEST(FuzzReplay, TheSeedsReachBuildsFailuresAndTheEnd) {
     const fuzz::DriveReport menu = run("menu-sweep");
     EXPECT_TRUE(menu.endedByInput);  // its last item is File Exit
     EXPECT_GT(menu.builds, 10);
+}
+
+// A command's byte is its place in the menu, so a command added to the menu
+// is reached too: every one chosen in turn, each followed by an idle cycle,
+// then File Exit. The two dialogs the driver types into are left to their
+// own seeds (custom-curves, set-values).
+TEST(FuzzReplay, EveryCommandOfTheMenuChosenByItsPlaceKeepsTheInvariants) {
+    const std::vector<MenuCommand> commands = menuCommands(volMenuResource());
+    std::vector<std::uint8_t> bytes = {0x00, 0x00};
+    std::uint8_t exitPlace = 0;
+    int chosen = 0;
+    for (std::size_t place = 0; place < commands.size(); ++place) {
+        const uint16 id = commands[place].id;
+        if (id == cmd::exitProgram) exitPlace = static_cast<std::uint8_t>(place);
+        if (id == cmd::exitProgram || id == cmd::customCurve || id == cmd::setValues) continue;
+        bytes.insert(bytes.end(), {0x00, static_cast<std::uint8_t>(place), 0xB0});
+        ++chosen;
+    }
+    bytes.insert(bytes.end(), {0x00, exitPlace});
+    const fuzz::DriveReport report = replay(bytes);
+    EXPECT_EQ(report.broken, "");
+    EXPECT_TRUE(report.endedByInput) << "File Exit, chosen by its place, ended the program";
+    EXPECT_EQ(report.exitCode, 0);
+    EXPECT_EQ(report.events, 2 * chosen + 1) << "a command read bytes of its own, or ended the program early";
+    EXPECT_GT(report.builds, 10);
 }
 
 // Frames of 32767 steps on the desktop screen pass the budget: they are

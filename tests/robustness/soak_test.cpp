@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/message_loop.h"
@@ -17,6 +18,8 @@
 #include "curve/ribbon_builder.h"
 #include "platform/window/window.h"
 #include "resources/command_ids.h"
+#include "resources/vol_menu.h"
+#include "tools/command_names.h"
 #include "tests/robustness/robustness_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -49,18 +52,17 @@ long residentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Everything the user can do that leaves the program running with Tumble on.
+// Everything the user can do that leaves the program running with Tumble on:
+// these keys, and every command of the menu, read from its resource, but
+// File Exit, which ends the program, and Tumble itself.
 constexpr char soakKeys[] = "123456KkTtSsWwNnLlOoqu*+-/";
-constexpr uint16 soakCommands[] = {
-    cmd::showCurrentParams, cmd::resetParams,    cmd::pseudobaseball,   cmd::helix,
-    cmd::vortex,            cmd::phoneCord,      cmd::ruffle,           cmd::random,
-    cmd::lightOnTop,        cmd::fastShading,    cmd::prettyShading,    cmd::twoColor,
-    cmd::xRotate,           cmd::yRotate,        cmd::zRotate,          cmd::wideAngle,
-    cmd::telephoto,         cmd::stepsIncrease,  cmd::stepsDecrease,    cmd::widthIncrease,
-    cmd::widthDecrease,     cmd::stepSizeIncrease, cmd::stepSizeDecrease, cmd::kappaIncrease,
-    cmd::kappaDecrease,     cmd::tauIncrease,    cmd::tauDecrease,      cmd::about,
-    cmd::helpContents,
-};
+std::vector<uint16> soakCommands() {
+    std::vector<uint16> ids;
+    for (const MenuCommand& command : menuCommands(volMenuResource())) {
+        if (command.id != cmd::exitProgram && command.id != cmd::tumble) ids.push_back(command.id);
+    }
+    return ids;
+}
 
 class SoakTest : public ProgramTest {
 protected:
@@ -79,7 +81,9 @@ protected:
             case 9:
             case 10:
             case 11:
-            case 12: HeadlessBackend::chooseMenuItem(window, soakCommands[pick(std::size(soakCommands))]); break;
+            case 12:
+                HeadlessBackend::chooseMenuItem(window, commands_[pick(static_cast<int>(commands_.size()))]);
+                break;
             case 13:
             case 14:
                 HeadlessBackend::scroll(window, pick(2) != 0 ? ScrollBar::Horizontal : ScrollBar::Vertical,
@@ -97,6 +101,8 @@ protected:
             default: break;  // a pause
         }
     }
+
+    const std::vector<uint16> commands_ = soakCommands();
 };
 
 TEST_F(SoakTest, TumblingWithRandomInputKeepsMemoryAndObjectsFlat) {

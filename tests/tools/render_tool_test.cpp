@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "tests/support/png_pixels.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/tools/tool_run.h"
+#include "tools/render_options.h"
 
 namespace vx::test {
 namespace {
@@ -88,6 +90,38 @@ TEST(RenderToolTest, HelpExplainsTheOptions) {
     // The commands that open a dialog of the window are not for the tool.
     EXPECT_EQ(run.out.find("File > Save Picture"), std::string::npos);
     EXPECT_EQ(run.out.find("Types > Custom Curve"), std::string::npos);
+}
+
+// The manual is made from --help, so an option missing there is missing
+// from both: every option the parser takes has an entry of its own, a line
+// that starts with it (or names it after another's, "--width X, --step-size X").
+TEST(RenderToolTest, HelpHasAnEntryForEveryOptionTheParserTakes) {
+    const ToolRun run = runTool("--help");
+    ASSERT_EQ(run.status, 0);
+    std::vector<std::string> described;
+    std::istringstream text(run.out);
+    for (std::string line; std::getline(text, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        std::istringstream entries(line);
+        for (std::string entry; std::getline(entries, entry, ',');) {
+            const std::size_t start = entry.find_first_not_of(' ');
+            if (start == std::string::npos || entry.compare(start, 2, "--") != 0) continue;
+            described.push_back(entry.substr(start, entry.find(' ', start) - start));
+        }
+    }
+    const std::vector<std::string> options = renderOptionNames();
+    ASSERT_GT(options.size(), 30u);
+    for (const std::string& option : options) {
+        // The name is the parser's own: it is no unknown option.
+        RenderOptions parsed;
+        std::string error;
+        const char* argv[] = {"volutrix-render", option.c_str()};
+        parseRenderOptions(2, argv, parsed, error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << error;
+        EXPECT_NE(std::find(described.begin(), described.end(), option), described.end())
+            << option << " has no entry in --help";
+    }
+    EXPECT_NE(std::find(described.begin(), described.end(), "--help"), described.end());
 }
 
 TEST(RenderToolTest, ParamsPrintsTheShowCurrentParamsText) {
