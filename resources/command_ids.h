@@ -68,7 +68,6 @@ constexpr uint16 fitWholeRibbon = 240;  // View; also the key 'f'
 constexpr uint16 undoCurve = 241;       // Edit
 constexpr uint16 redoCurve = 242;
 constexpr uint16 saveCurve = 243;       // File: to the file the curve came from
-constexpr uint16 curvePanel = 244;      // View: the side panel shown or hidden
 constexpr uint16 lastWindowCommand = 259;
 
 // Whether the command is one of those added after the classic ones.

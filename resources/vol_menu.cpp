@@ -54,7 +54,7 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {2, "&Wide Angle", cmd::wideAngle, false},
     {2, "&Telephoto", cmd::telephoto, false},
     {1, "&Light on Top", cmd::lightOnTop, true},
-    // The view placed for the whole curve, and the side panel.
+    // The view placed for the whole curve.
     {1, "", 0, false},
     {1, "&Fit Whole Ribbon", cmd::fitWholeRibbon, false},  // also the key f
 
