@@ -74,7 +74,8 @@ TEST_F(CurveHistoryTest, AHundredAndFiftyChangesGoBackStepByStepToTheSameRibbons
         back.push_back(csv());
     }
     EXPECT_FALSE(history.canUndo());
-    if (steps == 150) EXPECT_EQ(back.back(), ribbons.front());
+    // Fewer than the steps kept: the last undo is the start again.
+    EXPECT_EQ(back.back(), ribbons.front());
     // Each undo shows a ribbon the walk showed, in reverse order.
     std::size_t at = ribbons.size() - 1;
     for (const std::string& ribbon : back) {
