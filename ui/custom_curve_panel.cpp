@@ -93,6 +93,9 @@ public:
 
     // The fields show the program's curve; Cancel goes back to it.
     void loadFromProgram();
+    // The fields show the program's curve, changed another way (a family
+    // key, an undo); Cancel still goes back to the curve of the opening.
+    void followProgram();
 
 private:
     struct ParameterRow {
@@ -145,6 +148,9 @@ private:
     unsigned pendingGesture_ = 0;
     QTimer computingTimer_;
     QPointer<QLabel> computingMark_;
+    // The program's curve as the fields last showed or made it.
+    CurveState seen_;
+    QTimer followTimer_;
 };
 
 CustomCurvePanel::CustomCurvePanel(WindowHandle window) : window_(window) {
@@ -205,6 +211,14 @@ CustomCurvePanel::CustomCurvePanel(WindowHandle window) : window_(window) {
     computingTimer_.setSingleShot(true);
     computingTimer_.setInterval(kComputingMarkMs);
     connect(&computingTimer_, &QTimer::timeout, this, [this] { showComputingMark(true); });
+    // A curve changed elsewhere shows here, unless an edit of the fields is
+    // still on its way.
+    followTimer_.setInterval(250);
+    connect(&followTimer_, &QTimer::timeout, this, [this] {
+        if (!vx::isWindow(window_) || property("applyPending").toBool()) return;
+        if (!sameCurve(currentCurveState(), seen_)) followProgram();
+    });
+    followTimer_.start();
     loadFromProgram();
 }
 
@@ -258,11 +272,16 @@ void CustomCurvePanel::showParameter(ParameterRow& row, double value) {
 }
 
 void CustomCurvePanel::loadFromProgram() {
+    snapshot_ = takeCustomCurveSnapshot();
+    edited_ = false;
+    followProgram();
+}
+
+void CustomCurvePanel::followProgram() {
     worker_->abandonAll();
     finishChecking();
-    snapshot_ = takeCustomCurveSnapshot();
     shown_ = currentCustomCurve();
-    edited_ = false;
+    seen_ = currentCurveState();
     gestureSource_ = nullptr;
     kappaField_->setText(QString::fromStdString(shown_.kappa));
     tauField_->setText(QString::fromStdString(shown_.tau));
@@ -356,6 +375,7 @@ void CustomCurvePanel::checked(const std::shared_ptr<CheckedCustomCurve>& job, u
     askCamera(curve);
     if (CurveHistory* history = curveHistory()) history->markGesture(pendingGesture_);
     shown_ = curve;
+    seen_ = currentCurveState();
     wakeMessageLoop();
 }
 
@@ -387,6 +407,7 @@ bool CustomCurvePanel::applyNow() {
     clearRefusal();
     askCamera(curve);
     shown_ = curve;
+    seen_ = currentCurveState();
     wakeMessageLoop();
     return true;
 }
@@ -418,6 +439,7 @@ void CustomCurvePanel::cancel() {
     finishChecking();
     if (vx::isWindow(window_) && edited_) {
         restoreCustomCurveSnapshot(window_, snapshot_);
+        seen_ = currentCurveState();
         wakeMessageLoop();
     }
     closePanel();
@@ -469,7 +491,7 @@ void openCustomCurvePanel(WindowHandle window) {
 }
 
 void refreshCustomCurvePanel(WindowHandle window) {
-    if (auto* page = static_cast<CustomCurvePanel*>(sidePanelPage(window, kPageName))) page->loadFromProgram();
+    if (auto* page = static_cast<CustomCurvePanel*>(sidePanelPage(window, kPageName))) page->followProgram();
 }
 
 }  // namespace vx

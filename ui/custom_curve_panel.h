@@ -12,7 +12,8 @@ namespace vx {
 // the curve as it is now; a panel already open comes to the front.
 void openCustomCurvePanel(WindowHandle window);
 
-// The panel, if open, shows the program's curve again (after an undo).
+// The panel, if open, shows the program's curve again (after an undo); it
+// also follows a curve changed another way (a family key) by itself.
 void refreshCustomCurvePanel(WindowHandle window);
 
 }  // namespace vx

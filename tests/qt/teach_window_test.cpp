@@ -180,6 +180,9 @@ TEST_F(TeachWindowTest, ThePanelDocksBesideThePictureWhichKeepsItsKeysMenusAndMo
     QTest::keyClick(client(), Qt::Key_3);
     cycle();
     EXPECT_EQ(curveParams.family, Vortex);
+    // The open panel follows the curve chosen on the picture.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->findChild<QLineEdit*>("tauField")->text() == "5/(1+s)"; }, 2000));
+    EXPECT_EQ(page->findChild<QLineEdit*>("kappaField")->text(), "s");
     clickMenuItem(cmd::helix);
     cycle();
     EXPECT_EQ(curveParams.family, Helix);
