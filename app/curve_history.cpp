@@ -25,14 +25,14 @@ bool sameParameters(const ExpressionParameters& a, const ExpressionParameters& b
     return a.a == b.a && a.b == b.b && a.c == b.c;
 }
 
-void keepDepth(std::deque<CurveState>& steps) {
+void keepDepth(std::deque<KeptCurve>& steps) {
     while (steps.size() > CurveHistory::depth) steps.pop_front();
 }
 
 }  // namespace
 
-CurveState currentCurveState() {
-    CurveState state;
+KeptCurve currentKeptCurve() {
+    KeptCurve state;
     state.params = curveParams;
     state.checkedFamilyItem = appState.checkedFamilyItem;
     state.kappa = customFamilyState.kappa.text();
@@ -43,7 +43,7 @@ CurveState currentCurveState() {
     return state;
 }
 
-bool sameCurve(const CurveState& a, const CurveState& b) {
+bool sameCurve(const KeptCurve& a, const KeptCurve& b) {
     if (!sameParams(a.params, b.params) || a.checkedFamilyItem != b.checkedFamilyItem) return false;
     // The Custom family's texts matter only while it is the curve; the
     // Random family's seed only while that is.
@@ -55,7 +55,7 @@ bool sameCurve(const CurveState& a, const CurveState& b) {
     return true;
 }
 
-void restoreCurveState(WindowHandle window, const CurveState& state) {
+void restoreKeptCurve(WindowHandle window, const KeptCurve& state) {
     // Texts that compiled before compile again to the same functions.
     CompiledFunction kappa;
     CompiledFunction tau;
@@ -78,7 +78,7 @@ void restoreCurveState(WindowHandle window, const CurveState& state) {
 // The program's curve against a state, read in place: a build of the same
 // curve (a slider's frame, a redraw) copies nothing. The same rules as
 // sameCurve.
-static bool isCurrentCurve(const CurveState& state) {
+static bool isCurrentCurve(const KeptCurve& state) {
     if (!sameParams(curveParams, state.params) || appState.checkedFamilyItem != state.checkedFamilyItem) return false;
     if (state.params.family == Custom &&
         (customFamilyState.kappa.text() != state.kappa || customFamilyState.tau.text() != state.tau ||
@@ -95,7 +95,7 @@ static bool isCurrentCurve(const CurveState& state) {
 void CurveHistory::noteBuilt() {
     const unsigned gesture = std::exchange(pendingGesture_, 0);
     if (known_ && isCurrentCurve(built_)) return;
-    CurveState now = currentCurveState();
+    KeptCurve now = currentKeptCurve();
     if (!known_) {
         known_ = true;
         built_ = std::move(now);
@@ -114,11 +114,11 @@ void CurveHistory::noteBuilt() {
 
 bool CurveHistory::undo(WindowHandle window) {
     if (undo_.empty()) return false;
-    redo_.push_back(currentCurveState());
+    redo_.push_back(currentKeptCurve());
     keepDepth(redo_);
     built_ = std::move(undo_.back());
     undo_.pop_back();
-    restoreCurveState(window, built_);
+    restoreKeptCurve(window, built_);
     lastGesture_ = 0;
     ++changes_;
     return true;
@@ -126,11 +126,11 @@ bool CurveHistory::undo(WindowHandle window) {
 
 bool CurveHistory::redo(WindowHandle window) {
     if (redo_.empty()) return false;
-    undo_.push_back(currentCurveState());
+    undo_.push_back(currentKeptCurve());
     keepDepth(undo_);
     built_ = std::move(redo_.back());
     redo_.pop_back();
-    restoreCurveState(window, built_);
+    restoreKeptCurve(window, built_);
     lastGesture_ = 0;
     ++changes_;
     return true;

@@ -15,7 +15,7 @@
 namespace vx {
 
 // Everything that makes the curve the one it is.
-struct CurveState {
+struct KeptCurve {
     CurveParams params;
     uint16 checkedFamilyItem = 0;
     std::string kappa;  // the Custom family's texts and parameters
@@ -26,10 +26,10 @@ struct CurveState {
 };
 
 // The curve as the program has it now.
-CurveState currentCurveState();
+KeptCurve currentKeptCurve();
 // Makes `state` the program's curve, with its marks; rebuild.
-void restoreCurveState(WindowHandle window, const CurveState& state);
-bool sameCurve(const CurveState& a, const CurveState& b);
+void restoreKeptCurve(WindowHandle window, const KeptCurve& state);
+bool sameCurve(const KeptCurve& a, const KeptCurve& b);
 
 class CurveHistory {
 public:
@@ -57,9 +57,9 @@ public:
 
 private:
     bool known_ = false;
-    CurveState built_;  // the last curve built
-    std::deque<CurveState> undo_;
-    std::deque<CurveState> redo_;
+    KeptCurve built_;  // the last curve built
+    std::deque<KeptCurve> undo_;
+    std::deque<KeptCurve> redo_;
     unsigned pendingGesture_ = 0;
     unsigned lastGesture_ = 0;
     unsigned gestureCount_ = 0;

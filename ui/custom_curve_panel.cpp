@@ -141,7 +141,7 @@ private:
 
     std::unique_ptr<TypedCurveWorker> worker_;
     unsigned long ticket_ = 0;  // the last check asked for
-    CurveState stateAtSubmit_;
+    KeptCurve stateAtSubmit_;
     unsigned gesture_ = 0;
     const QObject* gestureSource_ = nullptr;
     QElapsedTimer sinceLastEdit_;
@@ -149,7 +149,7 @@ private:
     QTimer computingTimer_;
     QPointer<QLabel> computingMark_;
     // The program's curve as the fields last showed or made it.
-    CurveState seen_;
+    KeptCurve seen_;
     QTimer followTimer_;
 };
 
@@ -216,7 +216,7 @@ CustomCurvePanel::CustomCurvePanel(WindowHandle window) : window_(window) {
     followTimer_.setInterval(250);
     connect(&followTimer_, &QTimer::timeout, this, [this] {
         if (!vx::isWindow(window_) || property("applyPending").toBool()) return;
-        if (!sameCurve(currentCurveState(), seen_)) followProgram();
+        if (!sameCurve(currentKeptCurve(), seen_)) followProgram();
     });
     followTimer_.start();
     loadFromProgram();
@@ -281,7 +281,7 @@ void CustomCurvePanel::followProgram() {
     worker_->abandonAll();
     finishChecking();
     shown_ = currentCustomCurve();
-    seen_ = currentCurveState();
+    seen_ = currentKeptCurve();
     gestureSource_ = nullptr;
     kappaField_->setText(QString::fromStdString(shown_.kappa));
     tauField_->setText(QString::fromStdString(shown_.tau));
@@ -342,7 +342,7 @@ void CustomCurvePanel::edited(const QObject* source) {
 void CustomCurvePanel::submitCheck() {
     if (!vx::isWindow(window_)) return;
     pendingGesture_ = gesture_;
-    stateAtSubmit_ = currentCurveState();
+    stateAtSubmit_ = currentKeptCurve();
     ticket_ = worker_->submit(fields(), curveParams.numSteps, curveParams.stepSize);
     // Seen by whoever waits for the picture to follow (the tests).
     setProperty("applyPending", true);
@@ -355,7 +355,7 @@ void CustomCurvePanel::checked(const std::shared_ptr<CheckedCustomCurve>& job, u
     if (ticket != ticket_ || !vx::isWindow(window_)) return;
     // The curve changed another way meanwhile (a family key, an undo): that
     // change wins over this older edit.
-    if (!sameCurve(currentCurveState(), stateAtSubmit_)) {
+    if (!sameCurve(currentKeptCurve(), stateAtSubmit_)) {
         finishChecking();
         return;
     }
@@ -375,7 +375,7 @@ void CustomCurvePanel::checked(const std::shared_ptr<CheckedCustomCurve>& job, u
     askCamera(curve);
     if (CurveHistory* history = curveHistory()) history->markGesture(pendingGesture_);
     shown_ = curve;
-    seen_ = currentCurveState();
+    seen_ = currentKeptCurve();
     wakeMessageLoop();
 }
 
@@ -407,7 +407,7 @@ bool CustomCurvePanel::applyNow() {
     clearRefusal();
     askCamera(curve);
     shown_ = curve;
-    seen_ = currentCurveState();
+    seen_ = currentKeptCurve();
     wakeMessageLoop();
     return true;
 }
@@ -439,7 +439,7 @@ void CustomCurvePanel::cancel() {
     finishChecking();
     if (vx::isWindow(window_) && edited_) {
         restoreCustomCurveSnapshot(window_, snapshot_);
-        seen_ = currentCurveState();
+        seen_ = currentKeptCurve();
         wakeMessageLoop();
     }
     closePanel();
