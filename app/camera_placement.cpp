@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/app_state.h"
-#include "curve/ribbon_builder.h"
+#include "app/curve_state.h"
 #include "viewer/viewer_fit.h"
 
 namespace vx {
@@ -29,8 +29,8 @@ void fitWholeRibbonCommand() {
 }
 
 void fitWholeRibbon() {
-    const RibbonSample* ribbon = ribbonArrays.ribbon;
-    const int count = ribbonArrays.ribbonCount;
+    const RibbonSample* ribbon = shellRibbon.samples();
+    const int count = shellRibbon.count();
     if (ribbon == nullptr || count < 1) return;
     // The middle of the box that holds every point and edge, and the
     // farthest of them from it.

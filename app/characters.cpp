@@ -2,8 +2,8 @@
 #include "app/camera_placement.h"
 #include "app/shell_actions.h"
 #include "app/window_handlers.h"
-#include "curve/curve_params.h"
-#include "render/window_bitmap.h"
+#include "app/curve_state.h"
+#include "app/window_bitmap.h"
 
 namespace vx {
 

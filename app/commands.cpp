@@ -4,8 +4,8 @@
 #include "app/message_boxes.h"
 #include "app/shell_actions.h"
 #include "app/window_handlers.h"
-#include "curve/curve_params.h"
-#include "render/window_bitmap.h"
+#include "app/curve_state.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "viewer/viewer.h"
 
@@ -15,23 +15,6 @@ namespace {
 
 constexpr double wideAngleFactor = 1.5;
 constexpr double telephotoFactor = 2.0 / 3.0;
-
-void chooseShading(WindowHandle window, uint8 mode) {
-    // Without a canvas there is no mode for the marks to show.
-    if (!setCanvasShading(mode)) return;
-    setCheckMark(window, cmd::fastShading, mode == Fast);
-    setCheckMark(window, cmd::prettyShading, mode == Pretty);
-}
-
-void toggleTwoColor(WindowHandle window) {
-    // Without a canvas there is no colour mode to switch: the mark stays as
-    // it was rather than show a state that does not exist.
-    WindowBitmap* canvas = appState.canvas;
-    if (canvas == nullptr) return;
-    canvas->twoColor = canvas->twoColor ? 0 : 1;
-    setCheckMark(window, cmd::twoColor, canvas->twoColor != 0);
-    appState.redrawFlag = 1;
-}
 
 void toggleLightOnTop(WindowHandle window) {
     appState.lightOnTop = appState.lightOnTop ? 0 : 1;

@@ -7,10 +7,10 @@
 #include "app/curve_history.h"
 #include "app/custom_curve.h"
 #include "app/shell_actions.h"
-#include "curve/curve_params.h"
-#include "curve/custom_family.h"
-#include "curve/ribbon_builder.h"
-#include "render/window_bitmap.h"
+#include "app/curve_state.h"
+#include "app/curve_state.h"
+#include "app/shell_build.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "viewer/viewer.h"
 
@@ -23,6 +23,7 @@ namespace {
 constexpr double rotationTolerance = 1e-9;
 
 CurveFileVec3 fileVector(const Vec3& v) { return {v.x, v.y, v.z}; }
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 Vec3 programVector(const CurveFileVec3& v) { return {v.x, v.y, v.z}; }
 
 int familyIndex(const std::string& name) {
@@ -110,15 +111,13 @@ bool checkOrientation(const CurveFileView& view, CurveFileError& error) {
 // shows, and the marks are made to agree with it.
 void applyDisplay(WindowHandle window, const CurveFileView& view) {
     const bool twoColor = view.twoColor.value_or(false);
-    if (appState.canvas != nullptr && (appState.canvas->twoColor != 0) != twoColor) {
-        sendMessage(window, Msg::Command, cmd::twoColor, 0);
-    }
-    sendMessage(window, Msg::Command, view.fastShading.value_or(false) ? cmd::fastShading : cmd::prettyShading, 0);
+    if (appState.canvas != nullptr && (appState.canvas->twoColor != 0) != twoColor) toggleTwoColor(window);
+    chooseShading(window, view.fastShading.value_or(false) ? Fast : Pretty);
     const bool above = view.lightOnTop.value_or(true);
     if ((appState.lightDirection.y > 0.0) != above) flipLight();
     appState.lightOnTop = above ? 1 : 0;
     setCheckMark(window, cmd::lightOnTop, above);
-    if ((appState.tumbleOn != 0) != view.tumble.value_or(true)) sendMessage(window, Msg::Command, cmd::tumble, 0);
+    if ((appState.tumbleOn != 0) != view.tumble.value_or(true)) toggleTumble(window);
 }
 
 // The curve shown: the family and what makes it that curve (the Random
@@ -183,10 +182,15 @@ CurveFileRecord curveRecordOfProgram(WindowHandle window) {
     record.kappaMultiplier = curveParams.kappaMultiplier;
     record.tauMultiplier = curveParams.tauMultiplier;
 
+    // A part of the view that is not finite is left out: the build fits it
+    // again when the file is opened, as it did for this curve.
     CurveFileView& view = record.view;
-    for (int r = 0; r < 3; ++r) view.orientation[r] = fileVector(theViewer.orientation.row[r]);
-    view.center = fileVector(theViewer.center);
-    view.distance = theViewer.distance;
+    const Mat3& turn = theViewer.orientation;
+    if (finite(turn.row[0]) && finite(turn.row[1]) && finite(turn.row[2])) {
+        for (int r = 0; r < 3; ++r) view.orientation[r] = fileVector(turn.row[r]);
+    }
+    if (finite(theViewer.center)) view.center = fileVector(theViewer.center);
+    if (std::isfinite(theViewer.distance)) view.distance = theViewer.distance;
     view.lensAngle = theViewer.lensAngle;
     view.twoColor = appState.canvas != nullptr && appState.canvas->twoColor != 0;
     view.fastShading = isMenuItemChecked(getMenu(window), cmd::fastShading);
@@ -268,8 +272,7 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     curveParams.tauMultiplier = record.tauMultiplier.value_or(1.0);
 
     // The build fits the view to the curve; the file's view goes on top.
-    buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                curveParams.tauFn);
+    buildShellRibbon(window);
     appState.rebuildFlag = 0;
     appState.cameraAfterBuild = BuildsOwnFit;
     // After the build, which draws a seed the file leaves to the clock.
@@ -296,8 +299,7 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     // Drawn now, before the next turn of the tumble, so the first picture is
     // the one that was saved.
     if (appState.canvas != nullptr) {
-        appState.canvas->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder,
-                                     curveParams.numSteps);
+        appState.canvas->renderFrame(theViewer, appState.lightDirection, shellRibbon);
     }
     appState.rebuildFlag = 0;
     appState.redrawFlag = 0;

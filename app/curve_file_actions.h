@@ -49,7 +49,10 @@ struct CurveFileOutcome {
 
 // Reads the file and applies it.
 CurveFileOutcome openCurveFile(WindowHandle window, const std::string& path);
-// Writes the program's curve and view to the file, whole or not at all.
+// Writes the program's curve and view to the file, whole or not at all. A view that cannot be drawn (a curve whose
+// size overflows gives no finite centre or distance) is saved without the
+// parts that are not finite: opened again, the build fits them as it does
+// for this curve now, so the file means the same state.
 CurveFileOutcome saveCurveFile(WindowHandle window, const std::string& path, WriteFault fault = {});
 
 // "The curve file PATH: the field F should be ..." in one line.

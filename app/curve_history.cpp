@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "app/app_state.h"
+#include "app/curve_state.h"
 #include "app/shell_actions.h"
-#include "curve/custom_family.h"
+
 
 namespace vx {
 

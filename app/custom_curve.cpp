@@ -4,8 +4,14 @@
 #include <cstdio>
 
 #include "app/app_state.h"
+#include "app/curve_history.h"
 #include "app/shell_actions.h"
+#include "app/shell_build.h"
+#include "curve/ribbon_builder.h"
+#include "viewer/viewer.h"
 #include "curve/custom_family.h"
+#include "platform/c_numbers.h"
+#include "app/curve_state.h"
 #include "resources/command_ids.h"
 
 namespace vx {
@@ -38,43 +44,19 @@ const CompiledFunction* functionFor(const std::string& text, const CompiledFunct
 bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps,
                          double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples,
                          const std::atomic<bool>* abandon) {
-    const double h = stepSize;
-    const std::size_t count = numSteps > 0 ? static_cast<std::size_t>(numSteps) : 0;
-    if (samples != nullptr) {
-        samples->s.resize(count);
-        samples->kappa.resize(count);
-        samples->tau.resize(count);
-    }
-    double s = 0.0;
-    constexpr std::size_t abandonCheckEvery = 64;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (abandon != nullptr && i % abandonCheckEvery == 0 && abandon->load(std::memory_order_relaxed)) {
-            if (samples != nullptr) samples->s.clear();
-            refusal = CustomCurveRefusal{};
-            refusal.kind = CustomCurveRefusal::Kind::Abandoned;
-            return true;
-        }
-        s = s + h;
-        const double k = kappa.evaluate(s);
-        const double t = std::isfinite(k) ? tau.evaluate(s) : 0.0;
-        if (std::isfinite(k) && std::isfinite(t)) {
-            if (samples != nullptr) {
-                samples->s[i] = s;
-                samples->kappa[i] = k;
-                samples->tau[i] = t;
-            }
-            continue;
-        }
-        if (samples != nullptr) samples->s.clear();
-        refusal = CustomCurveRefusal{};
-        refusal.kind = CustomCurveRefusal::Kind::NotFinite;
-        refusal.function = std::isfinite(k) ? CurveFunction::Tau : CurveFunction::Kappa;
-        refusal.value = std::isfinite(k) ? t : k;
-        refusal.s = s;
-        refusal.step = static_cast<int>(i) + 1;
+    NonFiniteSample where;
+    if (sampleTypedCurve(kappa, tau, numSteps, stepSize, where, samples, abandon)) return false;
+    refusal = CustomCurveRefusal{};
+    if (where.abandoned) {
+        refusal.kind = CustomCurveRefusal::Kind::Abandoned;
         return true;
     }
-    return false;
+    refusal.kind = CustomCurveRefusal::Kind::NotFinite;
+    refusal.function = where.inKappa ? CurveFunction::Kappa : CurveFunction::Tau;
+    refusal.value = where.value;
+    refusal.s = where.s;
+    refusal.step = where.step;
+    return true;
 }
 
 void chooseCustomFamily(WindowHandle window) {
@@ -103,7 +85,7 @@ bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, int16 numSt
     const ExpressionParameters before = state.parameters;
     state.kappa.setParameters(curve.parameters);
     state.tau.setParameters(curve.parameters);
-    if (findNonFiniteSample(*kappa, *tau, numSteps, stepSize, refusal, &state.spareSamples)) {
+    if (findNonFiniteSample(*kappa, *tau, numSteps, stepSize, refusal, &spareCustomSamples())) {
         state.kappa.setParameters(before);
         state.tau.setParameters(before);
         return false;
@@ -117,6 +99,7 @@ bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, int16 numSt
 
 void checkCustomCurveAway(CheckedCustomCurve& job, const std::atomic<bool>* abandon) {
     job.ok = false;
+    job.built = false;
     job.refusal = CustomCurveRefusal{};
     job.kappa.setParameters(job.curve.parameters);
     job.tau.setParameters(job.curve.parameters);
@@ -129,25 +112,46 @@ void checkCustomCurveAway(CheckedCustomCurve& job, const std::atomic<bool>* aban
         refuseExpression(CurveFunction::Tau, error, job.refusal);
         return;
     }
-    job.ok = !findNonFiniteSample(job.kappa, job.tau, job.numSteps, job.stepSize, job.refusal, &job.samples, abandon);
+    const CurveParams& n = job.numbers;
+    job.ok = !findNonFiniteSample(job.kappa, job.tau, n.numSteps, n.stepSize, job.refusal, job.samples.get(), abandon);
+    if (!job.ok || (abandon != nullptr && abandon->load(std::memory_order_relaxed))) return;
+    // The build reads the samples just checked, as the window's would.
+    CurveFunctions functions;
+    functions.samples = job.samples;
+    functions.kappaExpression = &job.kappa;
+    functions.tauExpression = &job.tau;
+    job.built = buildRibbon(curveDefinitionOf(n, std::move(functions)), job.ribbon) == BuildOutcome::Built;
 }
 
-bool installCheckedCustomCurve(WindowHandle window, CheckedCustomCurve& checked) {
-    if (!checked.ok || checked.numSteps != curveParams.numSteps || checked.stepSize != curveParams.stepSize) {
-        return false;
-    }
-    CustomFamilyState& state = customFamilyState;
+bool installCheckedCustomCurve(WindowHandle window, CheckedCustomCurve& checked, CameraAfterBuild placement) {
+    const CurveParams& n = checked.numbers;
+    if (!checked.ok || n.numSteps != curveParams.numSteps || n.stepSize != curveParams.stepSize) return false;
+    const bool buildWaiting = appState.rebuildFlag != 0;
     installCustomFunctions(std::move(checked.kappa), std::move(checked.tau), checked.curve.parameters);
-    std::swap(state.spareSamples, checked.samples);
-    adoptCheckedSamples();
+    customFamilyState.samples = std::move(checked.samples);
     chooseCustomFamily(window);
+    const bool sameNumbers = n.width == curveParams.width && n.kappaMultiplier == curveParams.kappaMultiplier &&
+                             n.tauMultiplier == curveParams.tauMultiplier;
+    if (buildWaiting || !checked.built || !sameNumbers) {
+        askCameraAfterBuild(placement);
+        return true;
+    }
+    // Built already: the window's thread only takes the ribbon over.
+    const Viewer before = theViewer;
+    shellRibbon = std::move(checked.ribbon);
+    aimViewerAtShellRibbon();
+    askCameraAfterBuild(placement);
+    placeCameraAfterBuild(before);
+    noteCurveBuilt();
+    appState.rebuildFlag = 0;
+    appState.redrawFlag = 1;
     return true;
 }
 
 CustomCurve currentCustomCurve() {
     CustomCurve curve;
-    curve.kappa = familyKappaExpression(curveParams.family);
-    curve.tau = familyTauExpression(curveParams.family);
+    curve.kappa = currentKappaExpression();
+    curve.tau = currentTauExpression();
     curve.parameters = customFamilyState.parameters;
     return curve;
 }
@@ -181,6 +185,7 @@ void restoreCustomCurveSnapshot(WindowHandle window, const CustomCurveSnapshot& 
 }
 
 std::string describeRefusal(const CustomCurveRefusal& refusal) {
+    const CNumberFormat cNumbers;
     char line[512];
     switch (refusal.kind) {
         case CustomCurveRefusal::Kind::None:

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "curve/compiled_function.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
+#include "app/camera_placement.h"
 #include "curve/custom_family.h"
+#include "curve/ribbon.h"
 #include "platform/window/window_services.h"
 
 // Applying typed κ(s) and τ(s): what the Custom Curve dialog, the headless
@@ -43,25 +46,30 @@ bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& 
                          double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples = nullptr,
                          const std::atomic<bool>* abandon = nullptr);
 
-// A typed curve compiled and checked away from the window's thread: the
-// curve, the numbers it was checked with, and what the check made of it.
-// It touches nothing of the program's, so any thread may run it.
+// A typed curve compiled, checked and built away from the window's thread:
+// the curve, the numbers it was checked and built with, and what came of
+// it. It touches nothing of the program's, so any thread may run it.
 struct CheckedCustomCurve {
     CustomCurve curve;
-    int16 numSteps = 0;
-    double stepSize = 0.0;
+    CurveParams numbers;  // the Number of Steps, Step Size, Width and multipliers
     bool ok = false;
     CustomCurveRefusal refusal;  // when !ok
     CompiledFunction kappa;      // when ok: both compiled with the curve's parameters,
     CompiledFunction tau;
-    CurveSamples samples;        // and their values at every sample
+    std::shared_ptr<CurveSamples> samples = std::make_shared<CurveSamples>();  // their values at every step,
+    Ribbon ribbon;               // and the ribbon built from them
+    bool built = false;
 };
-// Compiles both texts and checks every sample, as applyCustomCurve does.
+// Compiles both texts, checks every sample, as applyCustomCurve does, and
+// builds the ribbon of the curve that passed.
 void checkCustomCurveAway(CheckedCustomCurve& job, const std::atomic<bool>* abandon);
 // Installs a curve that passed its check, as applyCustomCurve does, when
 // it was checked with the Number of Steps and Step Size the program has
-// now; false, and nothing changes, when those changed since.
-bool installCheckedCustomCurve(WindowHandle window, CheckedCustomCurve& checked);
+// now; false, and nothing changes, when those changed since. When nothing
+// else waits to be built and the ribbon was built with all of the
+// program's numbers, it becomes the program's ribbon at once, the camera
+// placed as `placement` says, and only a redraw is asked for.
+bool installCheckedCustomCurve(WindowHandle window, CheckedCustomCurve& checked, CameraAfterBuild placement);
 
 // Compiles what changed (an unchanged text keeps its compiled function),
 // checks every sample of the current Number of Steps and Step Size, and

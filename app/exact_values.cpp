@@ -1,15 +1,15 @@
 #include "app/exact_values.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 
 #include "app/app_state.h"
 #include "app/parameter_steps.h"
 #include "curve/curve_params.h"
 #include "curve/compiled_function.h"
 #include "curve/custom_family.h"
-#include <limits>
+#include "platform/c_numbers.h"
+#include "app/curve_state.h"
 
 namespace vx {
 
@@ -25,19 +25,17 @@ bool parseRealText(std::string_view text, double& value, std::string& reason) {
         reason = "type a number";
         return false;
     }
-    const std::string copy(text.substr(first, last - first + 1));
-    // strtod would also read hexadecimal and "inf"/"nan": only decimals here.
-    for (const char c : copy) {
+    const std::string_view number = text.substr(first, last - first + 1);
+    // Only decimals here, in the C locale's form, whatever the user's locale.
+    for (const char c : number) {
         const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
         if (!allowed) {
             reason = "not a number";
             return false;
         }
     }
-    char* end = nullptr;
-    errno = 0;
-    const double parsed = std::strtod(copy.c_str(), &end);
-    if (end == copy.c_str() || *end != '\0') {
+    double parsed = 0.0;
+    if (!readDecimal(number, parsed)) {
         reason = "not a number";
         return false;
     }
@@ -89,7 +87,7 @@ bool applyExactValues(const ExactValues& values, CustomCurveRefusal& refusal) {
     refusal = CustomCurveRefusal{};
     const bool custom = curveParams.family == Custom;
     if (custom && findNonFiniteSample(customFamilyState.kappa, customFamilyState.tau, values.numSteps,
-                                      values.stepSize, refusal, &customFamilyState.spareSamples)) {
+                                      values.stepSize, refusal, &spareCustomSamples())) {
         return false;
     }
     if (custom) adoptCheckedSamples();

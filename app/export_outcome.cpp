@@ -4,11 +4,11 @@ namespace vx {
 
 ExportOutcome writeExport(const std::string& path, const char* what,
                           const std::function<bool(std::FILE*, std::string& why, bool& cancelled)>& content,
-                          const WriteFault& fault) {
+                          const WriteFault& fault, FileBatch* batch) {
     std::string why;
     bool cancelled = false;
-    const WriteOutcome outcome = writeFileWhole(
-        path, [&](std::FILE* out) { return content(out, why, cancelled) && !cancelled; }, fault);
+    const ContentWriter write = [&](std::FILE* out) { return content(out, why, cancelled) && !cancelled; };
+    const WriteOutcome outcome = batch != nullptr ? batch->add(path, write, fault) : writeFileWhole(path, write, fault);
     if (outcome.ok) return ExportOutcome{ExportOutcome::Result::Written, {}};
     if (cancelled) return ExportOutcome{ExportOutcome::Result::Cancelled, {}};
     return ExportOutcome{ExportOutcome::Result::Failed,

@@ -24,8 +24,10 @@ using ExportProgress = std::function<bool(int done, int total)>;
 // Writes `path` whole through the one writer; `content` may leave its own
 // reason in `why` (an encoder's), which is preferred to the file system's.
 // `what` names the output in the message ("picture", "animation", ...).
+// Given a batch, the file is added to it and is in place only once the
+// batch is committed with the others.
 ExportOutcome writeExport(const std::string& path, const char* what,
                           const std::function<bool(std::FILE*, std::string& why, bool& cancelled)>& content,
-                          const WriteFault& fault);
+                          const WriteFault& fault, FileBatch* batch = nullptr);
 
 }  // namespace vx

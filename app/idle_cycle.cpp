@@ -3,9 +3,9 @@
 #include "app/app_state.h"
 #include "app/camera_placement.h"
 #include "app/curve_history.h"
-#include "curve/curve_params.h"
-#include "curve/ribbon_builder.h"
-#include "render/window_bitmap.h"
+#include "app/curve_state.h"
+#include "app/shell_build.h"
+#include "app/window_bitmap.h"
 #include "viewer/viewer_motion.h"
 
 namespace vx {
@@ -21,16 +21,14 @@ void idleCycle(WindowHandle window) {
 
     if (appState.rebuildFlag) {
         const Viewer before = theViewer;
-        buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width,
-                    curveParams.kappaFn, curveParams.tauFn);
+        buildShellRibbon(window);
         placeCameraAfterBuild(before);
         noteCurveBuilt();
     }
     // A build that failed has already destroyed the canvas: nothing is drawn
     // from its arrays.
     if (appState.canvas != nullptr) {
-        appState.canvas->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon,
-                                     ribbonArrays.ladder, curveParams.numSteps);
+        appState.canvas->renderFrame(theViewer, appState.lightDirection, shellRibbon);
     }
     appState.rebuildFlag = 0;
     appState.redrawFlag = 0;

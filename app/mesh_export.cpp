@@ -1,23 +1,20 @@
 #include "app/mesh_export.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "io/ribbon_glb.h"
 #include "io/solid_ribbon_stl.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 
 namespace vx {
 
 RibbonView currentRibbon() {
     RibbonView ribbon;
-    if (ribbonArrays.ribbon == nullptr) return ribbon;
-    ribbon.samples = ribbonArrays.ribbon;
-    ribbon.count = ribbonArrays.ribbonCount;
+    if (shellRibbon.empty()) return ribbon;
+    ribbon.samples = shellRibbon.samples();
+    ribbon.count = shellRibbon.count();
     ribbon.mean = theViewer.center;
     ribbon.radius = theViewer.size;
     return ribbon;
@@ -52,23 +49,32 @@ ExportOutcome failed(const std::string& message) { return ExportOutcome{ExportOu
 ExportOutcome exportMesh(const std::string& path, const MeshSettings& settings, const WriteFault& fault) {
     const RibbonView ribbon = currentRibbon();
     if (ribbon.count < 2) return failed("cannot export the mesh: the ribbon has no rungs (fewer than 2 samples)");
+    // A coordinate that is not finite is no shape a program could read.
+    if (settings.format == MeshFormat::ObjWithMaterials) {
+        if (const std::string problem = objCoordinateProblem(ribbon); !problem.empty()) {
+            return failed("cannot export the mesh: " + problem);
+        }
+    }
     switch (settings.format) {
         case MeshFormat::ObjWithMaterials: {
             const std::string mtl = materialPathFor(path);
             if (mtl == path) return failed("cannot export the mesh: " + path + " would be its own material file");
-            struct stat existing {};
-            const bool mtlExisted = ::stat(mtl.c_str(), &existing) == 0;
+            // The two files are one output: both are in place, or neither
+            // is touched.
+            FileBatch together;
             const FaceColors colors = currentFaceColors();
             ExportOutcome outcome = writeExport(
                 mtl, "materials", [&](std::FILE* out, std::string&, bool&) { return writeRibbonMtl(out, colors); },
-                fault);
+                fault, &together);
             if (!outcome.written()) return outcome;
             const std::string library = baseName(mtl);
             outcome = writeExport(
                 path, "mesh",
                 [&](std::FILE* out, std::string&, bool&) { return writeRibbonObjWithMaterials(out, ribbon, library); },
-                fault);
-            if (!outcome.written() && !mtlExisted) ::unlink(mtl.c_str());
+                fault, &together);
+            if (!outcome.written()) return outcome;
+            const WriteOutcome committed = together.commit(fault);
+            if (!committed.ok) return failed("could not write the mesh to " + path + ": " + committed.reason);
             return outcome;
         }
         case MeshFormat::SolidStl: {
@@ -79,6 +85,10 @@ ExportOutcome exportMesh(const std::string& path, const MeshSettings& settings, 
             if (!(settings.scale > 0.0) || !std::isfinite(settings.scale)) {
                 return failed("cannot export the mesh: the scale must be above 0 millimetres per unit");
             }
+            if (const std::string problem = stlCoordinateProblem(ribbon, thickness, settings.scale);
+                !problem.empty()) {
+                return failed("cannot export the mesh: " + problem);
+            }
             return writeExport(
                 path, "solid",
                 [&](std::FILE* out, std::string&, bool&) {
@@ -87,6 +97,9 @@ ExportOutcome exportMesh(const std::string& path, const MeshSettings& settings, 
                 fault);
         }
         case MeshFormat::Glb: {
+            if (const std::string problem = glbCoordinateProblem(ribbon); !problem.empty()) {
+                return failed("cannot export the mesh: " + problem);
+            }
             const FaceColors colors = currentFaceColors();
             return writeExport(
                 path, "mesh",

@@ -32,8 +32,9 @@ double solidThickness(double asked);
 // The MTL file beside an OBJ: its extension replaced by .mtl (added when it has none).
 std::string materialPathFor(const std::string& objPath);
 
-// Writes the last build's ribbon as the settings ask. Each file is written
-// whole or not at all; when the OBJ fails, the MTL written for it goes too.
+// Writes the last build's ribbon as the settings ask. The files are written
+// whole or not at all, the OBJ and its MTL together: when either fails,
+// neither is touched.
 ExportOutcome exportMesh(const std::string& path, const MeshSettings& settings, const WriteFault& fault = {});
 
 }  // namespace vx

@@ -5,10 +5,13 @@
 #include <new>
 
 #include "app/app_state.h"
+#include "app/curve_state.h"
 #include "app/idle_cycle.h"
-#include "platform/window/offscreen_window.h"
-#include "platform/window/window.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
+#include "platform/allocation_gate.h"
+#include "platform/pixel_storage.h"
+#include "platform/window/window_services.h"
+#include "render/draw_ribbon.h"
 #include "viewer/viewer_motion.h"
 
 namespace vx {
@@ -22,50 +25,38 @@ std::string pictureSizeProblem(int width, int height) {
 OffscreenView::OffscreenView(int width, int height) : width_(width), height_(height) {
     problem_ = pictureSizeProblem(width, height);
     if (!problem_.empty()) return;
-    const WindowBitmap* look = appState.canvas;
-    if (look == nullptr || !look->isComplete()) {
+    const WindowBitmap* canvas = appState.canvas;
+    if (canvas == nullptr || !canvas->isComplete()) {
         problem_ = "the window has no picture to draw from (its canvas could not be made)";
         return;
     }
     const std::string noMemory =
         "not enough memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
-    window_ = createOffscreenWindow(static_cast<int16>(width), static_cast<int16>(height));
-    if (window_ == nullptr) {
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (!fillPixels(surface_.pixels, count, 0, AllocationSite::WindowSurface)) {
         problem_ = noMemory;
         return;
     }
-    canvas_ = new (std::nothrow) WindowBitmap(window_, static_cast<int16>(width), static_cast<int16>(height));
-    if (canvas_ == nullptr || !canvas_->isComplete()) {
-        problem_ = noMemory;
-        return;
-    }
-    const int rungs = std::max(ribbonArrays.ribbonCount - 1, 1);
-    ladder_ = new (std::nothrow) Quadrilateral[static_cast<size_t>(rungs)];
-    if (ladder_ == nullptr) {
+    surface_.width = width;
+    surface_.height = height;
+    // The frame's working storage, asked for as the window's canvas is.
+    if (allocationAllowed(AllocationSite::CanvasBitmap)) scratch_.reset(new (std::nothrow) FrameRecords);
+    if (scratch_ == nullptr) {
         problem_ = noMemory;
         return;
     }
     // The main canvas's look: its ramps (exact or nearest colours) and mode.
-    std::memcpy(canvas_->greyRamp, look->greyRamp, sizeof look->greyRamp);
-    std::memcpy(canvas_->frontRamp, look->frontRamp, sizeof look->frontRamp);
-    std::memcpy(canvas_->backRamp, look->backRamp, sizeof look->backRamp);
-    canvas_->twoColor = look->twoColor;
+    look_ = canvas->look(appState.lightDirection);
 }
 
-OffscreenView::~OffscreenView() {
-    delete[] ladder_;
-    delete canvas_;
-    if (window_ != nullptr) destroyOffscreenWindow(window_);
-}
+OffscreenView::~OffscreenView() = default;
 
 Viewer OffscreenView::currentView() const {
     Viewer view = theViewer;
-    if (window_ == nullptr) return view;
+    if (!problem_.empty()) return view;
     // As the window's Size handler does it.
-    DcHandle dc = getDC(window_);
-    const int16 dpiX = getDeviceCaps(dc, DeviceCap::LogPixelsX);
-    const int16 dpiY = getDeviceCaps(dc, DeviceCap::LogPixelsY);
-    if (dc != nullptr) releaseDC(window_, dc);
+    const int16 dpiX = getDeviceCaps(nullptr, DeviceCap::LogPixelsX);
+    const int16 dpiY = getDeviceCaps(nullptr, DeviceCap::LogPixelsY);
     resizeViewer(view, static_cast<int16>(width_), static_cast<int16>(height_), dpiX, dpiY);
     // A resize alone keeps the focal length of the old width until the next
     // fit; a picture of another size keeps the lens angle across its own
@@ -76,9 +67,8 @@ Viewer OffscreenView::currentView() const {
 }
 
 const PixelSurface& OffscreenView::draw(const Viewer& view) {
-    const int16 samples = static_cast<int16>(ribbonArrays.ribbon != nullptr ? ribbonArrays.ribbonCount : 0);
-    canvas_->renderFrame(view, appState.lightDirection, ribbonArrays.ribbon, ladder_, samples);
-    return window_->surface;
+    drawRibbon(shellRibbon, view, look_, surface_, *scratch_);
+    return surface_;
 }
 
 bool drawCurrentView(int width, int height, const std::function<bool(const PixelSurface&)>& use,

@@ -3,14 +3,14 @@
 #include <functional>
 #include <string>
 
-#include "curve/ribbon_builder.h"
+#include <memory>
+
 #include "platform/gdi/pixel_surface.h"
-#include "platform/window/window_services.h"
+#include "render/frame_records.h"
+#include "render/look.h"
 #include "viewer/viewer.h"
 
 namespace vx {
-
-class WindowBitmap;
 
 // The largest picture or animation frame drawn off the window, each way:
 // the canvas's pixel limit.
@@ -19,10 +19,10 @@ constexpr int maxPictureSide = 8192;
 // A size for a picture, checked: empty when it is fine, else why not.
 std::string pictureSizeProblem(int width, int height);
 
-// A second window surface and canvas of a chosen size, never shown, with the
-// look of the main window's canvas (its shading ramps and colour mode), and
-// a ladder of its own: drawing here leaves every record of the program as it
-// was. The ribbon drawn is the last build's.
+// A picture of a chosen size with the look of the main window's canvas (its
+// shading ramps and colour mode), drawn by drawRibbon: no window, and every
+// record of the program left as it was. The ribbon drawn is the last
+// build's.
 class OffscreenView {
 public:
     OffscreenView(int width, int height);
@@ -44,9 +44,9 @@ public:
 private:
     int width_;
     int height_;
-    WindowHandle window_ = nullptr;
-    WindowBitmap* canvas_ = nullptr;
-    Quadrilateral* ladder_ = nullptr;
+    PixelSurface surface_;
+    Look look_;
+    std::unique_ptr<FrameRecords> scratch_;
     std::string problem_;
 };
 

@@ -2,8 +2,8 @@
 
 #include "app/app_state.h"
 #include "app/parameter_steps.h"
-#include "curve/curve_params.h"
-#include "render/window_bitmap.h"
+#include "app/curve_state.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "viewer/viewer_motion.h"
 
@@ -63,6 +63,23 @@ void turnViewer(double ax, double ay, double az) {
 
 void panBy(int16 dx, int16 dy) {
     panViewer(theViewer, dx, dy);
+    appState.redrawFlag = 1;
+}
+
+void chooseShading(WindowHandle window, uint8 mode) {
+    // Without a canvas there is no mode for the marks to show.
+    if (!setCanvasShading(mode)) return;
+    setCheckMark(window, cmd::fastShading, mode == Fast);
+    setCheckMark(window, cmd::prettyShading, mode == Pretty);
+}
+
+void toggleTwoColor(WindowHandle window) {
+    // Without a canvas there is no colour mode to switch: the mark stays as
+    // it was rather than show a state that does not exist.
+    WindowBitmap* canvas = appState.canvas;
+    if (canvas == nullptr) return;
+    canvas->twoColor = canvas->twoColor ? 0 : 1;
+    setCheckMark(window, cmd::twoColor, canvas->twoColor != 0);
     appState.redrawFlag = 1;
 }
 

@@ -23,6 +23,10 @@ void changeSteps(bool increase);
 // Returns whether there was a canvas to change.
 bool setCanvasShading(uint8 mode);
 
+// Shading of the canvas with the marks of the two shading commands.
+void chooseShading(WindowHandle window, uint8 mode);
+// One colour or two, with its mark; redraw.
+void toggleTwoColor(WindowHandle window);
 void toggleTumble(WindowHandle window);
 void flipLight();                   // the light to the other side; redraw
 void scaleLens(double factor);      // the lens angle × factor; redraw

@@ -3,9 +3,9 @@
 #include "app/app_state.h"
 #include "app/message_boxes.h"
 #include "app/window_handlers.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "platform/allocation_gate.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 #include "viewer/viewer.h"
 
 namespace vx {

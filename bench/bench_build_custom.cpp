@@ -6,8 +6,7 @@
 #include "app/app_state.h"
 #include "app/custom_curve.h"
 #include "bench/figure_reporter.h"
-#include "curve/curve_params.h"
-#include "curve/custom_family.h"
+#include "app/curve_state.h"
 #include "curve/ribbon_builder.h"
 
 namespace vx {
@@ -21,14 +20,20 @@ template <typename BeforeEach>
 void buildLongest(benchmark::State& state, BeforeEach beforeEach) {
     for (auto _ : state) {
         if (!beforeEach()) return;
-        buildRibbon(nullptr, kSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                    curveParams.tauFn);
-        benchmark::DoNotOptimize(ribbonArrays.ribbon);
+        // The idle cycle's build, at the longest Number of Steps.
+        CurveDefinition curve = currentCurveDefinition();
+        curve.numSteps = kSteps;
+        if (buildRibbon(curve, shellRibbon) == BuildOutcome::Built) {
+            const RibbonFit fit = fitRibbon(shellRibbon);
+            theViewer.center = fit.mean;
+            setViewerSize(theViewer, fit.radius);
+        }
+        benchmark::DoNotOptimize(shellRibbon.samples());
         benchmark::ClobberMemory();
     }
     state.counters["figure"] = benchmark::Counter(
         kSteps * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    releaseRibbon();
+    shellRibbon.release();
 }
 
 void buildLongest(benchmark::State& state) {
@@ -76,7 +81,7 @@ void checkAndBuildCustom(benchmark::State& state) {
     CustomFamilyState& custom = customFamilyState;
     buildLongest(state, [&] {
         if (findNonFiniteSample(custom.kappa, custom.tau, kSteps, curveParams.stepSize, refusal,
-                                &custom.spareSamples)) {
+                                &spareCustomSamples())) {
             state.SkipWithError("not finite");
             return false;
         }

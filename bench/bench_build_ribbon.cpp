@@ -10,11 +10,26 @@
 
 #include "app/app_state.h"
 #include "bench/figure_reporter.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "curve/ribbon_builder.h"
 
 namespace vx {
 namespace {
+
+// A build of the Pseudobaseball with `steps` steps into the shell's ribbon,
+// and the viewer fitted to it, as the idle cycle builds.
+CurveDefinition pseudobaseballOf(int16 steps) {
+    CurveDefinition curve = currentCurveDefinition();
+    curve.numSteps = steps;
+    return curve;
+}
+
+void buildAndFit(const CurveDefinition& curve) {
+    if (buildRibbon(curve, shellRibbon) != BuildOutcome::Built) return;
+    const RibbonFit fit = fitRibbon(shellRibbon);
+    theViewer.center = fit.mean;
+    setViewerSize(theViewer, fit.radius);
+}
 
 void buildNsPerStep(benchmark::State& state) {
     const auto steps = static_cast<int16>(state.range(0));
@@ -22,17 +37,17 @@ void buildNsPerStep(benchmark::State& state) {
     resizeViewer(theViewer, 640, 480, 96, 96);
     curveParams = CurveParams{};
     selectFamily(Pseudobaseball);
+    const CurveDefinition curve = pseudobaseballOf(steps);
     for (auto _ : state) {
-        buildRibbon(nullptr, steps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                    curveParams.tauFn);
-        benchmark::DoNotOptimize(ribbonArrays.ribbon);
+        buildAndFit(curve);
+        benchmark::DoNotOptimize(shellRibbon.samples());
         benchmark::ClobberMemory();
     }
     // Time per iteration over steps * 1e-9: nanoseconds per step.
     state.counters["figure"] =
         benchmark::Counter(steps * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
                                              benchmark::Counter::kInvert);
-    releaseRibbon();
+    shellRibbon.release();
 }
 
 // Each timed build follows an untimed one of a few steps, which lets the
@@ -46,15 +61,15 @@ void buildNewNsPerStep(benchmark::State& state) {
     resizeViewer(theViewer, 640, 480, 96, 96);
     curveParams = CurveParams{};
     selectFamily(Pseudobaseball);
+    const CurveDefinition other = pseudobaseballOf(otherSteps);
+    const CurveDefinition curve = pseudobaseballOf(steps);
     std::vector<double> nsPerStep;
     for (auto _ : state) {
-        buildRibbon(nullptr, otherSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                    curveParams.tauFn);
+        buildAndFit(other);
         benchmark::ClobberMemory();
         const Clock::time_point t0 = Clock::now();
-        buildRibbon(nullptr, steps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                    curveParams.tauFn);
-        benchmark::DoNotOptimize(ribbonArrays.ribbon);
+        buildAndFit(curve);
+        benchmark::DoNotOptimize(shellRibbon.samples());
         benchmark::ClobberMemory();
         nsPerStep.push_back(std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / steps);
     }
@@ -63,7 +78,7 @@ void buildNewNsPerStep(benchmark::State& state) {
         std::nth_element(nsPerStep.begin(), middle, nsPerStep.end());
         state.counters["figure"] = *middle;
     }
-    releaseRibbon();
+    shellRibbon.release();
 }
 
 const auto* registered = benchmark::RegisterBenchmark("build_ns_per_step", buildNsPerStep)

@@ -14,7 +14,7 @@
 #include "app/offscreen_view.h"
 #include "app/picture_export.h"
 #include "bench/figure_reporter.h"
-#include "curve/ribbon_builder.h"
+#include "app/curve_state.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
 
@@ -33,7 +33,7 @@ struct RunningProgram {
     }
     ~RunningProgram() {
         if (vx::isWindow(window)) vx::destroyWindow(window);
-        vx::releaseRibbon();
+        vx::shellRibbon.release();
         vx::resetWindowServices();
         vx::installWindowBackend(nullptr);
     }

@@ -49,8 +49,9 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
-#include "curve/ribbon_builder.h"
+#include "app/curve_state.h"
+#include "app/shell_build.h"
+#include "tests/support/ladder_oracle.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/pixel_surface.h"
@@ -58,7 +59,7 @@
 #include "platform/window/window.h"
 #include "render/depth_order.h"
 #include "render/shade.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 #include "viewer/viewer_motion.h"
 
 namespace vx {
@@ -112,21 +113,22 @@ struct Scene {
         if (preset.numSteps > 0) curveParams.numSteps = preset.numSteps;
         numSteps = curveParams.numSteps;
         rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
-        buildRibbon(window, numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                    curveParams.tauFn);
+        buildShellRibbon(window);
+        ladder.resize(static_cast<size_t>(numSteps > 1 ? numSteps - 1 : 0));
         canvas = std::make_unique<WindowBitmap>(window);
     }
 
     ~Scene() {
         canvas.reset();
-        releaseRibbon();
+        shellRibbon.release();
         resetWindowServices();
         installWindowBackend(nullptr);
     }
 
-    void frame(int16 steps) {
-        canvas->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder, steps);
-    }
+    void frame() { canvas->renderFrame(theViewer, appState.lightDirection, shellRibbon); }
+
+    // The rungs as the oracle arranges them, for drawRung.
+    std::vector<Quadrilateral> ladder;
 };
 
 // The quadrilaterals a frame draws, in drawing order, with their fills.
@@ -137,10 +139,10 @@ struct DrawnRung {
 
 // The ladder is left as a frame draws it (arrangeLadder), for drawRung.
 std::vector<DrawnRung> drawnRungs(Scene& scene) {
-    arrangeLadder(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder, scene.numSteps);
+    arrangeLadder(theViewer, appState.lightDirection, shellRibbon.samples(), scene.ladder.data(), scene.numSteps);
     std::vector<DrawnRung> out;
     for (int j = 0; j + 1 < scene.numSteps; ++j) {
-        const Quadrilateral& q = ribbonArrays.ladder[j];
+        const Quadrilateral& q = scene.ladder[static_cast<size_t>(j)];
         DrawnRung d{};
         bool rejected = false, anyOn = false;
         for (int k = 0; k < 4; ++k) {
@@ -221,7 +223,7 @@ void frameVsFloor(benchmark::State& state, Preset preset) {
     auto run = [&](int part) {
         switch (part) {
         case Frame:
-            scene.frame(scene.numSteps);
+            scene.frame();
             benchmark::ClobberMemory();
             return;
         case Stream:
@@ -280,9 +282,8 @@ void rebuildFrame(benchmark::State& state, Preset preset) {
     std::vector<double> times;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
-        buildRibbon(scene.window, scene.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                    curveParams.tauFn);
-        scene.frame(scene.numSteps);
+        buildShellRibbon(scene.window);
+        scene.frame();
         benchmark::ClobberMemory();
         times.push_back(secondsSince(t0) * 1e3);
     }
@@ -310,9 +311,9 @@ void rungsVsQPainter(benchmark::State& state, Preset preset) {
         DcHandle windowDC = getDC(scene.window);
         canvas.selectPenPair(windowDC, canvas.outlineColor, 1, PenStyle::Solid);
         for (int j = 0; j < count; ++j) {
-            Quadrilateral& rung = ribbonArrays.ladder[j];
+            Quadrilateral& rung = scene.ladder[static_cast<size_t>(j)];
             rung.shade = shadeIndex(dot(rung.normal, light));
-            canvas.drawRung(windowDC, theViewer, rung);
+            drawRung(canvas, windowDC, theViewer, rung);
         }
         canvas.releasePenPair(windowDC);
         releaseDC(scene.window, windowDC);

@@ -16,11 +16,11 @@
 #include "app/entry_point.h"
 #include "app/idle_cycle.h"
 #include "app/message_loop.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "curve/ribbon_builder.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 
 namespace vx {
 namespace {
@@ -40,8 +40,7 @@ constexpr Preset presets[] = {
 using Clock = std::chrono::steady_clock;
 
 void drawFrame() {
-    appState.canvas->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder,
-                                 curveParams.numSteps);
+    appState.canvas->renderFrame(theViewer, appState.lightDirection, shellRibbon);
 }
 
 // FNV-1a over the client area's pixels.
@@ -65,7 +64,7 @@ double timeFrame(const Preset& preset, std::uint64_t& sum) {
         sendMessage(window, Msg::Char, static_cast<WParam>(preset.familyKey), 0);
         if (preset.numSteps > 0) curveParams.numSteps = preset.numSteps;
         idleCycle(window);
-        if (appState.canvas != nullptr && ribbonArrays.ribbon != nullptr) {
+        if (appState.canvas != nullptr && shellRibbon.samples() != nullptr) {
             drawFrame();  // warm
             sum = pictureSum(window->surface);
             // Batches of about 50 ms each, the first of which sets the size.
@@ -90,7 +89,7 @@ double timeFrame(const Preset& preset, std::uint64_t& sum) {
         }
         if (isWindow(window)) destroyWindow(window);
     }
-    releaseRibbon();
+    shellRibbon.release();
     resetWindowServices();
     installWindowBackend(nullptr);
     return best;

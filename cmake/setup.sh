@@ -7,7 +7,7 @@ vx_window_packages=(cmake ninja-build g++ pkg-config libpng-dev qt6-base-dev qt6
                     libmuparser-dev nlohmann-json3-dev libgif-dev
                     libavcodec-dev libavformat-dev libswscale-dev libtinygltf-dev)
 vx_packages=("${vx_window_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils
-             help2man man-db appstream lintian dpkg-dev weston xvfb)
+             help2man man-db appstream lintian dpkg-dev weston xvfb locales)
 
 vx_missing_packages() {
     local missing=() p

@@ -9,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <numbers>
+#include <string>
 
 namespace vx {
 
@@ -42,6 +43,20 @@ double fnSign(double v) {
 double fnFloor(double v) { return std::floor(v); }
 // The remainder of x / y with the sign of x, as the standard library's fmod.
 double fnMod(double x, double y) { return std::fmod(x, y); }
+// The smallest and largest of two or more values, compared in order from
+// the first as the library's own min and max do.
+double fnMin(const double* values, int count) {
+    if (count < 1) return std::numeric_limits<double>::quiet_NaN();
+    double result = values[0];
+    for (int i = 0; i < count; ++i) result = values[i] < result ? values[i] : result;
+    return result;
+}
+double fnMax(const double* values, int count) {
+    if (count < 1) return std::numeric_limits<double>::quiet_NaN();
+    double result = values[0];
+    for (int i = 0; i < count; ++i) result = result < values[i] ? values[i] : result;
+    return result;
+}
 
 struct NamedFunction {
     const char* name;
@@ -219,6 +234,11 @@ const std::string& CompiledFunction::text() const {
 
 bool CompiledFunction::compile(std::string_view text, ExpressionError& error) {
     error = ExpressionError{};
+    if (text.size() > expressionTextLimit) {
+        error = {"the expression is longer than " + std::to_string(expressionTextLimit) + " characters",
+                 static_cast<int>(expressionTextLimit) + 1};
+        return false;
+    }
     if (const int at = firstForeignCharacter(text)) {
         error = {"this character is not part of the language", at};
         return false;
@@ -239,10 +259,16 @@ bool CompiledFunction::compile(std::string_view text, ExpressionError& error) {
         parser.DefineVar("a", &engine->a);
         parser.DefineVar("b", &engine->b);
         parser.DefineVar("c", &engine->c);
+        // The language is what the help documents: the library's own
+        // functions and constants (sum, avg, rint, log2, _pi, ...) go first.
+        parser.ClearFun();
+        parser.ClearConst();
         parser.DefineConst("pi", std::numbers::pi);
         parser.DefineConst("e", std::numbers::e);
         for (const NamedFunction& named : kFunctions) parser.DefineFun(named.name, named.fn);
         parser.DefineFun("mod", fnMod);
+        parser.DefineFun("min", fnMin);
+        parser.DefineFun("max", fnMax);
         // The optimiser rewrites products and low powers (x^3 as x*x*x,
         // 2*s*3 as s*6), which rounds differently from the text as written.
         parser.EnableOptimizer(false);

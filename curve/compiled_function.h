@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,10 @@
 // dialog documents: numbers, s, the parameters a, b, c, the constants pi and
 // e, + - * / ^, comparisons, ?:, and the usual functions.
 namespace vx {
+
+// The longest expression compiled, in characters (the language's are all
+// ASCII): as long as a curve file holds, so every curve typed can be saved.
+inline constexpr std::size_t expressionTextLimit = 4096;
 
 // Why an expression was refused and where. The position counts characters
 // from 1; one past the last character (the length + 1) means "at the end",

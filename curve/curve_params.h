@@ -1,10 +1,11 @@
 #pragma once
 
+#include "curve/curve_definition.h"
 #include "platform/types.h"
 
 namespace vx {
 
-using CurveFn = double (*)(double s);
+using CurveFn = CurveFormula;
 
 enum CurveFamily : int16 {
     Pseudobaseball = 0,
@@ -14,11 +15,13 @@ enum CurveFamily : int16 {
     Ruffle = 4,
     Random = 5,
     // The typed κ(s) and τ(s) (curve/custom_family.h). It has no row in the
-    // presets table: it is chosen with selectCustomFamily, which keeps the
-    // Number of Steps, the Width and the Step Size as they are.
+    // presets table: choosing it keeps the Number of Steps, the Width and
+    // the Step Size as they are.
     Custom = 6,
 };
 
+// The shell's curve record: the family last selected, its installed
+// formulas (before the multipliers) and the five numbers.
 struct CurveParams {
     int16 family = 0;
     CurveFn kappaFn = nullptr;
@@ -30,26 +33,22 @@ struct CurveParams {
     double tauMultiplier = 1.0;
 };
 
-extern CurveParams curveParams;
-
-// The Random family's walk, kept between builds.
-struct RandomFamilyState {
-    bool seedPending = true;
-    uint16 randomSeed = 0;
-    double kappaWalk = 1.0;
-    double tauWalk = 1.0;
+// A family's formulas and the Number of Steps, Width and Step Size that
+// suit it.
+struct FamilyPreset {
+    CurveFn kappaFn;
+    CurveFn tauFn;
+    int16 numSteps;
+    double width;
+    double stepSize;
 };
 
-extern RandomFamilyState randomFamilyState;
+// The preset of family 0-5 (compared as an unsigned number); nullptr for any
+// other index.
+const FamilyPreset* familyPreset(int16 family);
 
-// Puts the curve parameters, the Random family's walk and the random source
-// back to their start values and releases the ribbon: a second run of the
-// program in the same process (the tests, the fuzzer) starts from here.
-void restoreCurveStartValues();
-
-void selectFamily(int16 family);
-void resetMultipliers();
-
+// The families' κ(s) and τ(s), before the multipliers, which the build
+// applies (value × multiplier, the order each family's product had).
 double pseudobaseballKappa(double s);
 double pseudobaseballTau(double s);
 double helixKappa(double s);
@@ -60,7 +59,12 @@ double phoneCordKappa(double s);
 double phoneCordTau(double s);
 double ruffleKappa(double s);
 double ruffleTau(double s);
+// The Random family has no formula: its walk (curve/random_walk.h), drawn
+// for each build, stands in at every step. These mark it and give NaN.
 double randomKappa(double s);
 double randomTau(double s);
+
+// The definition of these parameters' curve with these functions.
+CurveDefinition curveDefinitionOf(const CurveParams& params, CurveFunctions functions);
 
 }  // namespace vx

@@ -1,15 +1,11 @@
 #include "curve/custom_family.h"
 
-#include <cstdint>
-#include <cstring>
-#include <utility>
+#include <cmath>
+#include <cstddef>
 
-#include "app/app_state.h"
 #include "curve/curve_params.h"
 
 namespace vx {
-
-CustomFamilyState customFamilyState;
 
 namespace {
 
@@ -34,91 +30,58 @@ const FamilyExpressions& expressionsOf(int16 family) {
     return index < kExpressionCount ? kExpressions[index] : kExpressions[Helix];
 }
 
-// The remembered κ and the checked samples belong to the functions and
-// parameters they were computed with.
-void forgetKappa() {
-    CustomFamilyState& state = customFamilyState;
-    state.kappaKnown = false;
-    state.samples.s.clear();
-    state.nextSample = 0;
-}
-
-bool sameBits(double x, double y) {
-    // memcpy rather than std::bit_cast, which the browser's library lacks.
-    std::uint64_t bx = 0;
-    std::uint64_t by = 0;
-    std::memcpy(&bx, &x, sizeof bx);
-    std::memcpy(&by, &y, sizeof by);
-    return bx == by;
-}
-
 }  // namespace
 
-void selectCustomFamily() {
-    appState.rebuildFlag = 1;
-    curveParams.family = Custom;
-    curveParams.kappaFn = customKappa;
-    curveParams.tauFn = customTau;
-}
-
-void installCustomFunctions(CompiledFunction kappa, CompiledFunction tau,
-                            const ExpressionParameters& parameters) {
-    CustomFamilyState& state = customFamilyState;
-    state.kappa = std::move(kappa);
-    state.tau = std::move(tau);
-    state.parameters = parameters;
-    forgetKappa();
-}
-
-void setCustomParameters(const ExpressionParameters& parameters) {
-    CustomFamilyState& state = customFamilyState;
-    state.parameters = parameters;
-    state.kappa.setParameters(parameters);
-    state.tau.setParameters(parameters);
-    forgetKappa();
-}
-
-void adoptCheckedSamples() {
-    CustomFamilyState& state = customFamilyState;
-    std::swap(state.samples, state.spareSamples);
-    state.nextSample = 0;
-}
-
-// A build starts at the first sample; each τ moves on to the next (the
-// builder asks κ, κ, τ at each s). An s that is not the expected sample's is
-// evaluated, as without samples.
-double customKappa(double s) {
-    CustomFamilyState& state = customFamilyState;
-    const std::vector<double>& at = state.samples.s;
-    if (!at.empty() && sameBits(s, at[0])) state.nextSample = 0;
-    if (state.nextSample < at.size() && sameBits(s, at[state.nextSample])) {
-        return state.samples.kappa[state.nextSample] * curveParams.kappaMultiplier;
+bool sampleTypedCurve(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps, double stepSize,
+                      NonFiniteSample& where, CurveSamples* samples, const std::atomic<bool>* abandon) {
+    const double h = stepSize;
+    const std::size_t count = numSteps > 0 ? static_cast<std::size_t>(numSteps) : 0;
+    if (samples != nullptr) {
+        samples->s.resize(count);
+        samples->kappa.resize(count);
+        samples->secondKappa.clear();
+        samples->tau.resize(count);
     }
-    if (!state.kappaKnown || !sameBits(s, state.kappaAt)) {
-        state.kappaKnown = true;
-        state.kappaAt = s;
-        state.kappaValue = state.kappa.evaluate(s);
+    double s = 0.0;
+    constexpr std::size_t abandonCheckEvery = 64;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (abandon != nullptr && i % abandonCheckEvery == 0 && abandon->load(std::memory_order_relaxed)) {
+            if (samples != nullptr) samples->s.clear();
+            where = NonFiniteSample{};
+            where.abandoned = true;
+            return false;
+        }
+        s = s + h;
+        const double k = kappa.evaluate(s);
+        const double t = std::isfinite(k) ? tau.evaluate(s) : 0.0;
+        if (std::isfinite(k) && std::isfinite(t)) {
+            if (samples != nullptr) {
+                samples->s[i] = s;
+                samples->kappa[i] = k;
+                samples->tau[i] = t;
+            }
+            continue;
+        }
+        if (samples != nullptr) samples->s.clear();
+        where = NonFiniteSample{};
+        where.inKappa = !std::isfinite(k);
+        where.value = std::isfinite(k) ? t : k;
+        where.s = s;
+        where.step = static_cast<int>(i) + 1;
+        return false;
     }
-    return state.kappaValue * curveParams.kappaMultiplier;
+    return true;
 }
 
-double customTau(double s) {
-    CustomFamilyState& state = customFamilyState;
-    const std::vector<double>& at = state.samples.s;
-    if (state.nextSample < at.size() && sameBits(s, at[state.nextSample])) {
-        return state.samples.tau[state.nextSample++] * curveParams.tauMultiplier;
-    }
-    return state.tau.evaluate(s) * curveParams.tauMultiplier;
+CurveFunctions customFunctions(const CustomFamilyState& state) {
+    CurveFunctions f;
+    f.samples = state.samples;
+    f.kappaExpression = &state.kappa;
+    f.tauExpression = &state.tau;
+    return f;
 }
 
-std::string familyKappaExpression(int16 family) {
-    if (family == Custom && !customFamilyState.kappa.empty()) return customFamilyState.kappa.text();
-    return expressionsOf(family).kappa;
-}
-
-std::string familyTauExpression(int16 family) {
-    if (family == Custom && !customFamilyState.tau.empty()) return customFamilyState.tau.text();
-    return expressionsOf(family).tau;
-}
+std::string familyKappaExpression(int16 family) { return expressionsOf(family).kappa; }
+std::string familyTauExpression(int16 family) { return expressionsOf(family).tau; }
 
 }  // namespace vx

@@ -1,68 +1,58 @@
 #pragma once
 
-#include <cstddef>
+#include <atomic>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "curve/compiled_function.h"
+#include "curve/curve_definition.h"
 #include "platform/types.h"
 
 namespace vx {
 
-// The values of both functions at the samples of one build, as the check
-// before a curve is applied computed them. Each entry is the function's value
-// at exactly that s (the same bits), so the builder may take it from here
-// instead of evaluating the expression again: the doubles are the same.
-struct CurveSamples {
-    std::vector<double> s;
-    std::vector<double> kappa;
-    std::vector<double> tau;
-};
-
 // The Custom family's typed functions and their parameters, kept between
-// builds beside the Random family's walk. Change it through the functions
-// below, which also forget the remembered value of κ.
+// builds beside the Random family's walk.
 struct CustomFamilyState {
     CompiledFunction kappa;
     CompiledFunction tau;
     ExpressionParameters parameters;
-    // The builder asks for κ twice at each s; the second answer is the
-    // first's value, so the expression runs once per step. The same s means
-    // the same bits (so -0 and +0 are told apart).
-    bool kappaKnown = false;
-    double kappaAt = 0.0;
-    double kappaValue = 0.0;
-    // The checked values of the installed functions, read in the builder's
-    // order from `nextSample` on; `spareSamples` is where the next check
-    // writes (the two keep their memory, so a slider's checks allocate none).
-    CurveSamples samples;
-    CurveSamples spareSamples;
-    std::size_t nextSample = 0;
+    // The checked values of the installed functions, which the build reads
+    // at its steps; `spareSamples` is where the next check writes. Each
+    // keeps its memory, so a slider's checks allocate none, unless a
+    // definition handed out still holds it.
+    std::shared_ptr<CurveSamples> samples = std::make_shared<CurveSamples>();
+    std::shared_ptr<CurveSamples> spareSamples = std::make_shared<CurveSamples>();
 };
 
-extern CustomFamilyState customFamilyState;
+// Where typed functions first fail to give a finite number.
+struct NonFiniteSample {
+    bool inKappa = true;  // else in τ
+    double s = 0.0;
+    int step = 0;         // counted from 1
+    double value = 0.0;   // what the function gave there
+    bool abandoned = false;  // the sampling was given up part way, on ask
+};
 
-// The Custom family becomes the current one, with its functions; the
-// presets (Number of Steps, Width, Step Size) stay as they are; rebuild.
-void selectCustomFamily();
+// Samples `kappa` and `tau` at the steps of numSteps of stepSize as the
+// classic build takes them: s = h, then s + h, ... by repeated addition,
+// κ before τ at each s (τ only where κ is finite). True when every value is
+// finite: then `samples`, when given, holds every s and both values, for the
+// build to read. False with `where` at the first value that is not; the
+// samples are then left without entries.
+// When `abandon` turns true part way (a newer edit came), the sampling stops
+// there: false with `where.abandoned`.
+bool sampleTypedCurve(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps, double stepSize,
+                      NonFiniteSample& where, CurveSamples* samples = nullptr,
+                      const std::atomic<bool>* abandon = nullptr);
 
-// Takes these compiled functions (each already given `parameters`) as the
-// family's own.
-void installCustomFunctions(CompiledFunction kappa, CompiledFunction tau,
-                            const ExpressionParameters& parameters);
-void setCustomParameters(const ExpressionParameters& parameters);
-// The spare samples, filled by a check of the installed functions with their
-// parameters, become the ones the builder reads.
-void adoptCheckedSamples();
-
-// The family's κ(s) and τ(s): the expression's value, then × the multiplier.
-double customKappa(double s);
-double customTau(double s);
+// The evaluators of a typed curve: its checked samples, and its expressions
+// where a step's s is not among them.
+CurveFunctions customFunctions(const CustomFamilyState& state);
 
 // A family's functions written as expressions, without the multipliers,
 // so that the Custom family with them draws that family's ribbon. The
-// Random family, which has no formula, gives the Helix's; the Custom family
-// gives its own texts.
+// Random family, which has no formula, and any other index give the
+// Helix's.
 std::string familyKappaExpression(int16 family);
 std::string familyTauExpression(int16 family);
 

@@ -1,111 +1,74 @@
 #include "curve/ribbon_builder.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <type_traits>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
-#include "app/app_state.h"
+#include "curve/compiled_function.h"
 #include "geometry/vec3.h"
 #include "platform/allocation_gate.h"
-#include "resources/captions.h"
-#include "viewer/viewer.h"
 
 namespace vx {
 
-RibbonArrays ribbonArrays;
-
 namespace {
 
-// The program cannot go on without its arrays: tell the user and end it.
-void failAllocation(WindowHandle window, const char* text) {
-    messageBox(window, text, memoryProblemsCaption, mbOk | mbIconExclamation);
-    sendMessage(window, Msg::Destroy, 0, 0);
+bool sameBits(double x, double y) {
+    std::uint64_t bx = 0;
+    std::uint64_t by = 0;
+    std::memcpy(&bx, &x, sizeof bx);
+    std::memcpy(&by, &y, sizeof by);
+    return bx == by;
 }
 
-// The arrays are plain storage of records that need no construction: the
-// ribbon is written whole by every build, and a new ladder comes zeroed
-// from calloc, which for a large array maps fresh pages that are zero
-// already and are not touched until a rung is written (a frame writes none).
-void releaseRibbonArray() {
-    std::free(ribbonArrays.ribbon);
-    ribbonArrays.ribbon = nullptr;
-    ribbonArrays.ribbonCount = 0;
+// One of κ or τ where no sample stands in: the expression, else the formula.
+double evaluate(const CompiledFunction* expression, CurveFormula formula, double s) {
+    if (expression != nullptr) return expression->evaluate(s);
+    if (formula != nullptr) return formula(s);
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
-void releaseLadderArray() {
-    std::free(ribbonArrays.ladder);
-    ribbonArrays.ladder = nullptr;
-    ribbonArrays.ladderCount = 0;
-}
-
-static_assert(std::is_trivially_copyable_v<RibbonSample> && std::is_trivially_destructible_v<RibbonSample> &&
-                  std::is_trivially_copyable_v<Quadrilateral> && std::is_trivially_destructible_v<Quadrilateral>,
-              "the arrays hold records that malloc and calloc may create");
-
-// Storage for count records (count may be 0: a ladder of no rungs is still
-// an array), zeroed when asked.
-template <typename T>
-T* allocateArray(int count, bool zeroed) {
-    const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 1;
-    return static_cast<T*>(zeroed ? std::calloc(n, sizeof(T)) : std::malloc(n * sizeof(T)));
-}
-
-// Step 1: arrays for `count` samples and count - 1 rungs. The last build's
-// arrays are kept when they have those sizes, since this build overwrites
-// every sample and nothing reads a rung it has not written itself; other
-// sizes get new arrays, each released first. Either way each array is
-// asked of the allocation gate, and a refusal (or a failed allocation)
-// leaves the arrays as the failure paths say: the ribbon refused, it is
-// empty and the old ladder stays; the ladder refused, it is empty and the
-// ribbon holds only zeroed samples.
-bool provideArrays(WindowHandle window, int count) {
-    const bool keepRibbon = ribbonArrays.ribbon != nullptr && ribbonArrays.ribbonCount == count;
-    if (!keepRibbon) releaseRibbonArray();
-    if (!allocationAllowed(AllocationSite::RibbonArray)) {
-        releaseRibbonArray();
-        failAllocation(window, "Failure in Ribbon Allocation!");
-        return false;
-    }
-    if (!keepRibbon) {
-        RibbonSample* ribbon = allocateArray<RibbonSample>(count, false);
-        if (ribbon == nullptr) {
-            failAllocation(window, "Failure in Ribbon Allocation!");
-            return false;
-        }
-        ribbonArrays.ribbon = ribbon;
-        ribbonArrays.ribbonCount = count;
-    }
-
-    const bool keepLadder = ribbonArrays.ladder != nullptr && ribbonArrays.ladderCount == count - 1;
-    if (!keepLadder) releaseLadderArray();
-    Quadrilateral* ladder = nullptr;
-    if (allocationAllowed(AllocationSite::LadderArray)) {
-        ladder = keepLadder ? ribbonArrays.ladder : allocateArray<Quadrilateral>(count - 1, true);
-    }
-    if (ladder == nullptr) {
-        releaseLadderArray();
-        std::fill_n(ribbonArrays.ribbon, count, RibbonSample{});
-        failAllocation(window, "Failure in Ladder Allocation!");
-        return false;
-    }
-    ribbonArrays.ladder = ladder;
-    ribbonArrays.ladderCount = count - 1;
-    return true;
-}
-
-// Where the points lie: their sum, and the box from the origin (the first
-// point) that holds them all.
-struct PointSpread {
-    Vec3 sum;
-    Vec3 lo;
-    Vec3 hi;
+// What step i takes at s, before the multipliers: κ for the tangent, κ for
+// the normal, τ.
+struct StepValues {
+    double kappa;
+    double secondKappa;
+    double tau;
 };
 
-// Step 2: the frame stepped along the curve, one sample per step.
-PointSpread integrateFrame(RibbonSample* ribbon, int count, double stepSize, double width, CurveFn kappaFn,
-                           CurveFn tauFn) {
-    const double h = stepSize;
-    const double w = width;
+// A family's two formulas, nothing else to look at.
+struct FormulaValues {
+    CurveFormula kappa;
+    CurveFormula tau;
+
+    StepValues operator()(std::size_t, double s) const {
+        const double k = kappa(s);
+        return StepValues{k, k, tau(s)};
+    }
+};
+
+// Samples where they are for the step, else the expressions or formulas.
+struct SampledValues {
+    const CurveFunctions& f;
+    const CurveSamples* samples;
+
+    StepValues operator()(std::size_t i, double s) const {
+        if (samples != nullptr && i < samples->s.size() && sameBits(samples->s[i], s)) {
+            const double k = samples->kappa[i];
+            return StepValues{k, samples->secondKappa.empty() ? k : samples->secondKappa[i], samples->tau[i]};
+        }
+        const double k = evaluate(f.kappaExpression, f.kappaFormula, s);
+        return StepValues{k, k, evaluate(f.tauExpression, f.tauFormula, s)};
+    }
+};
+
+// The frame stepped along the curve, one sample per step.
+template <typename Values>
+void integrateFrame(const CurveDefinition& curve, RibbonSample* ribbon, int count, const Values& valuesAt) {
+    const double h = curve.stepSize;
+    const double w = curve.width;
+    const double km = curve.kappaMultiplier;
+    const double tm = curve.tauMultiplier;
     Vec3 t0{1.0, 1.0, 1.0};
     Vec3 n0{-1.0, -1.0, 2.0};
     Vec3 tangent = normalize(t0);
@@ -114,33 +77,23 @@ PointSpread integrateFrame(RibbonSample* ribbon, int count, double stepSize, dou
     Vec3 point;
     Vec3 edge = point + w * normal;
     double s = 0.0;
-    Vec3 sum;
-    Vec3 lo;
-    Vec3 hi;
 
     for (int i = 0; i < count; ++i) {
-        sum = sum + point;
-        if (point.x < lo.x) lo.x = point.x;
-        if (point.x > hi.x) hi.x = point.x;
-        if (point.y < lo.y) lo.y = point.y;
-        if (point.y > hi.y) hi.y = point.y;
-        if (point.z < lo.z) lo.z = point.z;
-        if (point.z > hi.z) hi.z = point.z;
-
         RibbonSample& sample = ribbon[i];
         sample.point = point;
         sample.edge = edge;
         sample.binormal = binormal;
 
-        // An explicit Euler step of T' = kN, N' = -kT + tB; the family
-        // functions are called kappa, kappa, tau, all at the same s.
+        // An explicit Euler step of T' = kN, N' = -kT + tB, with κ, κ and τ
+        // taken at the same s, each times its multiplier.
         const Vec3 nextPoint = point + h * tangent;
         s = s + h;
-        const double k1 = kappaFn(s) * h;
+        const StepValues v = valuesAt(static_cast<std::size_t>(i), s);
+        const double k1 = (v.kappa * km) * h;
         Vec3 turnedTangent = tangent + k1 * normal;
         const Vec3 nextTangent = normalize(turnedTangent);
-        const double k2 = kappaFn(s) * h;
-        const double twist = tauFn(s) * h;
+        const double k2 = (v.secondKappa * km) * h;
+        const double twist = (v.tau * tm) * h;
         Vec3 turnedNormal = (normal + twist * binormal) - k2 * tangent;
         const Vec3 nextNormal = normalize(turnedNormal);
 
@@ -150,51 +103,37 @@ PointSpread integrateFrame(RibbonSample* ribbon, int count, double stepSize, dou
         binormal = cross(tangent, normal);
         point = nextPoint;
     }
-    return PointSpread{sum, lo, hi};
-}
-
-// Step 3: the viewer centred on the mean point and sized by the box's
-// farthest corner from it.
-void fitViewer(const PointSpread& spread, int count) {
-    const Vec3& sum = spread.sum;
-    const Vec3& lo = spread.lo;
-    const Vec3& hi = spread.hi;
-    const double n = static_cast<double>(count);
-    const Vec3 mean{sum.x / n, sum.y / n, sum.z / n};
-
-    const Vec3 box[8] = {
-        {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
-        {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z},
-    };
-    double radius = 0.0;
-    for (const Vec3& corner : box) {
-        const double d = length(corner - mean);
-        if (radius < d) radius = d;
-    }
-
-    theViewer.center = mean;
-    setViewerSize(theViewer, radius);
 }
 
 }  // namespace
 
-void releaseRibbon() {
-    releaseRibbonArray();
-    releaseLadderArray();
-}
-
-void buildRibbon(WindowHandle window, int16 numSteps, double stepSize, double width,
-                 CurveFn kappaFn, CurveFn tauFn) {
-    // A ribbon needs at least one sample (and a ladder of numSteps - 1
-    // rungs); without one there is nothing to build or to fit the viewer to.
-    if (numSteps < 1) {
-        releaseRibbon();
-        return;
+BuildOutcome buildRibbon(const CurveDefinition& curve, Ribbon& ribbon) {
+    // A ribbon needs at least one sample.
+    if (curve.numSteps < 1) {
+        ribbon.release();
+        return BuildOutcome::NoSteps;
     }
-    const int count = numSteps;
-    if (!provideArrays(window, count)) return;
-    const PointSpread spread = integrateFrame(ribbonArrays.ribbon, count, stepSize, width, kappaFn, tauFn);
-    fitViewer(spread, count);
+    const int count = curve.numSteps;
+    if (!allocationAllowed(AllocationSite::RibbonArray)) {
+        ribbon.release();
+        return BuildOutcome::RibbonRefused;
+    }
+    if (!ribbon.provide(count)) return BuildOutcome::RibbonRefused;
+    // The rungs between the samples are no array of their own any more, but
+    // the question of their memory is still asked here, where a refusal
+    // leaves the samples zeroed.
+    if (!allocationAllowed(AllocationSite::LadderArray)) {
+        std::fill_n(ribbon.samples(), count, RibbonSample{});
+        return BuildOutcome::LadderRefused;
+    }
+    const CurveFunctions& f = curve.functions;
+    if (f.samples == nullptr && f.kappaExpression == nullptr && f.tauExpression == nullptr &&
+        f.kappaFormula != nullptr && f.tauFormula != nullptr) {
+        integrateFrame(curve, ribbon.samples(), count, FormulaValues{f.kappaFormula, f.tauFormula});
+    } else {
+        integrateFrame(curve, ribbon.samples(), count, SampledValues{f, f.samples.get()});
+    }
+    return BuildOutcome::Built;
 }
 
 }  // namespace vx

@@ -1,45 +1,23 @@
 #pragma once
 
-#include "curve/curve_params.h"
-#include "geometry/vec3.h"
-#include "platform/window/window_services.h"
+#include "curve/curve_definition.h"
+#include "curve/ribbon.h"
+#include "platform/types.h"
 
 namespace vx {
 
-struct RibbonSample {
-    Vec3 point;
-    Vec3 edge;      // point + width * principal normal
-    Vec3 binormal;  // tangent x normal, not renormalised: the face normal
+enum class BuildOutcome : uint8 {
+    Built,          // the ribbon holds numSteps samples
+    NoSteps,        // numSteps < 1: nothing to build, the ribbon is empty
+    RibbonRefused,  // no memory for the samples: the ribbon is empty
+    LadderRefused,  // the allocation gate refused the rungs' site: the
+                    // ribbon holds numSteps zeroed samples
 };
 
-// One rung of the ladder: the quadrilateral between two consecutive samples.
-// One rung of the ladder: the quadrilateral between two consecutive samples.
-// Its four corners live inside it, so a rung and its corners are made and
-// released together, and the rendering pass can reorder rungs by plain copies.
-struct Quadrilateral {
-    Vec3 corners[4];  // view space, once a frame has filled them
-    Vec3 center;
-    Vec3 normal;
-    uint8 shade = 0;
-};
-
-// The arrays of the last build; empty before the first.
-struct RibbonArrays {
-    RibbonSample* ribbon = nullptr;
-    int ribbonCount = 0;
-    Quadrilateral* ladder = nullptr;
-    int ladderCount = 0;
-};
-
-extern RibbonArrays ribbonArrays;
-
-// Integrates the frame for numSteps samples, replaces both arrays and fits
-// the global viewer. On an allocation failure it shows "Memory Problems!"
-// and sends Destroy to `window`.
-void buildRibbon(WindowHandle window, int16 numSteps, double stepSize, double width,
-                 CurveFn kappaFn, CurveFn tauFn);
-
-// Releases both arrays (at the end of the program, and between tests).
-void releaseRibbon();
+// Steps the frame along the curve and writes one sample per step into
+// `ribbon`, reusing its storage when the Number of Steps is the one it
+// holds. Shows nothing and fits nothing: the caller decides what a refusal
+// means and aims its viewer with fitRibbon.
+BuildOutcome buildRibbon(const CurveDefinition& curve, Ribbon& ribbon);
 
 }  // namespace vx

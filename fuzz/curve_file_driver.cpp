@@ -1,22 +1,36 @@
 #include "fuzz/curve_file_driver.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/curve_file_actions.h"
 #include "app/entry_point.h"
 #include "app/idle_cycle.h"
+#include "io/curve_file.h"
 #include "curve/curve_params.h"
 #include "curve/custom_family.h"
+#include "app/curve_state.h"
 #include "curve/random_source.h"
 #include "curve/ribbon_builder.h"
 #include "platform/gdi/gdi.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/menu.h"
 #include "platform/window/window.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "viewer/viewer.h"
 
@@ -43,7 +57,7 @@ public:
     }
     ~Program() {
         if (window != nullptr && isWindow(window)) destroyWindow(window);
-        releaseRibbon();
+        shellRibbon.release();
         resetWindowServices();
         installWindowBackend(nullptr);
         setCalendarClock(nullptr);
@@ -84,7 +98,7 @@ Snapshot snapshotOf(WindowHandle window) {
     s.twoColor = appState.canvas != nullptr ? appState.canvas->twoColor : 0;
     for (uint16 id = 1; id <= 700; ++id) s.marks.push_back(isMenuItemChecked(getMenu(window), id));
     s.pixels = window->surface.pixels;
-    s.ribbon.assign(ribbonArrays.ribbon, ribbonArrays.ribbon + ribbonArrays.ribbonCount);
+    s.ribbon.assign(shellRibbon.samples(), shellRibbon.samples() + shellRibbon.count());
     return s;
 }
 
@@ -132,9 +146,8 @@ public:
 
     void checkOpened(WindowHandle window) {
         check(curveParams.numSteps >= 10, "Number of Steps below 10");  // and a 16-bit value: at most 32767
-        check(ribbonArrays.ribbon != nullptr && ribbonArrays.ribbonCount == curveParams.numSteps,
+        check(shellRibbon.samples() != nullptr && shellRibbon.count() == curveParams.numSteps,
               "the ribbon does not hold Number of Steps samples");
-        check(ribbonArrays.ladderCount == curveParams.numSteps - 1, "the ladder does not hold one rung fewer");
         check(appState.rebuildFlag == 0 && appState.redrawFlag == 0, "a rebuild or redraw is pending after opening");
         const Mat3& m = theViewer.orientation;
         for (int r = 0; r < 3; ++r) {
@@ -156,6 +169,78 @@ private:
     CurveFileReport& report_;
 };
 
+// A folder of the run's own for the file and the FIFO the bytes are read
+// through; empty when none can be made.
+const std::string& scratchFolder() {
+    static const std::string folder = [] {
+        char name[] = "/tmp/volutrix-curve-fuzz-XXXXXX";
+        return mkdtemp(name) != nullptr ? std::string(name) : std::string();
+    }();
+    return folder;
+}
+
+bool sameRead(const CurveFileRead& a, const CurveFileRead& b) {
+    if (a.ok != b.ok) return false;
+    if (!a.ok) return a.error.field == b.error.field && a.error.reason == b.error.reason;
+    std::string textA;
+    std::string textB;
+    CurveFileError error;
+    const bool formattedA = formatCurveFile(a.record, textA, error);
+    const bool formattedB = formatCurveFile(b.record, textB, error);
+    return formattedA == formattedB && textA == textB;
+}
+
+// Writes `text` into the FIFO once a reader has it open, unless the reader
+// is done first (it refused the FIFO without reading). A reader that closes
+// early gives EPIPE here, not the end of the program.
+void feedFifo(const std::string& fifo, const std::string& text, const std::atomic<bool>& readerDone) {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    int fd = -1;
+    while (fd < 0 && !readerDone.load()) {
+        fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    if (fd < 0) return;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    for (std::size_t at = 0; at < text.size();) {
+        const ssize_t wrote = write(fd, text.data() + at, text.size() - at);
+        if (wrote <= 0) break;
+        at += static_cast<std::size_t>(wrote);
+    }
+    close(fd);
+}
+
+// The same bytes read from a file read as the text does; a FIFO, a file
+// that may never end, is refused as not a regular file without waiting for
+// its writer (the writer is there, and would feed it, for a reader that
+// waited). A file
+// and a FIFO cost a write, a thread and a rendezvous: one input in eight,
+// by its length, takes these ways too.
+void checkFileReads(const std::string& text, const CurveFileRead& parsed, Checker& checker) {
+    if (text.size() % 8 != 0) return;
+    const std::string& folder = scratchFolder();
+    if (!checker.check(!folder.empty(), "no scratch folder for the file reads")) return;
+    const std::string file = folder + "/input.volutrix";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!checker.check(out != nullptr, "the scratch file cannot be written")) return;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (!checker.check(std::fclose(out) == 0 && written, "the scratch file cannot be written")) return;
+    checker.check(sameRead(readCurveFile(file), parsed), "the file reads otherwise than its text");
+
+    const std::string fifo = folder + "/pipe.volutrix";
+    if (mkfifo(fifo.c_str(), 0600) != 0 && errno != EEXIST) return;  // no FIFOs here
+    std::atomic<bool> readerDone{false};
+    std::thread writer(feedFifo, fifo, text, std::cref(readerDone));
+    const CurveFileRead throughFifo = readCurveFile(fifo);
+    readerDone.store(true);
+    writer.join();
+    checker.check(!throughFifo.ok && throughFifo.error.reason == "is not a regular file",
+                  "a FIFO is not refused as not a regular file");
+}
+
 }  // namespace
 
 CurveFileReport driveCurveFile(const std::uint8_t* data, std::size_t size) {
@@ -163,6 +248,8 @@ CurveFileReport driveCurveFile(const std::uint8_t* data, std::size_t size) {
     Checker checker(report);
     const std::string text(reinterpret_cast<const char*>(data), size);
     const CurveFileRead read = parseCurveFile(text);
+    checkFileReads(text, read, checker);
+    if (!report.broken.empty()) return report;
     report.read = read.ok;
     if (!read.ok) {
         checker.check(!read.error.reason.empty(), "a document refused without a reason");

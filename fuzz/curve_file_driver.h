@@ -11,12 +11,14 @@
 //
 // Checked:
 //   - reading never fails but with a field and a reason;
+//   - for one input in eight (by its length), the bytes read from a file
+//     read as the text does, and a FIFO fed them is refused as not a
+//     regular file, without waiting;
 //   - a file that is refused changes nothing: the curve, the Random and
 //     Custom families' state, the view, the marks, the ribbon and the picture
 //     are what they were;
 //   - a file that is opened leaves Number of Steps between 10 and 32767, the
-//     ribbon built with Number of Steps samples and the ladder one rung fewer,
-//     no rebuild or redraw pending, an orientation orthonormal to 1e-9, a lens
+//     ribbon built with Number of Steps samples, no rebuild or redraw pending, an orientation orthonormal to 1e-9, a lens
 //     the Lens commands reach, and the drawing layer's objects the canvas's own;
 //   - the opened state, saved, reads back, and opened in a second fresh
 //     program gives the same ribbon and the same picture, to the bit, and

@@ -11,14 +11,17 @@
 #include "app/exact_values.h"
 #include "app/message_loop.h"
 #include "curve/curve_params.h"
+#include "curve/compiled_function.h"
 #include "curve/custom_family.h"
+#include "app/curve_state.h"
 #include "curve/random_source.h"
 #include "curve/ribbon_builder.h"
 #include "platform/allocation_gate.h"
+#include "platform/c_numbers.h"
 #include "platform/gdi/gdi.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "resources/vol_menu.h"
 #include "tools/command_names.h"
@@ -173,7 +176,7 @@ public:
 
     ~Session() {
         if (window_ != nullptr && isWindow(window_)) destroyWindow(window_);
-        releaseRibbon();
+        shellRibbon.release();
         resetWindowServices();
         installWindowBackend(nullptr);
         setAllocationGate(nullptr);
@@ -369,14 +372,20 @@ private:
 
     // --- the dialogs' fields ------------------------------------------------------------
 
-    // One byte of mode: its high bit set, that many (low 6 bits) raw bytes;
-    // clear, a working expression (low nibble) with up to 7 edits (bits 4-6),
-    // each a position and a byte: below 32 deletes there, else inserts it.
+    // One byte of mode. Its two high bits set: a long text, (low nibble) + 1
+    // raw bytes repeated to a length of the next two bytes modulo the
+    // longest expression plus 64, so the limit is reached and passed. Only
+    // the high bit set: that many (low 5 bits) raw bytes. Clear: a working
+    // expression (low nibble) with up to 7 edits (bits 4-6), each a
+    // position and a byte: below 32 deletes there, else inserts it.
     static std::string expressionFrom(ByteReader& in) {
         const uint8 mode = in.next();
         std::string text;
+        if ((mode & 0xc0) == 0xc0) {
+            return repeatedText(in, (mode & 15) + 1, RepeatTo::Expression);
+        }
         if ((mode & 0x80) != 0) {
-            for (int i = 0; i < (mode & 63); ++i) text.push_back(static_cast<char>(in.next()));
+            for (int i = 0; i < (mode & 31); ++i) text.push_back(static_cast<char>(in.next()));
             return text;
         }
         text = seedExpressions[(mode & 15) % seedExpressionCount];
@@ -392,22 +401,43 @@ private:
         return text;
     }
 
+    // `pieceLength` raw bytes, then the length they are repeated to: for an
+    // expression two bytes, modulo the longest expression plus 64; for a
+    // number one byte, plus 16.
+    enum class RepeatTo { Expression, Number };
+    static std::string repeatedText(ByteReader& in, int pieceLength, RepeatTo to) {
+        std::string piece;
+        for (int i = 0; i < pieceLength; ++i) piece.push_back(static_cast<char>(in.next()));
+        const std::size_t length =
+            to == RepeatTo::Expression ? in.next16() % (expressionTextLimit + 65) : in.next() + std::size_t{16};
+        std::string text;
+        text.reserve(length);
+        while (text.size() < length) text += piece;
+        text.resize(length);
+        return text;
+    }
+
     static double valueFrom(ByteReader& in) {
         const uint16 v = in.next16();
         if (v >= 0xff00) return edgeValues[(v & 0xff) % edgeValueCount];
         return static_cast<int16>(v) / 64.0;
     }
 
-    // A typed number: the high bit of its first byte set, up to 15 raw
-    // characters; clear, a value written out (a Number of Steps with the
-    // low bits of the next two bytes).
+    // A typed number: the two high bits of its first byte set, (low nibble)
+    // + 1 raw characters repeated to 16 to 271 characters (the next byte +
+    // 16), so numbers of hundreds of digits come; the high bit alone, up to
+    // 15 raw characters; clear, a value written out as a person types it,
+    // in the C form (a Number of Steps with the low bits of the next two
+    // bytes).
     static std::string numberTextFrom(ByteReader& in, bool steps) {
         const uint8 mode = in.next();
         std::string text;
+        if ((mode & 0xc0) == 0xc0) return repeatedText(in, (mode & 15) + 1, RepeatTo::Number);
         if ((mode & 0x80) != 0) {
             for (int i = 0; i < (mode & 15); ++i) text.push_back(static_cast<char>(in.next()));
             return text;
         }
+        const CNumberFormat cNumbers;
         char written[48];
         if (steps) {
             std::snprintf(written, sizeof written, "%d", static_cast<int>(in.next16()));
@@ -444,8 +474,10 @@ private:
         curve.parameters.b = valueFrom(in);
         curve.parameters.c = valueFrom(in);
         const bool cancel = (in.next() & 1) != 0;
-        // The check evaluates both functions at every sample.
-        if (!afford(curveParams.numSteps * rungOverheadPixels)) return;
+        // The check evaluates both functions at every sample, at a cost
+        // that grows with their length.
+        const double length = static_cast<double>(curve.kappa.size() + curve.tau.size());
+        if (!afford(curveParams.numSteps * rungOverheadPixels * (1.0 + length / 256.0))) return;
 
         const CustomCurveSnapshot snapshot = takeCustomCurveSnapshot();
         const CurveState before = curveState();
@@ -498,7 +530,7 @@ private:
             check(!reason.empty(), "a field refused without a reason");
             return;
         }
-        if (curveParams.family == Custom && !afford(values.numSteps * rungOverheadPixels)) return;
+        if (curveParams.family == Custom && !afford(values.numSteps * rungOverheadPixels * customLengthFactor())) return;
         const CurveState before = curveState();
         CustomCurveRefusal refusal;
         if (applyExactValues(values, refusal)) {
@@ -543,6 +575,12 @@ private:
         return true;
     }
 
+    // How much more than a rung's overhead evaluating the Custom family's
+    // two functions at a sample costs: it grows with their length.
+    static double customLengthFactor() {
+        return 1.0 + static_cast<double>(customFamilyState.kappa.text().size() + customFamilyState.tau.text().size()) / 256.0;
+    }
+
     double clientPixels() const {
         return static_cast<double>(window_->clientWidth) * static_cast<double>(window_->clientHeight);
     }
@@ -554,7 +592,11 @@ private:
         }
         const double rungs = curveParams.numSteps > 1 ? curveParams.numSteps - 1 : 1;
         const double canvasPixels = static_cast<double>(screen_.width) * screen_.height;
-        if (!afford(rungs * (canvasPixels + rungOverheadPixels) + canvasPixels + clientPixels())) return;
+        // A build of the Custom family evaluates both functions at every sample.
+        const double building = appState.rebuildFlag != 0 && curveParams.family == Custom
+                                    ? rungs * rungOverheadPixels * customLengthFactor()
+                                    : 0.0;
+        if (!afford(rungs * (canvasPixels + rungOverheadPixels) + building + canvasPixels + clientPixels())) return;
         ++report_.idleCycles;
 
         const bool rebuilding = appState.rebuildFlag != 0;
@@ -619,11 +661,9 @@ private:
         checkOrientation();
         check(curveParams.numSteps >= 10, "Number of Steps below 10");
         if (built_ && appState.rebuildFlag == 0) {
-            check(ribbonArrays.ribbonCount == curveParams.numSteps,
+            check(shellRibbon.count() == curveParams.numSteps,
                   "the ribbon does not hold Number of Steps samples");
-            check(ribbonArrays.ladderCount == curveParams.numSteps - 1,
-                  "the ladder does not hold Number of Steps - 1 rungs");
-            check(ribbonArrays.ribbon != nullptr && ribbonArrays.ladder != nullptr, "a built array is missing");
+            check(shellRibbon.samples() != nullptr, "the built ribbon is missing");
         }
         checkSurface();
         const GdiCounts counts = gdiCounts();

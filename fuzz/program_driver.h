@@ -28,7 +28,7 @@
 //   - the viewer's orientation is orthonormal to 1e-9 whenever it is finite;
 //   - Number of Steps is at least 10 (it is a 16-bit value: at most 32767);
 //   - once built and with no rebuild pending, the ribbon holds Number of
-//     Steps samples and the ladder one rung fewer;
+//     Steps samples;
 //   - the window's pixels are exactly its client area (or none, when their
 //     memory was refused), so no drawing can land outside it, and the
 //     sanitizer catches any write past them; after a frame the window shows

@@ -2,6 +2,10 @@
 // throwing: every call into it is caught here and turned into an error value.
 #include "io/curve_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -232,11 +236,14 @@ public:
         }
         if (!value.is_number_integer()) {
             if (!value.is_number()) return wrongType(field, value, "a whole number");
-            // An integer literal of more digits than 64 bits hold is parsed
-            // as a double: its fault is its size, not a fraction.
+            // 100.0 and 1e2 are whole numbers written as JSON allows; an
+            // integer literal of more digits than 64 bits hold is parsed as
+            // a double too: its fault is its size, not a fraction.
             const double n = value.get<double>();
             if (n < static_cast<double>(low) || n > static_cast<double>(high)) return outOfRange(field, low, high);
-            return fail(field, "should be a whole number");
+            if (n != std::trunc(n)) return fail(field, "should be a whole number");
+            out = static_cast<long long>(n);
+            return true;
         }
         const auto n = value.get<long long>();
         if (n < low || n > high) return outOfRange(field, low, high);
@@ -462,6 +469,58 @@ std::string joinNumberArrays(const std::string& text) {
     return out;
 }
 
+// Where the first byte after the top-level object or array stands (past
+// the white space after it), or npos when the document has nothing after it.
+std::size_t firstByteAfterDocument(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}') && --depth == 0) {
+            const std::size_t next = text.find_first_not_of(" \t\r\n", k + 1);
+            return next;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The file as it was before a read and after it: the same size and the
+// same times of its last change.
+bool unchanged(const struct stat& before, const struct stat& after) {
+    return before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+           before.st_mtim.tv_nsec == after.st_mtim.tv_nsec && before.st_ctim.tv_sec == after.st_ctim.tv_sec &&
+           before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+}
+
+// "line 3, column 7 (byte 41)", counting from 1, for a byte of the text.
+std::string bytePlace(const std::string& text, std::size_t at) {
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t k = 0; k < at; ++k) {
+        if (text[k] == '\n') {
+            ++line;
+            lineStart = k + 1;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) + " (byte " +
+           std::to_string(at + 1) + ")";
+}
+
 }  // namespace
 
 bool formatCurveFile(const CurveFileRecord& record, std::string& text, CurveFileError& error) {
@@ -488,6 +547,12 @@ CurveFileRead parseCurveFile(const std::string& text) {
         read.error = {"", "nests arrays and objects deeper than " + std::to_string(curveFileNestingLimit) + " levels"};
         return read;
     }
+    // The parser takes a NUL for the end of the text: one anywhere is named
+    // here, before it could cut the document short.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+        read.error = {"", "has a NUL byte at " + bytePlace(text, nul)};
+        return read;
+    }
     ParsePlace place;
     try {
         const Json root = Json::parse(text, [&place](int, Json::parse_event_t event, Json& parsed) {
@@ -507,6 +572,14 @@ CurveFileRead parseCurveFile(const std::string& text) {
         } else {
             read.error = {field, "is too large a number" + (literal.empty() ? "" : " (" + literal + ")")};
         }
+    } catch (const Json::parse_error& e) {
+        read.ok = false;
+        const std::size_t after = firstByteAfterDocument(text);
+        if (after != std::string::npos && std::string_view(e.what()).find("end of input") != std::string_view::npos) {
+            read.error = {"", "has more after the document, at " + bytePlace(text, after)};
+        } else {
+            read.error = {"", "is not a JSON document: " + plainReason(e.what())};
+        }
     } catch (const std::exception& e) {
         read.ok = false;
         read.error = {"", "is not a JSON document: " + plainReason(e.what())};
@@ -516,39 +589,64 @@ CurveFileRead parseCurveFile(const std::string& text) {
 
 CurveFileRead readCurveFile(const std::string& path) {
     CurveFileRead read;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) {
+    // Opened without waiting: a pipe with no writer (a FIFO) would block
+    // the open itself. Only a regular file is read; anything else could
+    // never end or change as it is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         read.error = {"", std::string("cannot be opened: ") + std::strerror(errno)};
         return read;
     }
-    // At most one byte over the limit is read: a larger file (or an endless
-    // stream) is refused without reading the rest.
-    std::string text;
-    char chunk[65536];
-    bool failed = false;
-    while (text.size() <= curveFileSizeLimit) {
-        const std::size_t want = std::min(sizeof chunk, curveFileSizeLimit + 1 - text.size());
-        const std::size_t got = std::fread(chunk, 1, want, in);
-        text.append(chunk, got);
-        if (got < want) {
-            failed = std::ferror(in) != 0;
-            break;
-        }
-    }
-    const int readErrno = errno;
-    std::fclose(in);
-    if (failed) {
-        read.error = {"", std::string("cannot be read: ") + std::strerror(readErrno)};
+    struct stat entry {};
+    if (::fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode)) {
+        ::close(fd);
+        read.error = {"", "is not a regular file"};
         return read;
     }
-    return parseCurveFile(text);
+    // Read whole into memory, and parsed from there. A file written in
+    // place while it is read (by a program that does not replace it whole)
+    // could give the start of one version and the end of another: a read
+    // during which the file changed is read again, and refused if it keeps
+    // changing. At most one byte over the limit is read: a larger file is
+    // refused without reading the rest.
+    std::string text;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        text.clear();
+        int readErrno = 0;
+        if (::lseek(fd, 0, SEEK_SET) != 0) readErrno = errno;
+        char chunk[65536];
+        while (readErrno == 0 && text.size() <= curveFileSizeLimit) {
+            const std::size_t want = std::min(sizeof chunk, curveFileSizeLimit + 1 - text.size());
+            const ssize_t got = ::read(fd, chunk, want);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) readErrno = errno;
+            if (got <= 0) break;
+            text.append(chunk, static_cast<std::size_t>(got));
+        }
+        if (readErrno != 0) {
+            ::close(fd);
+            read.error = {"", std::string("cannot be read: ") + std::strerror(readErrno)};
+            return read;
+        }
+        struct stat after = entry;
+        ::fstat(fd, &after);
+        if (unchanged(entry, after) && (text.size() > curveFileSizeLimit ||
+                                        text.size() == static_cast<std::size_t>(after.st_size))) {
+            ::close(fd);
+            return parseCurveFile(text);
+        }
+        entry = after;
+    }
+    ::close(fd);
+    read.error = {"", "changed each time it was read: it is being written; open it again once it is saved"};
+    return read;
 }
 
 WriteOutcome writeCurveFile(const std::string& path, const CurveFileRecord& record, WriteFault fault) {
     std::string text;
     CurveFileError error;
     if (!formatCurveFile(record, text, error)) {
-        return WriteOutcome{false, error.field + " " + error.reason};
+        return WriteOutcome{false, error.field + " " + error.reason, {}};
     }
     return writeFileWhole(
         path, [&text](std::FILE* out) { return std::fwrite(text.data(), 1, text.size(), out) == text.size(); },

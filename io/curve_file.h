@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "curve/compiled_function.h"
 #include "io/whole_file_writer.h"
 
 // The curve file (.volutrix, application/x-volutrix+json): a small JSON
@@ -20,8 +21,9 @@ inline constexpr std::size_t curveFileSizeLimit = 1u << 20;
 // Arrays and objects nested deeper than this are refused before parsing.
 inline constexpr int curveFileNestingLimit = 8;
 // The longest name, description or expression read or written, in bytes
-// of UTF-8.
-inline constexpr std::size_t curveFileTextLimit = 4096;
+// of UTF-8: the longest expression the program compiles, so every curve
+// typed can be saved.
+inline constexpr std::size_t curveFileTextLimit = expressionTextLimit;
 
 // The families by the names the file gives them, in the Types menu's order;
 // the Custom family's is customFamilyName.

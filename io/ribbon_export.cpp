@@ -1,5 +1,8 @@
 #include "io/ribbon_export.h"
 
+#include "io/mesh_coordinates.h"
+#include "platform/c_numbers.h"
+
 namespace vx {
 
 namespace {
@@ -11,6 +14,7 @@ bool printVec(std::FILE* out, const char* prefix, const Vec3& v) {
 }  // namespace
 
 bool writeRibbonCsv(std::FILE* out, const RibbonView& ribbon) {
+    const CNumberFormat cNumbers;
     bool ok = std::fputs("i,px,py,pz,ex,ey,ez,bx,by,bz\n", out) >= 0;
     for (int i = 0; i < ribbon.count && ok; ++i) {
         const RibbonSample& s = ribbon.samples[i];
@@ -64,12 +68,29 @@ bool printMaterial(std::FILE* out, const char* name, ColorRef color) {
 
 }  // namespace
 
+std::string objCoordinateProblem(const RibbonView& ribbon) {
+    for (int i = 0; i < ribbon.count; ++i) {
+        const RibbonSample& s = ribbon.samples[i];
+        const std::string sample = "sample " + std::to_string(i);
+        for (std::string problem : {coordinateProblem(s.point, sample + "'s point", CoordinateType::Double),
+                                    coordinateProblem(s.edge, sample + "'s edge", CoordinateType::Double),
+                                    coordinateProblem(s.binormal, sample + "'s binormal", CoordinateType::Double)}) {
+            if (!problem.empty()) return problem;
+        }
+    }
+    return {};
+}
+
 bool writeRibbonObj(std::FILE* out, const RibbonView& ribbon) {
+    if (!objCoordinateProblem(ribbon).empty()) return false;
+    const CNumberFormat cNumbers;
     const bool ok = writeObjHeader(out, ribbon) && writeObjVertices(out, ribbon) && writeObjFaces(out, ribbon, false);
     return ok && std::fflush(out) == 0;
 }
 
 bool writeRibbonObjWithMaterials(std::FILE* out, const RibbonView& ribbon, const std::string& materialLibrary) {
+    if (!objCoordinateProblem(ribbon).empty()) return false;
+    const CNumberFormat cNumbers;
     bool ok = writeObjHeader(out, ribbon) && std::fprintf(out, "mtllib %s\n", materialLibrary.c_str()) > 0 &&
               writeObjVertices(out, ribbon);
     for (int i = 0; i < ribbon.count && ok; ++i) ok = printVec(out, "vn", Vec3{-ribbon.samples[i].binormal.x, -ribbon.samples[i].binormal.y, -ribbon.samples[i].binormal.z});
@@ -79,6 +100,7 @@ bool writeRibbonObjWithMaterials(std::FILE* out, const RibbonView& ribbon, const
 }
 
 bool writeRibbonMtl(std::FILE* out, const FaceColors& colors) {
+    const CNumberFormat cNumbers;
     const bool ok = std::fputs("# Volutrix ribbon: the two faces\n", out) >= 0 &&
                     printMaterial(out, "front", colors.front) && printMaterial(out, "back", colors.back);
     return ok && std::fflush(out) == 0;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "curve/ribbon_builder.h"
+#include "curve/ribbon.h"
 #include "geometry/vec3.h"
 #include "platform/types.h"
 
@@ -21,6 +21,11 @@ struct RibbonView {
 // i,px,py,pz,ex,ey,ez,bx,by,bz, one line per sample, then mean,x,y,z and
 // radius,r; every number with %.17g.
 bool writeRibbonCsv(std::FILE* out, const RibbonView& ribbon);
+
+// Empty when every coordinate the OBJ writers put in the file (points,
+// edges, binormals) is finite; otherwise names the first that is not. The
+// writers refuse such a ribbon, writing nothing.
+std::string objCoordinateProblem(const RibbonView& ribbon);
 
 // A Wavefront OBJ mesh: sample i's point is vertex 2i+1 and its edge vertex
 // 2i+2, its binormal normal i+1; rung j is the quad point j, point j+1,

@@ -1,7 +1,10 @@
 #include "io/ribbon_glb.h"
 
+#include "io/mesh_coordinates.h"
+
 #include <tiny_gltf.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -135,11 +138,26 @@ tinygltf::Model modelOf(const RibbonView& ribbon, const FaceColors& colors) {
 
 }  // namespace
 
+std::string glbCoordinateProblem(const RibbonView& ribbon) {
+    for (int i = 0; i < ribbon.count; ++i) {
+        const RibbonSample& s = ribbon.samples[i];
+        const std::string sample = "sample " + std::to_string(i);
+        for (std::string problem : {coordinateProblem(s.point, sample + "'s point", CoordinateType::Float),
+                                    coordinateProblem(s.edge, sample + "'s edge", CoordinateType::Float),
+                                    coordinateProblem(s.binormal, sample + "'s binormal", CoordinateType::Double)}) {
+            if (!problem.empty()) return problem;
+        }
+    }
+    return {};
+}
+
 bool writeRibbonGlb(std::FILE* out, const RibbonView& ribbon, const FaceColors& colors, std::string& error) {
     if (ribbon.count < 2 || ribbon.samples == nullptr) {
         error = "the ribbon has no rungs";
         return false;
     }
+    error = glbCoordinateProblem(ribbon);
+    if (!error.empty()) return false;
     try {
         const tinygltf::Model model = modelOf(ribbon, colors);
         std::ostringstream stream;
@@ -150,7 +168,7 @@ bool writeRibbonGlb(std::FILE* out, const RibbonView& ribbon, const FaceColors& 
         }
         const std::string bytes = stream.str();
         if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0) {
-            error = "a write failed";
+            error = std::strerror(errno != 0 ? errno : EIO);
             return false;
         }
         return true;

@@ -1,5 +1,7 @@
 #include "io/solid_ribbon_stl.h"
 
+#include "io/mesh_coordinates.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -92,10 +94,29 @@ void forEachQuad(const RibbonView& ribbon, double thickness, double scale, Emit&
 
 }  // namespace
 
+std::string stlCoordinateProblem(const RibbonView& ribbon, double thickness, double scale) {
+    if (ribbon.count < 2 || ribbon.samples == nullptr) return {};
+    // The corners are those the faces are made of, section by section.
+    const double half = 0.5 * thickness;
+    const char* corners[4] = {"point's top", "edge's top", "edge's bottom", "point's bottom"};
+    Vec3 binormal{0.0, 0.0, 1.0};
+    for (int i = 0; i < ribbon.count; ++i) {
+        binormal = unitBinormal(ribbon.samples[i], binormal);
+        const Section section = sectionOf(ribbon.samples[i], binormal, half, scale);
+        for (int k = 0; k < 4; ++k) {
+            const std::string problem = coordinateProblem(
+                section[k], "sample " + std::to_string(i) + "'s " + corners[k], CoordinateType::Float);
+            if (!problem.empty()) return problem;
+        }
+    }
+    return {};
+}
+
 long long solidRibbonTriangles(int samples) { return samples >= 2 ? 8LL * (samples - 1) + 4 : 0; }
 
 bool writeSolidRibbonStl(std::FILE* out, const RibbonView& ribbon, double thickness, double scale) {
     if (ribbon.count < 2 || ribbon.samples == nullptr || !(thickness > 0.0) || !(scale > 0.0)) return false;
+    if (!stlCoordinateProblem(ribbon, thickness, scale).empty()) return false;
     // Which way the faces go round depends on the handedness of the frame:
     // the solid's signed volume says whether to turn them all over.
     double volume6 = 0.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "io/ribbon_export.h"
 
@@ -15,6 +16,11 @@ namespace vx {
 // then a normal, three corners and a zero attribute per triangle.
 // Needs at least two samples and a thickness and scale above 0.
 bool writeSolidRibbonStl(std::FILE* out, const RibbonView& ribbon, double thickness, double scale);
+
+// Empty when every corner of the solid is finite as the 32-bit float the
+// file holds it in; otherwise names the first that is not. The writer
+// refuses such a ribbon, writing nothing.
+std::string stlCoordinateProblem(const RibbonView& ribbon, double thickness, double scale);
 
 // The number of triangles writeSolidRibbonStl writes for `samples` samples.
 long long solidRibbonTriangles(int samples);

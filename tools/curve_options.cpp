@@ -2,7 +2,7 @@
 
 #include "app/custom_curve.h"
 #include "app/exact_values.h"
-#include "curve/custom_family.h"
+#include "app/curve_state.h"
 
 namespace vx {
 

@@ -2,9 +2,9 @@
 
 #include "app/offscreen_view.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -13,6 +13,7 @@
 #include "tools/dialog_commands.h"
 #include "tools/memory_budget.h"
 #include "app/exact_values.h"
+#include "platform/c_numbers.h"
 
 namespace vx {
 
@@ -21,13 +22,11 @@ namespace {
 // A whole decimal number in [low, high], nothing before or after it.
 bool parseNumber(std::string_view text, long long low, long long high, long long& out) {
     if (text.empty() || text.size() > 20) return false;
-    const std::string copy(text);
-    const char first = copy[0];
+    const char first = text[0];
     if (!(first == '-' || (first >= '0' && first <= '9'))) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(copy.c_str(), &end, 10);
-    if (errno != 0 || end == copy.c_str() || *end != '\0') return false;
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return false;
     if (value < low || value > high) return false;
     out = value;
     return true;
@@ -51,11 +50,10 @@ bool parsePair(std::string_view text, char separator, long long low, long long h
 // A finite decimal number above 0 and at most `high`, nothing before or after it.
 bool parsePositive(std::string_view text, double high, double& out) {
     if (text.empty() || text.size() > 40) return false;
-    const std::string copy(text);
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (errno != 0 || end == copy.c_str() || *end != '\0' || !std::isfinite(value)) return false;
+    // Decimals only (no hexadecimal "0x10", no "inf"), in the C form; a
+    // magnitude too large or too small for a normal double is refused.
+    double value = 0.0;
+    if (!readDecimal(text, value) || !std::isnormal(value)) return false;
     if (!(value > 0.0) || value > high) return false;
     out = value;
     return true;
@@ -84,105 +82,23 @@ bool parseSite(std::string_view text, AllocationSite& site) {
 
 }  // namespace
 
-const char* renderUsage() {
-    return "Usage: volutrix-render [options]\n"
-           "Runs Volutrix without a display: its start-up, input handling and idle\n"
-           "cycles, then writes what was asked for. The options take effect in this\n"
-           "order, whatever their order on the command line:\n"
-           "\n"
-           "  --client WxH      client area of the window in pixels (default 640x480)\n"
-           "  --screen WxH      screen size, which is also the canvas size (default 1920x1080)\n"
-           "  --dpi X,Y         logical pixels per inch along x and y (default 96,96)\n"
-           "  --curve FILE      opens the curve file FILE once the window is shown, before\n"
-           "                    the --keys and --command inputs, which then change it\n"
-           "  --keys STRING     types each character of STRING into the window\n"
-           "  --command NAME    chooses the menu command called NAME, or with identifier\n"
-           "                    NAME (the list of both is at the end of this text)\n"
-           "                    (--keys and --command may be repeated; they are\n"
-           "                    delivered in the order given)\n"
-           "  --seed N          the calendar time, in seconds, that the Random family's\n"
-           "                    clock reads (default: the real clock)\n"
-           "  --cycles N        idle cycles to run after the input (default 1, at most\n"
-           "                    100000000). While Tumble is on each cycle draws a frame:\n"
-           "                    about 0.7 ms at 640x480 with 125 steps on a current PC, more\n"
-           "                    for a larger client area or more steps, so the most takes\n"
-           "                    about 20 hours\n"
-           "  --png FILE        the client area as the last frame left it, as a PNG\n"
-           "  --csv FILE        the ribbon: a header line i,px,py,pz,ex,ey,ez,bx,by,bz,\n"
-           "                    one line per sample, then the lines mean,x,y,z and\n"
-           "                    radius,r of the last build (with --cycles 0 and no --curve\n"
-           "                    nothing is built: no samples, and mean and radius 0)\n"
-           "  --obj FILE        the ribbon as a Wavefront OBJ mesh: each sample's point\n"
-           "                    and edge as vertices, the binormals as normals, a quad per rung\n"
-           "  --params          prints the text of File > Show Current Params\n"
-           "  --save-curve FILE writes the curve and the view after the cycles as a curve\n"
-           "                    file (.volutrix), with the --curve file's name and\n"
-           "                    description while the curve is still that one\n"
-           "  --mtl             with --obj: the two faces as the materials front and back,\n"
-           "                    written to an MTL file beside the OBJ (its extension .mtl)\n"
-           "  --stl FILE        the ribbon as a solid for printing, a binary STL: thickened\n"
-           "                    along its binormal, both ends capped, in millimetres\n"
-           "  --thickness T     the solid's thickness in world units (default a tenth of\n"
-           "                    the Width)\n"
-           "  --scale MM        millimetres per world unit in the STL (default 10)\n"
-           "  --glb FILE        the ribbon as binary glTF, the two faces as two materials\n"
-           "  --gif FILE        the tumble from the last frame's view as an animated GIF\n"
-           "                    that loops, at the client size\n"
-           "  --mp4 FILE        the same as an MP4 video (H.264, yuv420p; even sizes)\n"
-           "  --webm FILE       the same as a WebM video (VP9; even sizes)\n"
-           "  --frames N        frames of the animations (default 32: one full turn)\n"
-           "  --fps N           frames a second of the animations (default 25)\n"
-           "  --max-memory SIZE the most the pixels of the client area and the canvas, and\n"
-           "                    an animation's encoder, may take, in bytes or with K, M, G\n"
-           "                    or T (default 1G): a run that would take more is refused\n"
-           "                    with what it would need\n"
-           "  --kappa EXPR      chooses the Custom family with curvature EXPR, a\n"
-           "                    function of s and the parameters a, b, c\n"
-           "  --tau EXPR        the same for the torsion (either alone keeps the other\n"
-           "                    at the current family's function)\n"
-           "  --param NAME=VALUE\n"
-           "                    sets the parameter a, b or c (may be repeated)\n"
-           "  --steps N         the Number of Steps, 10 to 32767\n"
-           "  --width X, --step-size X, --kappa-mult X, --tau-mult X\n"
-           "                    the Width, Step Size, Kappa and Tau Multipliers\n"
-           "                    (these apply after start-up, in this order, before\n"
-           "                    --keys and --command; a bad expression, or one that is\n"
-           "                    not a finite number at some sample of the Number of Steps\n"
-           "                    and Step Size it is drawn with, exits with status 2)\n"
-           "  --fail-allocation SITE\n"
-           "                    testing aid: every allocation at SITE fails (window-bitmap,\n"
-           "                    canvas-bitmap, window-surface, ribbon, ladder)\n"
-           "  --help            shows this text\n"
-           "\n"
-           "Pictures and animations may be larger than the screen (up to 8192x8192):\n"
-           "with --client beyond --screen they are drawn off the window at the client\n"
-           "size. Long work shows a progress bar on standard error when it is a terminal.\n"
-           "\n"
-           "FILE may be - for standard output, for one output only, and not for --stl,\n"
-           "--glb, the animations or the curve files. Numbers in the outputs are printed\n"
-           "with %.17g, so the same inputs give byte-identical files. Message boxes are\n"
-           "printed to standard error.\n"
-           "\n"
-           "Exit status: 0 on success (also when an input ended the program: standard\n"
-           "error then says which, and what it kept from being delivered); 1 when the\n"
-           "program reported a failure (a \"Memory Problems!\" box), the window's\n"
-           "surface could not be allocated, or an output or a message could not be\n"
-           "written; 2 for a bad option or value, nothing to write, two outputs to one\n"
-           "file or to standard output, sizes past --max-memory, or a curve file that\n"
-           "cannot be read or shown.\n";
-}
-
 namespace {
 
-// One option of the command line: its name, whether a value follows it,
-// whether it may be given more than once, and what it does with the value.
-// A handler that refuses its value says why in `error`; the parser puts the
-// option and the value in front.
+// One option of the command line: its name, the name of the value that
+// follows it (none: it takes none), whether it may be given more than once,
+// what it does with the value, and its entry in --help. A handler that
+// refuses its value says why in `error`; the parser puts the option and the
+// value in front.
 struct OptionRow {
     const char* name;
-    bool takesValue;
+    const char* valueName;
     bool repeatable;
     bool (*apply)(std::string_view value, RenderOptions& options, std::string& error);
+    // Its lines in --help, each ending in a newline; none: the next row's
+    // lines describe this option too, and --help names the two together.
+    const char* help;
+
+    constexpr bool takesValue() const { return valueName != nullptr; }
 };
 
 bool applyClient(std::string_view value, RenderOptions& options, std::string& error) {
@@ -358,40 +274,106 @@ bool applyReal(std::string_view value, RenderOptions& options, std::string& erro
     return true;
 }
 
+// In the order --help lists them: the order they take effect in. --help
+// itself the parser takes before all others.
 constexpr OptionRow optionRows[] = {
-    {"--client", true, false, applyClient},
-    {"--screen", true, false, applyScreen},
-    {"--dpi", true, false, applyDpi},
-    {"--keys", true, true, applyKeys},
-    {"--command", true, true, applyCommand},
-    {"--seed", true, false, applySeed},
-    {"--cycles", true, false, applyCycles},
-    {"--png", true, false, applyFile<&RenderOptions::pngFile>},
-    {"--csv", true, false, applyFile<&RenderOptions::csvFile>},
-    {"--obj", true, false, applyFile<&RenderOptions::objFile>},
-    {"--params", false, true, applyParams},
-    {"--max-memory", true, false, applyMaxMemory},
-    {"--fail-allocation", true, false, applyFailingSite},
-    {"--curve", true, false, applyNamedFile<&RenderOptions::curveFile>},
-    {"--save-curve", true, false, applyNamedFile<&RenderOptions::saveCurveFile>},
-    {"--mtl", false, false, applyMtl},
-    {"--stl", true, false, applyNamedFile<&RenderOptions::stlFile>},
-    {"--thickness", true, false, applyThickness},
-    {"--scale", true, false, applyScale},
-    {"--glb", true, false, applyNamedFile<&RenderOptions::glbFile>},
-    {"--gif", true, false, applyNamedFile<&RenderOptions::gifFile>},
-    {"--mp4", true, false, applyNamedFile<&RenderOptions::mp4File>},
-    {"--webm", true, false, applyNamedFile<&RenderOptions::webmFile>},
-    {"--frames", true, false, applyFrames},
-    {"--fps", true, false, applyFps},
-    {"--kappa", true, false, applyKappa},
-    {"--tau", true, false, applyTau},
-    {"--param", true, true, applyParam},
-    {"--steps", true, false, applySteps},
-    {"--width", true, false, applyReal<&RenderOptions::width>},
-    {"--step-size", true, false, applyReal<&RenderOptions::stepSize>},
-    {"--kappa-mult", true, false, applyReal<&RenderOptions::kappaMultiplier>},
-    {"--tau-mult", true, false, applyReal<&RenderOptions::tauMultiplier>},
+    {"--client", "WxH", false, applyClient,
+         "client area of the window in pixels (default 640x480)\n"},
+    {"--screen", "WxH", false, applyScreen,
+         "screen size, which is also the canvas size (default 1920x1080)\n"},
+    {"--dpi", "X,Y", false, applyDpi,
+         "logical pixels per inch along x and y (default 96,96)\n"},
+    {"--curve", "FILE", false, applyNamedFile<&RenderOptions::curveFile>,
+         "opens the curve file FILE once the window is shown, before\n"
+         "the --keys and --command inputs, which then change it\n"},
+    {"--keys", "STRING", true, applyKeys,
+         "types each character of STRING into the window\n"},
+    {"--command", "NAME", true, applyCommand,
+         "chooses the menu command called NAME, or with identifier\n"
+         "NAME (the list of both is at the end of this text)\n"
+         "(--keys and --command may be repeated; they are\n"
+         "delivered in the order given)\n"},
+    {"--seed", "N", false, applySeed,
+         "the calendar time, in seconds, that the Random family's\n"
+         "clock reads (default: the real clock)\n"},
+    {"--cycles", "N", false, applyCycles,
+         "idle cycles to run after the input (default 1, at most\n"
+         "100000000). While Tumble is on each cycle draws a frame:\n"
+         "about 0.7 ms at 640x480 with 125 steps on a current PC, more\n"
+         "for a larger client area or more steps, so the most takes\n"
+         "about 20 hours\n"},
+    {"--png", "FILE", false, applyFile<&RenderOptions::pngFile>,
+         "the client area as the last frame left it, as a PNG\n"},
+    {"--csv", "FILE", false, applyFile<&RenderOptions::csvFile>,
+         "the ribbon: a header line i,px,py,pz,ex,ey,ez,bx,by,bz,\n"
+         "one line per sample, then the lines mean,x,y,z and\n"
+         "radius,r of the last build (with --cycles 0 and no --curve\n"
+         "nothing is built: no samples, and mean and radius 0)\n"},
+    {"--obj", "FILE", false, applyFile<&RenderOptions::objFile>,
+         "the ribbon as a Wavefront OBJ mesh: each sample's point\n"
+         "and edge as vertices, the binormals as normals, a quad per rung\n"},
+    {"--params", nullptr, true, applyParams,
+         "prints the text of File > Show Current Params\n"},
+    {"--save-curve", "FILE", false, applyNamedFile<&RenderOptions::saveCurveFile>,
+         "writes the curve and the view after the cycles as a curve\n"
+         "file (.volutrix), with the --curve file's name and\n"
+         "description while the curve is still that one\n"},
+    {"--mtl", nullptr, false, applyMtl,
+         "with --obj: the two faces as the materials front and back,\n"
+         "written to an MTL file beside the OBJ (its extension .mtl)\n"},
+    {"--stl", "FILE", false, applyNamedFile<&RenderOptions::stlFile>,
+         "the ribbon as a solid for printing, a binary STL: thickened\n"
+         "along its binormal, both ends capped, in millimetres\n"},
+    {"--thickness", "T", false, applyThickness,
+         "the solid's thickness in world units (default a tenth of\n"
+         "the Width)\n"},
+    {"--scale", "MM", false, applyScale,
+         "millimetres per world unit in the STL (default 10)\n"},
+    {"--glb", "FILE", false, applyNamedFile<&RenderOptions::glbFile>,
+         "the ribbon as binary glTF, the two faces as two materials\n"},
+    {"--gif", "FILE", false, applyNamedFile<&RenderOptions::gifFile>,
+         "the tumble from the last frame's view as an animated GIF\n"
+         "that loops, at the client size\n"},
+    {"--mp4", "FILE", false, applyNamedFile<&RenderOptions::mp4File>,
+         "the same as an MP4 video (H.264, yuv420p; even sizes)\n"},
+    {"--webm", "FILE", false, applyNamedFile<&RenderOptions::webmFile>,
+         "the same as a WebM video (VP9; even sizes)\n"},
+    {"--frames", "N", false, applyFrames,
+         "frames of the animations (default 32: one full turn)\n"},
+    {"--fps", "N", false, applyFps,
+         "frames a second of the animations (default 25)\n"},
+    {"--max-memory", "SIZE", false, applyMaxMemory,
+         "the most the pixels of the client area and the canvas, and\n"
+         "an animation's encoder, may take, in bytes or with K, M, G\n"
+         "or T (default 1G): a run that would take more is refused\n"
+         "with what it would need\n"},
+    {"--kappa", "EXPR", false, applyKappa,
+         "chooses the Custom family with curvature EXPR, a\n"
+         "function of s and the parameters a, b, c\n"},
+    {"--tau", "EXPR", false, applyTau,
+         "the same for the torsion (either alone keeps the other\n"
+         "at the current family's function)\n"},
+    {"--param", "NAME=VALUE", true, applyParam,
+         "sets the parameter a, b or c (may be repeated)\n"},
+    {"--steps", "N", false, applySteps,
+         "the Number of Steps, 10 to 32767\n"},
+    {"--width", "X", false, applyReal<&RenderOptions::width>,
+         nullptr},
+    {"--step-size", "X", false, applyReal<&RenderOptions::stepSize>,
+         nullptr},
+    {"--kappa-mult", "X", false, applyReal<&RenderOptions::kappaMultiplier>,
+         nullptr},
+    {"--tau-mult", "X", false, applyReal<&RenderOptions::tauMultiplier>,
+         "the Width, Step Size, Kappa and Tau Multipliers\n"
+         "(these apply after start-up, in this order, before\n"
+         "--keys and --command; a bad expression, or one that is\n"
+         "not a finite number at some sample of the Number of Steps\n"
+         "and Step Size it is drawn with, exits with status 2)\n"},
+    {"--fail-allocation", "SITE", false, applyFailingSite,
+         "testing aid: every allocation at SITE fails (window-bitmap,\n"
+         "canvas-bitmap, window-surface, ribbon, ladder)\n"},
+    {"--help", nullptr, false, nullptr,
+         "shows this text\n"},
 };
 constexpr int optionCount = static_cast<int>(std::size(optionRows));
 
@@ -424,12 +406,6 @@ int findOption(std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string> renderOptionNames() {
-    std::vector<std::string> names;
-    for (const OptionRow& row : optionRows) names.emplace_back(row.name);
-    return names;
-}
-
 ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions& options,
                                std::string& error) {
     options = RenderOptions{};
@@ -446,10 +422,6 @@ ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions&
         const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string_view::npos;
         const std::string_view name = arg.substr(0, equals);
         const int row = findOption(name);
-        if (row < 0 && name == "--help") {
-            error = "--help takes no value";
-            return ParseResult::Error;
-        }
         if (row < 0) {
             error = "unknown option '" + std::string(name) + "' (see --help)";
             return ParseResult::Error;
@@ -457,12 +429,12 @@ ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions&
         const OptionRow& option = optionRows[row];
         std::string_view value;
         if (equals != std::string_view::npos) {
-            if (!option.takesValue) {
+            if (!option.takesValue()) {
                 error = std::string(option.name) + " takes no value";
                 return ParseResult::Error;
             }
             value = arg.substr(equals + 1);
-        } else if (option.takesValue) {
+        } else if (option.takesValue()) {
             if (i + 1 >= argc) {
                 error = std::string(option.name) + " needs a value";
                 return ParseResult::Error;
@@ -483,6 +455,74 @@ ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions&
         }
     }
     return checkExportOptions(options, error) ? ParseResult::Run : ParseResult::Error;
+}
+
+namespace {
+
+// The text before the options' entries and after them.
+constexpr const char* usageHead =
+    "Usage: volutrix-render [options]\n"
+    "Runs Volutrix without a display: its start-up, input handling and idle\n"
+    "cycles, then writes what was asked for. The options take effect in this\n"
+    "order, whatever their order on the command line:\n"
+    "\n";
+constexpr const char* usageTail =
+    "\n"
+    "Pictures and animations may be larger than the screen (up to 8192x8192):\n"
+    "with --client beyond --screen they are drawn off the window at the client\n"
+    "size. Long work shows a progress bar on standard error when it is a terminal.\n"
+    "\n"
+    "FILE may be - for standard output, for one output only, and not for --stl,\n"
+    "--glb, the animations or the curve files. Numbers in the outputs are printed\n"
+    "with %.17g, so the same inputs give byte-identical files. Message boxes are\n"
+    "printed to standard error.\n"
+    "\n"
+    "Exit status: 0 on success (also when an input ended the program: standard\n"
+    "error then says which, and what it kept from being delivered); 1 when the\n"
+    "program reported a failure (a \"Memory Problems!\" box), the window's\n"
+    "surface could not be allocated, or an output or a message could not be\n"
+    "written; 2 for a bad option or value, nothing to write, two outputs to one\n"
+    "file or to standard output, sizes past --max-memory, or a curve file that\n"
+    "cannot be read or shown.\n";
+
+// An entry's text starts in this column; a name too long for the room
+// before it stands on a line of its own.
+constexpr std::size_t helpColumn = 20;
+
+}  // namespace
+
+std::string renderUsage() {
+    std::string text = usageHead;
+    std::string names;
+    for (const OptionRow& row : optionRows) {
+        if (!names.empty()) names += ", ";
+        names += row.name;
+        if (row.takesValue()) names += std::string(" ") + row.valueName;
+        if (row.help == nullptr) continue;
+        const std::string indent(helpColumn, ' ');
+        text += "  " + names;
+        if (2 + names.size() < helpColumn) {
+            text.append(helpColumn - 2 - names.size(), ' ');
+        } else {
+            text += "\n" + indent;
+        }
+        for (const char* line = row.help; *line != '\0';) {
+            const char* end = std::strchr(line, '\n');
+            text.append(line, end + 1);
+            line = end + 1;
+            if (*line != '\0') text += indent;
+        }
+        names.clear();
+    }
+    return text + usageTail;
+}
+
+std::vector<std::string> renderOptionNames() {
+    std::vector<std::string> names;
+    for (const OptionRow& row : optionRows) {
+        if (row.apply != nullptr) names.emplace_back(row.name);  // --help the parser takes first
+    }
+    return names;
 }
 
 }  // namespace vx

@@ -83,10 +83,12 @@ enum class ParseResult { Run, Help, Error };
 ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions& options,
                                std::string& error);
 
-// The text --help prints.
-const char* renderUsage();
+// The text --help prints before the menu's commands: an entry for every
+// option the parser takes, from the one table of options.
+std::string renderUsage();
 
-// Every option parseRenderOptions takes ("--client", ...), but --help.
+// Every option parseRenderOptions takes ("--client", ...), but --help, in
+// --help's order.
 std::vector<std::string> renderOptionNames();
 
 }  // namespace vx

@@ -1,10 +1,9 @@
 #include "tools/render_outputs.h"
 
-#include <filesystem>
 #include <iterator>
-#include <system_error>
 
 #include "app/mesh_export.h"
+#include "io/output_place.h"
 
 namespace vx {
 
@@ -48,14 +47,18 @@ std::string outputList() {
     return list;
 }
 
-// Two names of one file: the same path once made absolute and normal, or
-// the same file on the disk (a link, another spelling).
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    const std::filesystem::path first = std::filesystem::absolute(a, error).lexically_normal();
-    const std::filesystem::path second = std::filesystem::absolute(b, error).lexically_normal();
-    if (!error && first == second) return true;
-    return std::filesystem::equivalent(a, b, error) && !error;
+// What a clash is reported as: standard output, or the name the user gave.
+std::string placeName(const OutputPlace& place, const std::string& given) {
+    if (place.kind == OutputPlace::Kind::Descriptor && place.descriptor == 1) return "standard output";
+    return "'" + given + "'";
+}
+
+// The file a curve file option reads, for the check that no output replaces
+// it: a file that is not there (or a descriptor) reads as nothing to clash.
+OutputPlace inputPlace(const std::string& path) {
+    OutputPlace place = outputPlace(path);
+    if (place.kind == OutputPlace::Kind::Descriptor) place.kind = OutputPlace::Kind::Refused;
+    return place;
 }
 
 }  // namespace
@@ -75,13 +78,24 @@ bool checkOutputs(const RenderOptions& options, std::string& error) {
         error = "nothing to write: give " + outputList() + " (see --help)";
         return false;
     }
+    // Compared where the bytes land: a link, a linked folder, another
+    // spelling or a file still to be made all lead to one place.
+    std::vector<OutputPlace> places;
+    for (const RequestedOutput& output : outputs) places.push_back(outputPlace(output.path));
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-            const bool bothOut = outputs[i].path == "-" && outputs[j].path == "-";
-            const bool oneOut = outputs[i].path == "-" || outputs[j].path == "-";
-            if (!bothOut && (oneOut || !sameFile(outputs[i].path, outputs[j].path))) continue;
+            if (!samePlace(places[i], places[j])) continue;
             error = std::string(outputs[i].option) + " and " + outputs[j].option + " both write to " +
-                    (bothOut ? std::string("standard output") : "'" + outputs[j].path + "'");
+                    placeName(places[j], outputs[j].path);
+            return false;
+        }
+    }
+    if (!options.curveFile.empty()) {
+        const OutputPlace input = inputPlace(options.curveFile);
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            if (!samePlace(input, places[i])) continue;
+            error = std::string(outputs[i].option) + " would write over '" + options.curveFile +
+                    "', the curve file --curve reads";
             return false;
         }
     }

@@ -17,8 +17,9 @@ struct RequestedOutput {
 // The outputs the options ask for, in the order of the tool's output table.
 std::vector<RequestedOutput> requestedOutputs(const RenderOptions& options);
 
-// Refuses a command line that writes nothing, or that sends two outputs to
-// the same file or two to standard output; `error` then says which.
+// Refuses a command line that writes nothing, that sends two outputs to
+// the same file or two to standard output (by whatever names), or that
+// writes over the curve file it reads; `error` then says which.
 bool checkOutputs(const RenderOptions& options, std::string& error);
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/curve_state.h"
 #include "app/animation_export.h"
 #include "app/app_state.h"
 #include "app/curve_file_actions.h"
@@ -37,19 +38,19 @@ constexpr int showNormal = 1;
 AllocationSite failingSite = AllocationSite::WindowBitmapObject;
 bool refuseFailingSite(AllocationSite site) { return site != failingSite; }
 
+// Every output goes through the one writer: a file is replaced whole, and
+// standard output (by any of its names) or a pipe is written through.
 bool writeOutput(const std::string& name, const char* what, bool (*write)(std::FILE*, const void*),
                  const void* data) {
-    if (name == "-") {
-        if (write(stdout, data) && std::fflush(stdout) == 0) return true;
-        std::fprintf(stderr, "volutrix-render: could not write the %s to standard output\n", what);
-        return false;
-    }
     const WriteOutcome outcome = writeFileWhole(name, [&](std::FILE* out) { return write(out, data); });
-    if (!outcome.ok) {
+    if (outcome.ok) return true;
+    if (name == "-") {
+        std::fprintf(stderr, "volutrix-render: could not write the %s to standard output\n", what);
+    } else {
         std::fprintf(stderr, "volutrix-render: could not write the %s to %s: %s\n", what, name.c_str(),
                      outcome.reason.c_str());
     }
-    return outcome.ok;
+    return false;
 }
 
 // The picture output: the window's own surface, or (with none) the client
@@ -202,7 +203,12 @@ bool writeOutputs(WindowHandle window, const RenderOptions& options) {
     if (!options.objFile.empty() && options.mtl) {
         ok = writeMesh(options.objFile, MeshFormat::ObjWithMaterials, options) && ok;
     } else if (!options.objFile.empty()) {
-        ok = writeOutput(options.objFile, "mesh", objOf, &ribbon) && ok;
+        if (const std::string problem = objCoordinateProblem(ribbon); !problem.empty()) {
+            std::fprintf(stderr, "volutrix-render: cannot export the mesh: %s\n", problem.c_str());
+            ok = false;
+        } else {
+            ok = writeOutput(options.objFile, "mesh", objOf, &ribbon) && ok;
+        }
     }
     ok = writeMesh(options.stlFile, MeshFormat::SolidStl, options) && ok;
     ok = writeMesh(options.glbFile, MeshFormat::Glb, options) && ok;
@@ -285,7 +291,7 @@ int runRenderSession(const RenderOptions& options) {
         if (isWindow(window)) destroyWindow(window);
     }
 
-    releaseRibbon();
+    shellRibbon.release();
     forgetCurveWords();  // with the curve: a later run in this process starts without them
     resetWindowServices();
     setAllocationGate(nullptr);

@@ -20,7 +20,7 @@ namespace {
 // if it could not be written.
 int printHelp() {
     const std::string commands = vx::commandListing(vx::commandsWithoutDialogs(vx::menuCommands(vx::volMenuResource())));
-    const bool written = std::fputs(vx::renderUsage(), stdout) >= 0 &&
+    const bool written = std::fputs(vx::renderUsage().c_str(), stdout) >= 0 &&
                          std::fprintf(stdout, "\n%s", commands.c_str()) >= 0 && std::fflush(stdout) == 0;
     return written ? 0 : 1;
 }

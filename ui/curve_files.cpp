@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -32,19 +33,47 @@ const char* const fileFilter = "Volutrix curves (*.volutrix);;All files (*)";
 
 QSettings userSettings() { return QSettings(QStringLiteral("volutrix"), QStringLiteral("volutrix")); }
 
-std::vector<std::string> loadRecent() {
+std::vector<std::string> loadRecent(const QSettings& settings) {
     std::vector<std::string> list;
-    for (const QString& path : userSettings().value(QString::fromLatin1(recentKey)).toStringList()) {
+    for (const QString& path : settings.value(QString::fromLatin1(recentKey)).toStringList()) {
         if (!path.isEmpty()) list.push_back(path.toStdString());
     }
     if (list.size() > static_cast<std::size_t>(recentCurveFileCount)) list.resize(recentCurveFileCount);
     return list;
 }
 
-void storeRecent(const std::vector<std::string>& list) {
+// Another window of the program may have written the list since this one
+// read it: under a lock file beside the settings, the list is read again,
+// the path added, and written back, so each window's files are kept. Returns
+// the list written, or says in `problem` why none could be.
+std::vector<std::string> storeRecent(const std::vector<std::string>& known, const std::string& path,
+                                     std::string& problem) {
+    QSettings settings = userSettings();
+    const QString file = settings.fileName();
+    const std::vector<std::string> unmerged = withRecentCurveFile(known, path);
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
+        problem = "the folder " + QFileInfo(file).absolutePath().toStdString() + " cannot be made";
+        return unmerged;
+    }
+    QLockFile lock(file + QStringLiteral(".recent-lock"));
+    if (!lock.tryLock(2000)) {
+        problem = lock.error() == QLockFile::LockFailedError
+                      ? "another window holds " + lock.fileName().toStdString()
+                      : lock.fileName().toStdString() + " cannot be written";
+        return unmerged;
+    }
+    settings.sync();  // what other windows wrote meanwhile
+    std::vector<std::string> list = withRecentCurveFile(loadRecent(settings), path);
     QStringList paths;
-    for (const std::string& path : list) paths << QString::fromStdString(path);
-    userSettings().setValue(QString::fromLatin1(recentKey), paths);
+    for (const std::string& entry : list) paths << QString::fromStdString(entry);
+    settings.setValue(QString::fromLatin1(recentKey), paths);
+    settings.sync();
+    // A file it could not read whole (FormatError) is still written anew.
+    if (settings.status() == QSettings::AccessError) {
+        problem = file.toStdString() + " cannot be written";
+        return unmerged;
+    }
+    return list;
 }
 
 void warn(WindowHandle window, const std::string& message) {
@@ -146,7 +175,7 @@ void CurveFiles::startUp(WindowHandle window, const std::string& fileToOpen) {
         for (const std::string& problem : gallery_.problems) std::fprintf(stderr, "volutrix: %s\n", problem.c_str());
         installGalleryMenu(window, gallery_);
     }
-    recent_ = loadRecent();
+    recent_ = loadRecent(userSettings());
     showRecentCurveFiles(window, recent_);
     if (QWidget* frame = dialogParent(window)) {
         dropFilter_ = std::make_unique<DropFilter>(*this, window);
@@ -226,9 +255,15 @@ bool CurveFiles::save(WindowHandle window, const std::string& path) {
 void CurveFiles::remember(WindowHandle window, const std::string& path) {
     const std::string absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
     currentFile_ = absolute;
-    recent_ = withRecentCurveFile(recent_, absolute);
-    storeRecent(recent_);
+    std::string problem;
+    recent_ = storeRecent(recent_, absolute, problem);
     if (isWindow(window)) showRecentCurveFiles(window, recent_);
+    // Said once: the list still works for this window, and would only
+    // fail the same way at every file.
+    if (!problem.empty() && !recentProblemSaid_) {
+        recentProblemSaid_ = true;
+        warn(window, "The recent files cannot be kept for the next start: " + problem + ".");
+    }
 }
 
 std::string CurveFiles::startFolder() const {

@@ -50,6 +50,7 @@ private:
     Gallery gallery_;
     std::vector<std::string> recent_;
     std::string currentFile_;
+    bool recentProblemSaid_ = false;
     std::unique_ptr<QObject> dropFilter_;
 };
 

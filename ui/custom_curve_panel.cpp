@@ -27,7 +27,7 @@
 #include "app/curve_history.h"
 #include "app/custom_curve.h"
 #include "app/message_boxes.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
@@ -120,7 +120,7 @@ private:
     // OK and Apply: the fields applied now, on this thread; true when the
     // curve shown is theirs.
     bool applyNow();
-    void askCamera(const CustomCurve& curve);
+    CameraAfterBuild cameraFor(const CustomCurve& curve) const;
     void showRefusal(const CustomCurveRefusal& refusal);
     void clearRefusal();
     void cancel();
@@ -343,7 +343,7 @@ void CustomCurvePanel::submitCheck() {
     if (!vx::isWindow(window_)) return;
     pendingGesture_ = gesture_;
     stateAtSubmit_ = currentKeptCurve();
-    ticket_ = worker_->submit(fields(), curveParams.numSteps, curveParams.stepSize);
+    ticket_ = worker_->submit(fields(), curveParams);
     // Seen by whoever waits for the picture to follow (the tests).
     setProperty("applyPending", true);
     if (!computingTimer_.isActive() && (computingMark_ == nullptr || !computingMark_->isVisible())) {
@@ -365,15 +365,17 @@ void CustomCurvePanel::checked(const std::shared_ptr<CheckedCustomCurve>& job, u
         return;
     }
     const CustomCurve curve = job->curve;
-    if (!installCheckedCustomCurve(window_, *job)) {
+    // The gesture is known before the ribbon is taken over, which counts as
+    // a build.
+    if (CurveHistory* history = curveHistory()) history->markGesture(pendingGesture_);
+    if (!installCheckedCustomCurve(window_, *job, cameraFor(curve))) {
         // Checked with other numbers than the program has now: again.
+        if (CurveHistory* history = curveHistory()) history->markGesture(0);
         submitCheck();
         return;
     }
     finishChecking();
     clearRefusal();
-    askCamera(curve);
-    if (CurveHistory* history = curveHistory()) history->markGesture(pendingGesture_);
     shown_ = curve;
     seen_ = currentKeptCurve();
     wakeMessageLoop();
@@ -385,11 +387,11 @@ void CustomCurvePanel::finishChecking() {
     setProperty("applyPending", false);
 }
 
-void CustomCurvePanel::askCamera(const CustomCurve& curve) {
+CameraAfterBuild CustomCurvePanel::cameraFor(const CustomCurve& curve) const {
     // New functions are a new curve, seen whole; new parameters move the
     // curve under a camera that stays where it is.
     const bool sameFunctions = curve.kappa == shown_.kappa && curve.tau == shown_.tau;
-    askCameraAfterBuild(sameFunctions ? KeepCamera : FitWholeRibbonAfter);
+    return sameFunctions ? KeepCamera : FitWholeRibbonAfter;
 }
 
 bool CustomCurvePanel::applyNow() {
@@ -405,7 +407,7 @@ bool CustomCurvePanel::applyNow() {
         return false;
     }
     clearRefusal();
-    askCamera(curve);
+    askCameraAfterBuild(cameraFor(curve));
     shown_ = curve;
     seen_ = currentKeptCurve();
     wakeMessageLoop();

@@ -17,14 +17,13 @@ TypedCurveWorker::~TypedCurveWorker() {
     thread_.join();
 }
 
-unsigned long TypedCurveWorker::submit(const CustomCurve& curve, int16 numSteps, double stepSize) {
+unsigned long TypedCurveWorker::submit(const CustomCurve& curve, const CurveParams& numbers) {
     unsigned long ticket = 0;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         waiting_.emplace();
         waiting_->curve = curve;
-        waiting_->numSteps = numSteps;
-        waiting_->stepSize = stepSize;
+        waiting_->numbers = numbers;
         ticket = waitingTicket_ = ++lastTicket_;
         // The check under way is for an older edit.
         abandon_ = true;

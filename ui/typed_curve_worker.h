@@ -25,8 +25,9 @@ public:
     TypedCurveWorker(const TypedCurveWorker&) = delete;
     TypedCurveWorker& operator=(const TypedCurveWorker&) = delete;
 
-    // Queues the check of `curve` for these numbers; returns its ticket.
-    unsigned long submit(const CustomCurve& curve, int16 numSteps, double stepSize);
+    // Queues the check and build of `curve` with these numbers; returns its
+    // ticket.
+    unsigned long submit(const CustomCurve& curve, const CurveParams& numbers);
     // Nothing outstanding is delivered any more.
     void abandonAll();
 

@@ -7,7 +7,7 @@
 #include "platform/window/window_backend.h"
 #include "resources/command_ids.h"
 #include "app/curve_file_actions.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "ui/custom_curve_panel.h"
 #include "ui/export_dialogs.h"
 #include "ui/set_values_dialog.h"

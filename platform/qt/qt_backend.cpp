@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -43,7 +44,13 @@ QMessageBox::Icon iconOf(uint16 style) {
 
 }  // namespace
 
-QtWindowBackend::QtWindowBackend() = default;
+QtWindowBackend::QtWindowBackend() {
+    // Every number box of the window, its dialogs and panels shows and reads
+    // numbers in the C form ("0.3"), as the files and the command line do,
+    // whatever the user's locale; the C library's calls are kept to the C
+    // form where they format or read numbers (platform/c_numbers.h).
+    QLocale::setDefault(QLocale::c());
+}
 
 QtWindowBackend::~QtWindowBackend() = default;
 

@@ -56,10 +56,11 @@ int runQtProgram(int argc, char** argv, ProgramEntry entry) {
 
     QtWindowBackend backend;
     installWindowBackend(&backend);
-    // The command line is what is left once Qt has taken its own options:
-    // the first argument (a curve file to open), or nothing.
-    const QStringList arguments = QCoreApplication::arguments();
-    const std::string commandLine = arguments.size() > 1 ? arguments.at(1).toStdString() : std::string();
+    // The command line is what is left once Qt has taken its own options
+    // (it takes them out of argv): the first argument (a curve file to
+    // open), or nothing. A file name is bytes, passed on as they are: one
+    // that is not text in the locale's encoding still opens.
+    const std::string commandLine = argc > 1 && argv[1] != nullptr ? std::string(argv[1]) : std::string();
     const int result = entry(&instanceToken, nullptr, commandLine.c_str(), showNormal);
     installWindowBackend(nullptr);
     return result;

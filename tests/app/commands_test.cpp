@@ -8,7 +8,7 @@
 
 #include "app/main_window_proc.h"
 #include "app/shell_actions.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "tests/app/shell_fixture.h"
 #include "viewer/viewer_motion.h"

@@ -2,6 +2,7 @@
 // same ribbon and the same picture, byte for byte; a file that cannot be
 // shown is refused with its field and reason, and changes nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,11 +15,11 @@
 #include "app/curve_file_actions.h"
 #include "app/custom_curve.h"
 #include "app/idle_cycle.h"
-#include "curve/custom_family.h"
+#include "app/curve_state.h"
 #include "curve/random_source.h"
 #include "curve/ribbon_builder.h"
 #include "platform/window/window.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "tests/app/program_run_fixture.h"
 #include "io/png_writer.h"
@@ -456,7 +457,7 @@ ProgramState programState(WindowHandle window) {
                        appState.canvas->twoColor,
                        isMenuItemChecked(getMenu(window), cmd::fastShading),
                        window->surface.pixels,
-                       {ribbonArrays.ribbon, ribbonArrays.ribbon + ribbonArrays.ribbonCount}};
+                       {shellRibbon.samples(), shellRibbon.samples() + shellRibbon.count()}};
     return state;
 }
 
@@ -534,6 +535,38 @@ TEST_F(CurveFileProgramTest, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
     EXPECT_FALSE(full.ok);
     EXPECT_NE(full.message.find("No space left on device"), std::string::npos) << full.message;
     EXPECT_TRUE(fs::is_empty(folder_.path()));
+}
+
+// The window opens a curve file through the same reader: a FIFO is refused
+// at once, and nothing changes.
+TEST_F(CurveFileProgramTest, AFifoIsRefusedWithoutWaitingAndChangesNothing) {
+    startAndSettle();
+    const ProgramState before = programState(window);
+    const std::string path = folder_.pathOf("f.volutrix");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const CurveFileOutcome outcome = openCurveFile(window, path);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.message, "The curve file " + path + " is not a regular file.");
+    expectSameState(programState(window), before);
+}
+
+// A curve so large that no view of it can be drawn (its centre or distance
+// overflow) is still a curve: it is saved without the view's parts that are
+// not finite, and the file opens again as the same curve.
+TEST_F(CurveFileProgramTest, ACurveWhoseViewCannotBeDrawnIsSavedWithoutThatPartAndOpens) {
+    startAndSettle();
+    const std::string huge = folder_.pathOf("huge.volutrix");
+    std::ofstream(huge) << R"({"version": 1, "curve": {"family": "pseudobaseball"}, "numbers": {"stepSize": 1e200}})";
+    ASSERT_TRUE(openCurveFile(window, huge).ok);
+    const std::string saved = folder_.pathOf("saved.volutrix");
+    const CurveFileOutcome outcome = saveCurveFile(window, saved);
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    const std::string text = fileContents(saved);
+    EXPECT_EQ(text.find("distance"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("stepSize": 1e+200)"), std::string::npos) << text;
+    const CurveFileOutcome reopened = openCurveFile(window, saved);
+    EXPECT_TRUE(reopened.ok) << reopened.message;
+    EXPECT_EQ(curveParams.stepSize, 1e200);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "app/custom_curve.h"
 #include "app/exact_values.h"
-#include "curve/custom_family.h"
+#include "app/curve_state.h"
 #include "curve/ribbon_builder.h"
 #include "resources/command_ids.h"
 #include "tests/app/shell_fixture.h"
@@ -21,8 +21,8 @@ namespace vx::test {
 namespace {
 
 std::vector<RibbonSample> samplesNow() {
-    if (ribbonArrays.ribbon == nullptr) return {};
-    return {ribbonArrays.ribbon, ribbonArrays.ribbon + ribbonArrays.ribbonCount};
+    if (shellRibbon.samples() == nullptr) return {};
+    return {shellRibbon.samples(), shellRibbon.samples() + shellRibbon.count()};
 }
 
 bool sameRibbon(const std::vector<RibbonSample>& a, const std::vector<RibbonSample>& b) {
@@ -62,7 +62,7 @@ TEST_F(CustomCurveTest, AnAcceptedCurveBecomesTheCustomFamilyWithItsMarkAndKeeps
     EXPECT_EQ(customKappa(1.0), 2.0 * std::sin(0.5));
     EXPECT_EQ(customTau(1.0), 0.3);
     cycle();
-    EXPECT_EQ(ribbonArrays.ribbonCount, 400);
+    EXPECT_EQ(shellRibbon.count(), 400);
 
     // A classic family takes the mark back.
     sendMessage(window, Msg::Char, '2', 0);
@@ -147,14 +147,14 @@ TEST_F(CustomCurveTest, CheckedSamplesBuildTheRibbonThatEvaluationBuilds) {
     startAndSettle();
     CustomCurveRefusal refusal;
     ASSERT_TRUE(applyCustomCurve(window, {"a*sin(b*s)+s/7", "c*cos(s)", {2.0, 0.5, 0.3}}, refusal));
-    ASSERT_EQ(customFamilyState.samples.s.size(), static_cast<std::size_t>(curveParams.numSteps));
+    ASSERT_EQ(customFamilyState.samples->s.size(), static_cast<std::size_t>(curveParams.numSteps));
     {
         // The samples are what the builder reads: a changed one shows.
-        const CurveSamples kept = customFamilyState.samples;
-        customFamilyState.samples.kappa[5] += 1.0;
+        const CurveSamples kept = *customFamilyState.samples;
+        customFamilyState.samples->kappa[5] += 1.0;
         cycle();
         const std::vector<RibbonSample> altered = samplesNow();
-        customFamilyState.samples = kept;
+        *customFamilyState.samples = kept;
         appState.rebuildFlag = 1;
         cycle();
         EXPECT_FALSE(sameRibbon(samplesNow(), altered));
@@ -165,18 +165,18 @@ TEST_F(CustomCurveTest, CheckedSamplesBuildTheRibbonThatEvaluationBuilds) {
         cycle();
         const std::vector<RibbonSample> fromSamples = samplesNow();
         // The same functions without samples: every value evaluated.
-        const CurveSamples kept = customFamilyState.samples;
-        customFamilyState.samples.s.clear();
+        const CurveSamples kept = *customFamilyState.samples;
+        customFamilyState.samples->s.clear();
         appState.rebuildFlag = 1;
         cycle();
         EXPECT_TRUE(sameRibbon(samplesNow(), fromSamples));
-        customFamilyState.samples = kept;
+        *customFamilyState.samples = kept;
     }
     // Typed values of a custom curve are checked, and their samples kept.
     ExactValues values = currentExactValues();
     values.numSteps = 777;
     ASSERT_TRUE(applyExactValues(values, refusal));
-    EXPECT_EQ(customFamilyState.samples.s.size(), 777u);
+    EXPECT_EQ(customFamilyState.samples->s.size(), 777u);
 }
 
 TEST_F(CustomCurveTest, CancelPutsBackTheCurveExactly) {
@@ -306,50 +306,61 @@ TEST_P(ExpressionValueTexts, AreReadThroughTheEngineOrRefused) {
 INSTANTIATE_TEST_SUITE_P(Cases, ExpressionValueTexts, ::testing::ValuesIn(kExpressionTexts),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// The check the window runs on another thread: it touches nothing of the
-// program's, a newer edit abandons it part way, and a curve checked with
-// other numbers than the program's is not installed.
-TEST_F(CustomCurveTest, ACheckAwayIsAbandonedOnAskAndInstalledOnlyForTheNumbersItWasCheckedWith) {
+// The check and build the window runs on another thread: it touches
+// nothing of the program's, a newer edit abandons it part way, a curve
+// checked with other numbers than the program's is not installed, and the
+// ribbon built away is the one the window's thread builds, taken over with
+// no build of its own.
+TEST_F(CustomCurveTest, ACheckAwayIsAbandonedOnAskInstalledOnlyForItsNumbersAndItsRibbonTakenOver) {
     startAndSettle();
+    appState.tumbleOn = 0;
     CheckedCustomCurve job;
     job.curve = CustomCurve{"a*s", "b", {2.0, 0.5, 1.0}};
-    job.numSteps = curveParams.numSteps;
-    job.stepSize = curveParams.stepSize;
+    job.numbers = curveParams;
     std::atomic<bool> abandon{true};
     checkCustomCurveAway(job, &abandon);
     EXPECT_FALSE(job.ok);
+    EXPECT_FALSE(job.built);
     EXPECT_EQ(job.refusal.kind, CustomCurveRefusal::Kind::Abandoned);
     EXPECT_EQ(curveParams.family, Pseudobaseball);
 
     abandon = false;
-    job.numSteps = static_cast<int16>(curveParams.numSteps + 1);
+    job.numbers.numSteps = static_cast<int16>(curveParams.numSteps + 1);
     checkCustomCurveAway(job, &abandon);
     ASSERT_TRUE(job.ok);
+    EXPECT_TRUE(job.built);
     EXPECT_EQ(curveParams.family, Pseudobaseball) << "a check changed the program";
-    EXPECT_FALSE(installCheckedCustomCurve(window, job));
+    EXPECT_EQ(shellRibbon.count(), 125) << "a build away changed the program's ribbon";
+    EXPECT_FALSE(installCheckedCustomCurve(window, job, BuildsOwnFit));
     EXPECT_EQ(curveParams.family, Pseudobaseball);
 
-    job.numSteps = curveParams.numSteps;
+    job = CheckedCustomCurve{};
+    job.curve = CustomCurve{"a*s", "b", {2.0, 0.5, 1.0}};
+    job.numbers = curveParams;
     checkCustomCurveAway(job, &abandon);
-    ASSERT_TRUE(installCheckedCustomCurve(window, job));
+    ASSERT_TRUE(installCheckedCustomCurve(window, job, BuildsOwnFit));
     EXPECT_EQ(curveParams.family, Custom);
     EXPECT_EQ(currentCustomCurve().kappa, "a*s");
-    EXPECT_EQ(appState.rebuildFlag, 1);
+    EXPECT_EQ(appState.rebuildFlag, 0) << "the ribbon built away was built again";
+    EXPECT_EQ(appState.redrawFlag, 1);
+    const std::vector<RibbonSample> away(shellRibbon.samples(), shellRibbon.samples() + shellRibbon.count());
+    const Viewer awayViewer = theViewer;
 
-    // The same curve applied on this thread draws the same ribbon.
-    cycle();
-    const std::vector<RibbonSample> away(ribbonArrays.ribbon, ribbonArrays.ribbon + ribbonArrays.ribbonCount);
+    // The same curve applied and built on this thread: the same ribbon and view.
     CustomCurveRefusal refusal;
     ASSERT_TRUE(applyCustomCurve(window, CustomCurve{"a*s", "b", {2.0, 0.5, 1.0}}, refusal));
     appState.rebuildFlag = 1;
     cycle();
-    ASSERT_EQ(static_cast<std::size_t>(ribbonArrays.ribbonCount), away.size());
-    for (std::size_t i = 0; i < away.size(); ++i) ASSERT_EQ(ribbonArrays.ribbon[i].edge, away[i].edge) << i;
+    ASSERT_EQ(static_cast<std::size_t>(shellRibbon.count()), away.size());
+    for (std::size_t i = 0; i < away.size(); ++i) {
+        ASSERT_EQ(shellRibbon.samples()[i].edge, away[i].edge) << i;
+        ASSERT_EQ(shellRibbon.samples()[i].binormal, away[i].binormal) << i;
+    }
+    expectSameViewer(theViewer, awayViewer);
 
     CheckedCustomCurve refused;
     refused.curve = CustomCurve{"Sin(s)", "1", {}};
-    refused.numSteps = curveParams.numSteps;
-    refused.stepSize = curveParams.stepSize;
+    refused.numbers = curveParams;
     checkCustomCurveAway(refused, nullptr);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.refusal.kind, CustomCurveRefusal::Kind::Expression);

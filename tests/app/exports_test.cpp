@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "app/animation_export.h"
 #include "app/mesh_export.h"
 #include "app/picture_export.h"
+#include "app/app_state.h"
+#include "curve/curve_params.h"
 #include "platform/window/window.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/support/png_pixels.h"
@@ -234,6 +237,74 @@ TEST_F(ExportsTest, ManyShadesAreQuantisedCloseToTheFrame) {
     }
     DGifCloseFile(gif, &code);
     EXPECT_EQ(worst, colours.largestChannelError);
+}
+
+// The OBJ and its MTL are one output: a fault at any byte of either, or at
+// either rename, leaves both files as they were and nothing beside them.
+TEST_F(ExportsTest, TheObjAndItsMtlAreInPlaceTogetherOrNotAtAll) {
+    startAndSettle();
+    const std::string obj = folder_.pathOf("ribbon.obj");
+    const std::string mtl = folder_.pathOf("ribbon.mtl");
+    ASSERT_TRUE(exportMesh(obj, MeshSettings{}).written());
+    const std::size_t mtlSize = fileContents(mtl).size();
+    const std::size_t objSize = fileContents(obj).size();
+    std::ofstream(obj, std::ios::binary) << "OLD OBJ\n";
+    std::ofstream(mtl, std::ios::binary) << "OLD MTL\n";
+    std::vector<WriteFault> faults;
+    // Every byte of the MTL and the start of the OBJ, then on through the OBJ.
+    for (std::size_t n = 0; n < objSize; n += n < mtlSize + 256 ? 1 : 97) {
+        faults.push_back(WriteFault{static_cast<long long>(n), -1});
+    }
+    faults.push_back(WriteFault{-1, 0});
+    faults.push_back(WriteFault{-1, 1});
+    for (const WriteFault& fault : faults) {
+        const std::string at = "full after " + std::to_string(fault.failAfterBytes) + ", rename " +
+                               std::to_string(fault.failAtRename);
+        const ExportOutcome outcome = exportMesh(obj, MeshSettings{}, fault);
+        ASSERT_EQ(outcome.result, ExportOutcome::Result::Failed) << at;
+        ASSERT_NE(outcome.message.find(fault.failAtRename >= 0 ? obj : std::string(folder_.path())),
+                  std::string::npos)
+            << at << ": " << outcome.message;
+        ASSERT_EQ(fileContents(obj), "OLD OBJ\n") << at;
+        ASSERT_EQ(fileContents(mtl), "OLD MTL\n") << at;
+        ASSERT_EQ(folder_.entries(), 2) << at;
+    }
+    ASSERT_TRUE(exportMesh(obj, MeshSettings{}).written());
+    EXPECT_EQ(fileContents(mtl).size(), mtlSize);
+    EXPECT_EQ(fileContents(obj).size(), objSize);
+}
+
+// A ribbon the window accepts but whose coordinates a mesh file cannot hold
+// (beyond a 32-bit float for STL and glTF, beyond a double for OBJ) is
+// refused, naming the first coordinate, and no file is made.
+TEST_F(ExportsTest, AMeshWithACoordinateThatIsNotFiniteIsRefusedNamingIt) {
+    struct Case {
+        MeshFormat format;
+        double width;
+        const char* said;
+    };
+    const Case cases[] = {
+        {MeshFormat::SolidStl, 1e300, "cannot export the mesh: sample 0's edge's top has x = "},
+        {MeshFormat::Glb, 1e300, "cannot export the mesh: sample 0's edge has x = "},
+        {MeshFormat::ObjWithMaterials, 1.5e308 * 10.0, "cannot export the mesh: sample 0's edge has "},
+        {MeshFormat::SolidStl, 1.5e308 * 10.0, "cannot export the mesh: sample 0's "},
+        {MeshFormat::Glb, 1.5e308 * 10.0, "cannot export the mesh: sample 0's edge has "},
+    };
+    startAndSettle();
+    for (const Case& c : cases) {
+        curveParams.width = c.width;
+        appState.rebuildFlag = 1;
+        cycle();
+        const ExportOutcome outcome = exportMesh(folder_.pathOf("m.obj"), MeshSettings{c.format, 0.1, 10.0});
+        EXPECT_EQ(outcome.result, ExportOutcome::Result::Failed) << c.said;
+        EXPECT_NE(outcome.message.find(c.said), std::string::npos) << outcome.message;
+        EXPECT_EQ(folder_.entries(), 0) << c.said;
+    }
+    // A width a float holds is written.
+    curveParams.width = 1e30;
+    appState.rebuildFlag = 1;
+    cycle();
+    EXPECT_TRUE(exportMesh(folder_.pathOf("m.glb"), MeshSettings{MeshFormat::Glb, 0.1, 10.0}).written());
 }
 
 }  // namespace

@@ -37,17 +37,38 @@ TEST_F(MessageBoxTest, ShowCurrentParamsFollowsTheChanges) {
               "Tau Multiplier =  0.667");
 }
 
-TEST_F(MessageBoxTest, HugeValuesAreCutShortWithinTheBuffer) {
+// What does not fit paramsText in %6.3f is written exactly instead: every
+// field whole, the text within the buffer. A text that fits stays as ever,
+// however long its fields.
+TEST_F(MessageBoxTest, HugeValuesStayWholeWithinTheBuffer) {
     start();
-    curveParams.width = 1e300;
-    curveParams.stepSize = -1e300;
-    curveParams.kappaMultiplier = 1e308;
-    sendMessage(window, Msg::Command, cmd::showCurrentParams, 0);
-    ASSERT_EQ(backend.messageBoxes().size(), 1u);
-    const std::string& text = backend.messageBoxes()[0].text;
-    EXPECT_EQ(text.size(), 255u);
-    EXPECT_EQ(std::strlen(appState.paramsText), 255u);
-    EXPECT_EQ(text.rfind("Number of Steps = 125, Width = 1000000", 0), 0u);
+    struct Case {
+        double width, stepSize, kappaMultiplier, tauMultiplier;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1e300, -1e300, 1e308, 1.0,
+         "Number of Steps = 125, Width = 1.0000000000000001e+300, Step Size = -1.0000000000000001e+300, "
+         "Kappa Multiplier = 1e+308, Tau Multiplier =  1.000"},
+        {-1.7976931348623157e308, 1.7976931348623157e308, -1.7976931348623157e308, 1.7976931348623157e308,
+         "Number of Steps = 125, Width = -1.7976931348623157e+308, Step Size = 1.7976931348623157e+308, "
+         "Kappa Multiplier = -1.7976931348623157e+308, Tau Multiplier = 1.7976931348623157e+308"},
+        {1e100, 0.1, 1.0, 1.0,
+         "Number of Steps = 125, Width = 1000000000000000015902891109759918046836080856394528138978132755774"
+         "7838772170381060813469985856815104.000, Step Size =  0.100, Kappa Multiplier =  1.000, "
+         "Tau Multiplier =  1.000"},
+    };
+    std::size_t shown = 0;
+    for (const Case& c : cases) {
+        curveParams.width = c.width;
+        curveParams.stepSize = c.stepSize;
+        curveParams.kappaMultiplier = c.kappaMultiplier;
+        curveParams.tauMultiplier = c.tauMultiplier;
+        sendMessage(window, Msg::Command, cmd::showCurrentParams, 0);
+        ASSERT_EQ(backend.messageBoxes().size(), ++shown);
+        EXPECT_EQ(backend.messageBoxes().back().text, c.text);
+        EXPECT_STREQ(appState.paramsText, c.text);
+    }
 
     char small[8];
     EXPECT_EQ(formatCurrentParams(small, sizeof small), 7);

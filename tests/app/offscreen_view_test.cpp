@@ -11,10 +11,10 @@
 #include "app/idle_cycle.h"
 #include "app/offscreen_view.h"
 #include "app/picture_export.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "curve/ribbon_builder.h"
 #include "platform/window/window.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "tests/app/shell_fixture.h"
 #include "viewer/viewer_motion.h"
@@ -27,9 +27,9 @@ struct ProgramState {
     AppState app;
     Viewer viewer;
     CurveParams params;
-    RibbonArrays arrays;
+    const RibbonSample* samples = nullptr;
+    int sampleCount = 0;
     std::vector<unsigned char> ribbonBytes;
-    std::vector<unsigned char> ladderBytes;
     std::vector<unsigned char> canvasBytes;
     std::vector<ColorRef> surface;
     GdiCounts gdi;
@@ -49,9 +49,9 @@ ProgramState capture(WindowHandle window, const HeadlessBackend& backend) {
     s.app = appState;
     s.viewer = theViewer;
     s.params = curveParams;
-    s.arrays = ribbonArrays;
-    s.ribbonBytes = bytesOf(ribbonArrays.ribbon, static_cast<size_t>(ribbonArrays.ribbonCount));
-    s.ladderBytes = bytesOf(ribbonArrays.ladder, static_cast<size_t>(ribbonArrays.ladderCount));
+    s.samples = shellRibbon.samples();
+    s.sampleCount = shellRibbon.count();
+    s.ribbonBytes = bytesOf(shellRibbon.samples(), static_cast<size_t>(shellRibbon.count()));
     s.canvasBytes = bytesOf(appState.canvas, 1);
     s.surface = window->surface.pixels;
     s.gdi = gdiCounts();
@@ -76,12 +76,9 @@ void expectSameState(const ProgramState& after, const ProgramState& before) {
     EXPECT_EQ(std::string(after.app.paramsText), std::string(before.app.paramsText));
     expectSameViewer(after.viewer, before.viewer);
     EXPECT_EQ(std::memcmp(&after.params, &before.params, sizeof(CurveParams)), 0);
-    EXPECT_EQ(after.arrays.ribbon, before.arrays.ribbon);
-    EXPECT_EQ(after.arrays.ladder, before.arrays.ladder);
-    EXPECT_EQ(after.arrays.ribbonCount, before.arrays.ribbonCount);
-    EXPECT_EQ(after.arrays.ladderCount, before.arrays.ladderCount);
+    EXPECT_EQ(after.samples, before.samples);
+    EXPECT_EQ(after.sampleCount, before.sampleCount);
     EXPECT_TRUE(after.ribbonBytes == before.ribbonBytes) << "the ribbon changed";
-    EXPECT_TRUE(after.ladderBytes == before.ladderBytes) << "the ladder changed";
     EXPECT_TRUE(after.canvasBytes == before.canvasBytes) << "the window's canvas changed";
     EXPECT_TRUE(after.surface == before.surface) << "the window's picture changed";
     EXPECT_EQ(after.gdi.liveContexts, before.gdi.liveContexts);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "curve/ribbon_builder.h"
 #include "io/png_writer.h"
 #include "io/ribbon_export.h"
@@ -37,7 +37,7 @@ protected:
     // The program ends and a new one starts.
     void restart() {
         if (window != nullptr && isWindow(window)) destroyWindow(window);
-        releaseRibbon();
+        shellRibbon.release();
         resetWindowServices();
         initializeShellGlobals();
         restoreCurveStartValues();
@@ -46,7 +46,7 @@ protected:
 
     // The ribbon as CSV and the client area as PNG.
     std::string csv() const {
-        RibbonView ribbon{ribbonArrays.ribbon, ribbonArrays.ribbonCount, theViewer.center, theViewer.size};
+        RibbonView ribbon{shellRibbon.samples(), shellRibbon.count(), theViewer.center, theViewer.size};
         return bytesWrittenBy([&](std::FILE* out) { return writeRibbonCsv(out, ribbon); });
     }
     std::string png() const {

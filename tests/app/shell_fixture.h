@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "platform/allocation_gate.h"
 #include "platform/headless/headless_backend.h"
 #include "tests/support/program_fixture.h"

@@ -12,7 +12,7 @@
 #include "curve/ribbon_builder.h"
 #include "platform/window/menu.h"
 #include "platform/window/window.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "tests/app/shell_fixture.h"
 #include "viewer/viewer_motion.h"
@@ -80,8 +80,7 @@ TEST_F(StartupTest, FirstIdleCycleTurnsOnceBuildsThePseudobaseballAndDraws) {
 
     cycle();
     EXPECT_EQ(ribbonBuilds(), 1);
-    EXPECT_EQ(ribbonArrays.ribbonCount, 125);
-    EXPECT_EQ(ribbonArrays.ladderCount, 124);
+    EXPECT_EQ(shellRibbon.count(), 125);
     EXPECT_EQ(theViewer.orientation, turned.orientation);
     EXPECT_FALSE(allGreen(pixels())) << "no ribbon was drawn";
     EXPECT_EQ(appState.rebuildFlag, 0);
@@ -128,7 +127,7 @@ TEST_F(FrameCountTest, ThreeWidthIncreasesBeforeACycleGiveOneRebuildAndOneFrame)
     EXPECT_EQ(surfaceUpdates() - updates, perFrame);
     const double width = ((0.3 * 1.5) * 1.5) * 1.5;
     EXPECT_EQ(curveParams.width, width);
-    const RibbonSample& first = ribbonArrays.ribbon[0];
+    const RibbonSample& first = shellRibbon.samples()[0];
     EXPECT_NEAR(length(first.edge - first.point), width, 1e-12);
 }
 

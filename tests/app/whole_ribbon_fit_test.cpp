@@ -9,7 +9,7 @@
 #include "app/curve_file_actions.h"
 #include "app/curve_gallery.h"
 #include "curve/random_source.h"
-#include "curve/ribbon_builder.h"
+#include "app/curve_state.h"
 #include "resources/command_ids.h"
 #include "tests/app/program_run_fixture.h"
 #include "viewer/viewer.h"
@@ -31,8 +31,8 @@ struct Outside {
 Outside samplesOutside(int margin) {
     Outside outside;
     const Viewer& v = theViewer;
-    for (int i = 0; i < ribbonArrays.ribbonCount; ++i) {
-        for (const Vec3& p : {ribbonArrays.ribbon[i].point, ribbonArrays.ribbon[i].edge}) {
+    for (int i = 0; i < shellRibbon.count(); ++i) {
+        for (const Vec3& p : {shellRibbon.samples()[i].point, shellRibbon.samples()[i].edge}) {
             const Vec3 view = v.orientation * (p - v.center);
             int16 x = 0;
             int16 y = 0;

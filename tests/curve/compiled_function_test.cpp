@@ -155,6 +155,14 @@ const ErrorCase kErrorCases[] = {
     {"ForeignCharacter", "s+\xc3\xa9", "not part of the language", 3},
     {"ControlCharacter", "s\t", "not part of the language", 2},
     {"Quotes", "\"s\"", "not part of the language", 1},
+    // Only the help's language: the library's further names are unknown.
+    {"LibrarySum", "sum(s,1)", "unknown name 'sum'", 1},
+    {"LibraryAverage", "s*avg(1,2)", "unknown name 'avg'", 3},
+    {"LibraryRounding", "rint(s)", "unknown name 'rint'", 1},
+    {"LibraryBinaryLogarithm", "log2(s)", "unknown name 'log2'", 1},
+    {"LibraryAreaHyperbolic", "asinh(s)", "unknown name 'asinh'", 1},
+    {"LibraryPi", "_pi*s", "unknown name '_pi'", 1},
+    {"LibraryE", "s+_e", "unknown name '_e'", 3},
 };
 
 class ExpressionErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -171,6 +179,22 @@ TEST_P(ExpressionErrors, GiveTheirReasonAndPosition) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExpressionErrors, ::testing::ValuesIn(kErrorCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// As long as a curve file holds, and not a character more.
+TEST(CompiledFunction, TakesExpressionsUpToTheLimitOfACurveFile) {
+    CompiledFunction function;
+    ExpressionError error;
+    std::string sum = "s";
+    while (sum.size() + 2 <= expressionTextLimit) sum += "+1";
+    ASSERT_TRUE(function.compile(sum, error)) << error.reason;
+    EXPECT_LE(sum.size(), expressionTextLimit);
+    EXPECT_EQ(function.evaluate(0.5), 0.5 + static_cast<double>((sum.size() - 1) / 2));
+    const std::string tooLong = sum + std::string(expressionTextLimit + 1 - sum.size(), ' ');
+    EXPECT_FALSE(function.compile(tooLong, error));
+    EXPECT_EQ(error.reason, "the expression is longer than 4096 characters");
+    EXPECT_EQ(error.position, 4097);
+    EXPECT_EQ(function.text(), sum);
+}
 
 TEST(CompiledFunction, AFailedCompilationKeepsThePreviousFunction) {
     CompiledFunction function;

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
+#include "app/shell_build.h"
 #include "curve/random_source.h"
 #include "curve/ribbon_builder.h"
 #include "platform/allocation_gate.h"
@@ -29,9 +30,29 @@ protected:
     }
 };
 
+// A build of these formulas (times the current multipliers) into the
+// shell's ribbon, the viewer fitted to it as the idle cycle fits it.
+inline BuildOutcome buildAndFit(int16 numSteps, double stepSize, double width, CurveFn kappaFn, CurveFn tauFn) {
+    CurveDefinition curve;
+    curve.functions.kappaFormula = kappaFn;
+    curve.functions.tauFormula = tauFn;
+    curve.kappaMultiplier = curveParams.kappaMultiplier;
+    curve.tauMultiplier = curveParams.tauMultiplier;
+    curve.numSteps = numSteps;
+    curve.stepSize = stepSize;
+    curve.width = width;
+    const BuildOutcome outcome = buildRibbon(curve, shellRibbon);
+    if (outcome == BuildOutcome::Built) {
+        const RibbonFit fit = fitRibbon(shellRibbon);
+        theViewer.center = fit.mean;
+        setViewerSize(theViewer, fit.radius);
+    }
+    return outcome;
+}
+
 inline std::vector<RibbonSample> currentSamples() {
-    if (ribbonArrays.ribbon == nullptr) return {};
-    return {ribbonArrays.ribbon, ribbonArrays.ribbon + ribbonArrays.ribbonCount};
+    if (shellRibbon.samples() == nullptr) return {};
+    return {shellRibbon.samples(), shellRibbon.samples() + shellRibbon.count()};
 }
 
 inline bool sameSamples(const std::vector<RibbonSample>& a, const std::vector<RibbonSample>& b) {

@@ -112,29 +112,30 @@ TEST_F(CurveFamilies, ResetMultipliersTouchesNothingElse) {
     EXPECT_EQ(randomFamilyState.kappaWalk, 3.0);
 }
 
-TEST_F(CurveFamilies, FunctionsReadTheMultipliersAtEveryEvaluation) {
+// The build takes each formula's value times its multiplier, the product
+// each family's function formed.
+TEST_F(CurveFamilies, FormulasTimesTheirMultipliersGiveTheFamiliesValues) {
     const double s = 0.7;
     struct Case {
         const char* name;
         CurveFn fn;
+        double multiplier;
         double expected;
     };
     auto check = [&](double km, double tm) {
-        curveParams.kappaMultiplier = km;
-        curveParams.tauMultiplier = tm;
         const Case cases[] = {
-            {"pseudobaseballKappa", pseudobaseballKappa, km},
-            {"pseudobaseballTau", pseudobaseballTau, std::sin(s) * tm},
-            {"helixKappa", helixKappa, km},
-            {"helixTau", helixTau, tm},
-            {"vortexKappa", vortexKappa, s * km},
-            {"vortexTau", vortexTau, (5.0 / (1.0 + s)) * tm},
-            {"phoneCordKappa", phoneCordKappa, std::sin(s) * 10.0 * km},
-            {"phoneCordTau", phoneCordTau, 3.0 * tm},
-            {"ruffleKappa", ruffleKappa, std::cos(s) * 0.6 * km},
-            {"ruffleTau", ruffleTau, std::sin(s) * 0.6 * tm},
+            {"pseudobaseballKappa", pseudobaseballKappa, km, km},
+            {"pseudobaseballTau", pseudobaseballTau, tm, std::sin(s) * tm},
+            {"helixKappa", helixKappa, km, km},
+            {"helixTau", helixTau, tm, tm},
+            {"vortexKappa", vortexKappa, km, s * km},
+            {"vortexTau", vortexTau, tm, (5.0 / (1.0 + s)) * tm},
+            {"phoneCordKappa", phoneCordKappa, km, std::sin(s) * 10.0 * km},
+            {"phoneCordTau", phoneCordTau, tm, 3.0 * tm},
+            {"ruffleKappa", ruffleKappa, km, std::cos(s) * 0.6 * km},
+            {"ruffleTau", ruffleTau, tm, std::sin(s) * 0.6 * tm},
         };
-        for (const Case& c : cases) EXPECT_EQ(c.fn(s), c.expected) << c.name << " km " << km;
+        for (const Case& c : cases) EXPECT_EQ(c.fn(s) * c.multiplier, c.expected) << c.name << " km " << km;
     };
     check(1.0, 1.0);
     check(2.25, -1.5);

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "curve/custom_family.h"
+#include "app/curve_state.h"
 #include "tests/curve/curve_globals.h"
 
 namespace vx::testing {
@@ -57,8 +57,8 @@ TEST_P(ClosedFormFamilies, TheirExpressionsGiveTheSameFunctionValuesBitForBit) {
         curveParams.tauMultiplier = m.tau;
         double s = -50.0;
         for (int i = 0; i < 20000; ++i) {
-            ASSERT_TRUE(sameBits(customKappa(s), kappaFn(s))) << "kappa at s = " << s;
-            ASSERT_TRUE(sameBits(customTau(s), tauFn(s))) << "tau at s = " << s;
+            ASSERT_TRUE(sameBits(customKappa(s), kappaFn(s) * m.kappa)) << "kappa at s = " << s;
+            ASSERT_TRUE(sameBits(customTau(s), tauFn(s) * m.tau)) << "tau at s = " << s;
             s = s + 0.00731;
         }
     }
@@ -74,15 +74,13 @@ TEST_P(ClosedFormFamilies, TheirExpressionsBuildTheSameRibbonBitForBit) {
             if (steps != 0) curveParams.numSteps = steps;
             curveParams.kappaMultiplier = m.kappa;
             curveParams.tauMultiplier = m.tau;
-            buildRibbon(nullptr, curveParams.numSteps, curveParams.stepSize, curveParams.width,
-                        curveParams.kappaFn, curveParams.tauFn);
+            buildShellRibbon(nullptr);
             const std::vector<RibbonSample> builtIn = currentSamples();
             const Viewer builtInViewer = theViewer;
 
             installExpressionsOf(family);
             selectCustomFamily();
-            buildRibbon(nullptr, curveParams.numSteps, curveParams.stepSize, curveParams.width,
-                        curveParams.kappaFn, curveParams.tauFn);
+            buildShellRibbon(nullptr);
             EXPECT_TRUE(sameSamples(currentSamples(), builtIn));
             EXPECT_EQ(theViewer.center, builtInViewer.center);
             EXPECT_TRUE(sameBits(theViewer.size, builtInViewer.size));
@@ -150,8 +148,9 @@ TEST_F(CustomFamily, ExpressionsOfTheFamiliesAreWrittenWithoutTheirMultipliers) 
     ASSERT_TRUE(kappa.compile("s^2", error));
     ASSERT_TRUE(tau.compile("b", error));
     installCustomFunctions(std::move(kappa), std::move(tau), {});
-    EXPECT_EQ(familyKappaExpression(Custom), "s^2");
-    EXPECT_EQ(familyTauExpression(Custom), "b");
+    selectCustomFamily();
+    EXPECT_EQ(currentKappaExpression(), "s^2");
+    EXPECT_EQ(currentTauExpression(), "b");
 }
 
 }  // namespace

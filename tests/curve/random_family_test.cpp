@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "tests/curve/curve_globals.h"
@@ -20,16 +23,57 @@ std::int64_t clockSeconds = 0;
 
 std::int64_t fixedClock() { return clockSeconds; }
 
-double loggedKappa(double s) {
-    const double v = randomKappa(s);
-    evaluations.push_back({'k', s, v});
-    return v;
+// The classic family's κ and τ, kept here as the oracle of the walk: each
+// call moves its walk, and at s == stepSize the walk and the generator
+// restart, as the classic builder's κ, κ, τ calls drove them.
+struct ClassicWalk {
+    RandomFamilyState state;
+    double stepSize = 0.1;
+
+    double step(double walk) { return randomBelow(2) != 0 ? walk + 0.2 : walk - 0.2; }
+    double kappa(double s) {
+        if (s == stepSize) {
+            state.kappaWalk = 1.0;
+            if (state.seedPending) {
+                state.seedPending = false;
+                state.randomSeed = seedRandomFromClock();
+            } else {
+                seedRandom(state.randomSeed);
+            }
+        }
+        state.kappaWalk = step(state.kappaWalk);
+        return state.kappaWalk;
+    }
+    double tau(double s) {
+        if (s == stepSize) state.tauWalk = 1.0;
+        state.tauWalk = step(state.tauWalk);
+        return state.tauWalk;
+    }
+    // One classic build's calls, in its order.
+    CurveSamples build(int steps) {
+        CurveSamples out;
+        double s = 0.0;
+        for (int i = 0; i < steps; ++i) {
+            s = s + stepSize;
+            out.s.push_back(s);
+            out.kappa.push_back(kappa(s));
+            out.secondKappa.push_back(kappa(s));
+            out.tau.push_back(tau(s));
+        }
+        return out;
+    }
+};
+
+bool sameBits(double a, double b) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
-double loggedTau(double s) {
-    const double v = randomTau(s);
-    evaluations.push_back({'t', s, v});
-    return v;
+bool sameWalk(const std::vector<double>& a, const std::vector<double>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameBits);
 }
 
 class RandomFamily : public CurveGlobalsTest {
@@ -42,11 +86,18 @@ protected:
         selectFamily(Random);
     }
 
-    // One build of the current parameters; returns its κ and τ values.
+    // One build of the current parameters, as the shell builds; returns the
+    // κ, κ and τ values of its steps, times the multipliers.
     std::vector<Evaluation> build() {
         evaluations.clear();
-        buildRibbon(nullptr, curveParams.numSteps, curveParams.stepSize, curveParams.width,
-                    loggedKappa, loggedTau);
+        const CurveDefinition curve = currentCurveDefinition();
+        const CurveSamples& walk = *curve.functions.samples;
+        for (std::size_t i = 0; i < walk.s.size(); ++i) {
+            evaluations.push_back({'k', walk.s[i], walk.kappa[i] * curve.kappaMultiplier});
+            evaluations.push_back({'k', walk.s[i], walk.secondKappa[i] * curve.kappaMultiplier});
+            evaluations.push_back({'t', walk.s[i], walk.tau[i] * curve.tauMultiplier});
+        }
+        buildRibbon(curve, shellRibbon);
         return evaluations;
     }
 
@@ -106,7 +157,7 @@ TEST_F(RandomFamily, LaterBuildsReproduceTheWalkFromTheRememberedSeed) {
     const std::vector<Evaluation> longer = build();
     ASSERT_EQ(longer.size(), 270u);
     EXPECT_EQ(std::vector<Evaluation>(longer.begin(), longer.begin() + 180), first);
-    EXPECT_TRUE(sameSamples({ribbonArrays.ribbon, ribbonArrays.ribbon + 60}, firstRibbon));
+    EXPECT_TRUE(sameSamples({shellRibbon.samples(), shellRibbon.samples() + 60}, firstRibbon));
 }
 
 TEST_F(RandomFamily, MultipliersScaleTheSameWalk) {
@@ -153,11 +204,53 @@ TEST_F(RandomFamily, TheWalksRestartOnlyWhereSEqualsTheStepSize) {
     build();
     randomFamilyState.kappaWalk = 5.0;
     randomFamilyState.tauWalk = 5.0;
-    // s = 2h is not the first step: the walks go on from where they are.
-    const double k = randomKappa(2.0 * curveParams.stepSize);
-    const double t = randomTau(2.0 * curveParams.stepSize);
+    // A Step Size that no s equals: the walks go on from where they are.
+    CurveSamples walk;
+    drawRandomWalk(randomFamilyState, 1, std::numeric_limits<double>::quiet_NaN(), walk);
+    const double k = walk.kappa[0];
+    const double t = walk.tau[0];
     EXPECT_TRUE(k == 5.2 || k == 4.8) << k;
     EXPECT_TRUE(t == 5.2 || t == 4.8) << t;
+}
+
+// The walk drawn once per build is, bit for bit, what the classic calls
+// drew, build after build: for the Step Sizes where s meets the Step Size on
+// the first step only, on every step (0, infinity), or never (NaN), and for
+// the seed pending or remembered.
+TEST_F(RandomFamily, TheDrawnWalkIsTheClassicCallsWalkForAnyStepSize) {
+    const double stepSizes[] = {0.1,  0.37699111836, -0.1, 0.0, -0.0, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(), 4.9e-324, 1e300};
+    for (const double h : stepSizes) {
+        SCOPED_TRACE(h);
+        for (const bool pending : {true, false}) {
+            ClassicWalk classic;
+            classic.stepSize = h;
+            classic.state.seedPending = pending;
+            classic.state.randomSeed = 0x4321;
+            RandomFamilyState state = classic.state;
+            for (const int steps : {25, 40, 7}) {
+                const uint16 sourceBefore = randomState;
+                const uint16 counterBefore = randomCounter;
+                const CurveSamples expected = classic.build(steps);
+                const uint16 sourceAfter = randomState;
+                const uint16 counterAfter = randomCounter;
+                randomState = sourceBefore;
+                randomCounter = counterBefore;
+                CurveSamples drawn;
+                drawRandomWalk(state, static_cast<int16>(steps), h, drawn);
+                EXPECT_TRUE(sameWalk(drawn.s, expected.s));
+                EXPECT_TRUE(sameWalk(drawn.kappa, expected.kappa));
+                EXPECT_TRUE(sameWalk(drawn.secondKappa, expected.secondKappa));
+                EXPECT_TRUE(sameWalk(drawn.tau, expected.tau));
+                EXPECT_EQ(randomState, sourceAfter);
+                EXPECT_EQ(randomCounter, counterAfter);
+                EXPECT_EQ(state.seedPending, classic.state.seedPending);
+                EXPECT_EQ(state.randomSeed, classic.state.randomSeed);
+                EXPECT_TRUE(sameBits(state.kappaWalk, classic.state.kappaWalk));
+                EXPECT_TRUE(sameBits(state.tauWalk, classic.state.tauWalk));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
+
 
 #include "tests/curve/curve_globals.h"
 #include "tests/support/helix_first_step.h"
@@ -24,15 +26,14 @@ double one(double) { return 1.0; }
 double zero(double) { return 0.0; }
 
 void buildHelix(int16 numSteps) {
-    buildRibbon(nullptr, numSteps, test::workedStepSize, test::workedWidth, one, one);
+    buildAndFit(numSteps, test::workedStepSize, test::workedWidth, one, one);
 }
 
 TEST_F(RibbonBuilder, OneStep) {
     buildHelix(1);
-    ASSERT_EQ(ribbonArrays.ribbonCount, 1);
-    ASSERT_NE(ribbonArrays.ribbon, nullptr);
-    EXPECT_EQ(ribbonArrays.ladderCount, 0);
-    const RibbonSample& s = ribbonArrays.ribbon[0];
+    ASSERT_EQ(shellRibbon.count(), 1);
+    ASSERT_NE(shellRibbon.samples(), nullptr);
+    const RibbonSample& s = shellRibbon.samples()[0];
     const test::WorkedSample& expected = test::helixFirstStep().first;
     EXPECT_EQ(s.point, (Vec3{0.0, 0.0, 0.0}));
     expectVecNear(s.edge, vecOf(expected.edge));
@@ -44,9 +45,8 @@ TEST_F(RibbonBuilder, OneStep) {
 
 TEST_F(RibbonBuilder, HelixSamplesMeanAndRadius) {
     buildHelix(2);
-    ASSERT_EQ(ribbonArrays.ribbonCount, 2);
-    EXPECT_EQ(ribbonArrays.ladderCount, 1);
-    const RibbonSample* r = ribbonArrays.ribbon;
+    ASSERT_EQ(shellRibbon.count(), 2);
+    const RibbonSample* r = shellRibbon.samples();
     const test::HelixFirstStep expected = test::helixFirstStep();
     expectVecNear(r[0].edge, vecOf(expected.first.edge));
     expectVecNear(r[1].point, vecOf(expected.second.point));
@@ -76,14 +76,16 @@ double countingTau(double s) {
     return 0.25;
 }
 
-TEST_F(RibbonBuilder, EachStepCallsKappaKappaTauAtTheSameArcLength) {
+// A formula is a function of s alone, so each step asks it once for κ
+// (which both of the step's uses take) and once for τ.
+TEST_F(RibbonBuilder, EachStepEvaluatesKappaAndTauAtTheSameArcLength) {
     calls.clear();
-    buildRibbon(nullptr, 7, 0.1, 0.3, countingKappa, countingTau);
+    buildAndFit(7, 0.1, 0.3, countingKappa, countingTau);
     std::vector<Call> expected;
     double s = 0.0;
     for (int i = 0; i < 7; ++i) {
         s = s + 0.1;  // repeated addition: 0.1 * 3 is not 0.1 + 0.1 + 0.1
-        expected.insert(expected.end(), {{'k', s}, {'k', s}, {'t', s}});
+        expected.insert(expected.end(), {{'k', s}, {'t', s}});
     }
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(calls.front().s, 0.1);  // never at s = 0
@@ -94,10 +96,10 @@ TEST_F(RibbonBuilder, FitsTheViewerToTheRibbonAndKeepsItsTurn) {
     rotateViewer(theViewer, 0.3, 0.2, 0.1);
     const Mat3 turned = theViewer.orientation;
     const double lens = theViewer.lensAngle;
-    buildRibbon(nullptr, 125, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
+    buildAndFit(125, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
 
     Vec3 sum;
-    for (int i = 0; i < 125; ++i) sum = sum + ribbonArrays.ribbon[i].point;
+    for (int i = 0; i < 125; ++i) sum = sum + shellRibbon.samples()[i].point;
     EXPECT_EQ(theViewer.center, (Vec3{sum.x / 125.0, sum.y / 125.0, sum.z / 125.0}));
     const double r = theViewer.size;
     EXPECT_GT(r, 0.5);
@@ -113,10 +115,10 @@ TEST_F(RibbonBuilder, FitsTheViewerToTheRibbonAndKeepsItsTurn) {
 double crowdingKappa(double s) { return s < 1.05 ? 0.0 : 50.0; }
 
 TEST_F(RibbonBuilder, RadiusIsMeasuredFromTheMeanNotTheBoxCentre) {
-    buildRibbon(nullptr, 100, 0.1, 0.3, crowdingKappa, zero);
+    buildAndFit(100, 0.1, 0.3, crowdingKappa, zero);
     Vec3 lo, hi;
     for (int i = 0; i < 100; ++i) {
-        const Vec3& p = ribbonArrays.ribbon[i].point;
+        const Vec3& p = shellRibbon.samples()[i].point;
         lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
         hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
     }
@@ -126,8 +128,8 @@ TEST_F(RibbonBuilder, RadiusIsMeasuredFromTheMeanNotTheBoxCentre) {
 }
 
 TEST_F(RibbonBuilder, WithoutCurvatureTheRibbonIsStraight) {
-    buildRibbon(nullptr, 50, 0.1, 0.3, zero, one);
-    const RibbonSample* r = ribbonArrays.ribbon;
+    buildAndFit(50, 0.1, 0.3, zero, one);
+    const RibbonSample* r = shellRibbon.samples();
     const double step = 0.1 / std::sqrt(3.0);
     for (int i = 0; i < 50; ++i) {
         SCOPED_TRACE(i);
@@ -138,50 +140,34 @@ TEST_F(RibbonBuilder, WithoutCurvatureTheRibbonIsStraight) {
     }
 }
 
-TEST_F(RibbonBuilder, RebuildingReplacesBothArraysAndRepeatsExactly) {
-    buildRibbon(nullptr, 125, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
+TEST_F(RibbonBuilder, RebuildingReplacesTheRibbonAndRepeatsExactly) {
+    buildAndFit(125, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
     const std::vector<RibbonSample> first = currentSamples();
     const Vec3 center = theViewer.center;
     const double size = theViewer.size;
 
-    // Rungs are only created here; whatever a frame wrote into them is gone.
-    ribbonArrays.ladder[3].shade = 200;
-    ribbonArrays.ladder[3].corners[2] = {1.0, 2.0, 3.0};
+    buildAndFit(160, 0.1, 0.2, phoneCordKappa, phoneCordTau);
+    EXPECT_EQ(shellRibbon.count(), 160);
 
-    buildRibbon(nullptr, 160, 0.1, 0.2, phoneCordKappa, phoneCordTau);
-    EXPECT_EQ(ribbonArrays.ribbonCount, 160);
-    EXPECT_EQ(ribbonArrays.ladderCount, 159);
-
-    buildRibbon(nullptr, 125, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
+    buildAndFit(125, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
     EXPECT_TRUE(sameSamples(currentSamples(), first));
     EXPECT_EQ(theViewer.center, center);
     EXPECT_EQ(theViewer.size, size);
-    ASSERT_EQ(ribbonArrays.ladderCount, 124);
-    for (int j = 0; j < 124; ++j) {
-        const Quadrilateral& q = ribbonArrays.ladder[j];
-        for (const Vec3& c : q.corners) EXPECT_EQ(c, Vec3{});
-        EXPECT_EQ(q.center, Vec3{});
-        EXPECT_EQ(q.normal, Vec3{});
-        EXPECT_EQ(q.shade, 0);
-    }
 }
 
-// The same Number of Steps again keeps both arrays where they are, and
+// The same Number of Steps again keeps the ribbon's storage where it is, and
 // rewrites every sample to the bit: as a fresh build of the new curve.
-TEST_F(RibbonBuilder, ARebuildWithTheSameStepsKeepsTheArraysAndRewritesEverySample) {
-    buildRibbon(nullptr, 160, 0.1, 0.2, phoneCordKappa, phoneCordTau);
+TEST_F(RibbonBuilder, ARebuildWithTheSameStepsKeepsTheStorageAndRewritesEverySample) {
+    buildAndFit(160, 0.1, 0.2, phoneCordKappa, phoneCordTau);
     const std::vector<RibbonSample> phoneCord = currentSamples();
     const Vec3 center = theViewer.center;
     const double size = theViewer.size;
-    buildRibbon(nullptr, 160, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
+    buildAndFit(160, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
     const std::vector<RibbonSample> pseudobaseball = currentSamples();
-    const RibbonSample* ribbon = ribbonArrays.ribbon;
-    const Quadrilateral* ladder = ribbonArrays.ladder;
+    const RibbonSample* ribbon = shellRibbon.samples();
 
-    buildRibbon(nullptr, 160, 0.1, 0.2, phoneCordKappa, phoneCordTau);
-    EXPECT_EQ(ribbonArrays.ribbon, ribbon);
-    EXPECT_EQ(ribbonArrays.ladder, ladder);
-    EXPECT_EQ(ribbonArrays.ladderCount, 159);
+    buildAndFit(160, 0.1, 0.2, phoneCordKappa, phoneCordTau);
+    EXPECT_EQ(shellRibbon.samples(), ribbon);
     EXPECT_TRUE(sameSamples(currentSamples(), phoneCord));
     EXPECT_FALSE(sameSamples(pseudobaseball, phoneCord));
     EXPECT_EQ(theViewer.center, center);
@@ -191,29 +177,79 @@ TEST_F(RibbonBuilder, ARebuildWithTheSameStepsKeepsTheArraysAndRewritesEverySamp
 TEST_F(RibbonBuilder, BuildsAnyNumberOfStepsUpToTheBound) {
     for (int16 n : {int16{910}, int16{911}, int16{32767}}) {
         SCOPED_TRACE(n);
-        buildRibbon(nullptr, n, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
-        EXPECT_EQ(ribbonArrays.ribbonCount, n);
-        EXPECT_EQ(ribbonArrays.ladderCount, n - 1);
+        buildAndFit(n, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
+        EXPECT_EQ(shellRibbon.count(), n);
         EXPECT_TRUE(std::isfinite(theViewer.size));
         EXPECT_GT(theViewer.size, 0.0);
     }
 }
 
-TEST_F(RibbonBuilder, NoStepsLeavesNoArraysAndTheViewerAlone) {
+TEST_F(RibbonBuilder, NoStepsLeavesNoRibbonAndTheViewerAlone) {
     buildHelix(10);
     const Vec3 center = theViewer.center;
     const double size = theViewer.size;
     calls.clear();
     for (int16 n : {int16{0}, int16{-5}}) {
-        buildRibbon(nullptr, n, 0.1, 0.3, countingKappa, countingTau);
-        EXPECT_EQ(ribbonArrays.ribbon, nullptr);
-        EXPECT_EQ(ribbonArrays.ribbonCount, 0);
-        EXPECT_EQ(ribbonArrays.ladder, nullptr);
-        EXPECT_EQ(ribbonArrays.ladderCount, 0);
+        EXPECT_EQ(buildAndFit(n, 0.1, 0.3, countingKappa, countingTau), BuildOutcome::NoSteps);
+        EXPECT_EQ(shellRibbon.samples(), nullptr);
+        EXPECT_EQ(shellRibbon.count(), 0);
     }
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(theViewer.center, center);
     EXPECT_EQ(theViewer.size, size);
+}
+
+}  // namespace
+}  // namespace vx::testing
+
+namespace vx::testing {
+namespace {
+
+using CurveDefinitionBuild = CurveGlobalsTest;
+
+// A definition is a value: a copy built on another thread gives the ribbon
+// the shell's build gives, to the bit, for a family's formulas, the Random
+// walk and a typed curve's checked samples.
+TEST_F(CurveDefinitionBuild, ACopyBuiltOnAnotherThreadGivesTheSameRibbon) {
+    CompiledFunction kappa;
+    CompiledFunction tau;
+    ExpressionError error;
+    ASSERT_TRUE(kappa.compile("sin(s)*2+s/9", error));
+    ASSERT_TRUE(tau.compile("cos(s/3)", error));
+    installCustomFunctions(std::move(kappa), std::move(tau), {});
+    NonFiniteSample where;
+    ASSERT_TRUE(sampleTypedCurve(customFamilyState.kappa, customFamilyState.tau, 400, 0.05, where,
+                                 &spareCustomSamples()));
+
+    struct Case {
+        const char* name;
+        void (*choose)();
+    };
+    const Case cases[] = {
+        {"Phone-cord", [] { selectFamily(PhoneCord); }},
+        {"Random", [] { selectFamily(Random); }},
+        {"typed", [] {
+             adoptCheckedSamples();
+             selectCustomFamily();
+             curveParams.numSteps = 400;
+             curveParams.stepSize = 0.05;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        curveParams.kappaMultiplier = 1.5;
+        const CurveDefinition curve = currentCurveDefinition();
+        ASSERT_EQ(buildRibbon(curve, shellRibbon), BuildOutcome::Built);
+        const std::vector<RibbonSample> here = currentSamples();
+
+        const CurveDefinition copy = curve;
+        Ribbon there;
+        BuildOutcome outcome = BuildOutcome::NoSteps;
+        std::thread([&] { outcome = buildRibbon(copy, there); }).join();
+        ASSERT_EQ(outcome, BuildOutcome::Built);
+        EXPECT_TRUE(sameSamples({there.samples(), there.samples() + there.count()}, here));
+    }
 }
 
 }  // namespace

@@ -55,8 +55,12 @@ protected:
         CurveGlobalsTest::TearDown();
     }
 
+    // The shell's build of the Pseudobaseball with numSteps steps.
     void build(int16 numSteps) {
-        buildRibbon(window, numSteps, 0.1, 0.3, pseudobaseballKappa, pseudobaseballTau);
+        curveParams.kappaFn = pseudobaseballKappa;
+        curveParams.tauFn = pseudobaseballTau;
+        curveParams.numSteps = numSteps;
+        buildShellRibbon(window);
     }
 
     void expectOneMemoryBox(const char* text) {
@@ -69,18 +73,16 @@ protected:
         EXPECT_EQ(destroyMessages(), 1);
     }
 
-    // The ribbon is empty; the ladder array is the one it was.
-    void expectRibbonRefused(const Quadrilateral* ladder, int ladderCount) {
-        EXPECT_EQ(ribbonArrays.ribbon, nullptr);
-        EXPECT_EQ(ribbonArrays.ribbonCount, 0);
-        EXPECT_EQ(ribbonArrays.ladder, ladder);
-        EXPECT_EQ(ribbonArrays.ladderCount, ladderCount);
+    // The ribbon is empty.
+    void expectRibbonRefused() {
+        EXPECT_EQ(shellRibbon.samples(), nullptr);
+        EXPECT_EQ(shellRibbon.count(), 0);
     }
 
     // The ribbon's first `count` samples hold nothing but zeroes.
     void expectZeroedSamples(int count) {
         for (int i = 0; i < count; ++i) {
-            const RibbonSample& sample = ribbonArrays.ribbon[i];
+            const RibbonSample& sample = shellRibbon.samples()[i];
             EXPECT_EQ(sample.point, Vec3{});
             EXPECT_EQ(sample.edge, Vec3{});
             EXPECT_EQ(sample.binormal, Vec3{});
@@ -93,14 +95,13 @@ protected:
 
 TEST_F(RibbonFailure, RibbonArrayRefused) {
     build(10);
-    const Quadrilateral* oldLadder = ribbonArrays.ladder;
     const Vec3 center = theViewer.center;
     const double size = theViewer.size;
 
     setAllocationGate(refuseRibbon);
     build(50);
     expectOneMemoryBox("Failure in Ribbon Allocation!");
-    expectRibbonRefused(oldLadder, 9);
+    expectRibbonRefused();
     EXPECT_EQ(theViewer.center, center);
     EXPECT_EQ(theViewer.size, size);
 }
@@ -113,25 +114,22 @@ TEST_F(RibbonFailure, LadderArrayRefused) {
     setAllocationGate(refuseLadder);
     build(50);
     expectOneMemoryBox("Failure in Ladder Allocation!");
-    // The ladder is empty; the new ribbon exists but holds only zeroed samples.
-    EXPECT_EQ(ribbonArrays.ladder, nullptr);
-    EXPECT_EQ(ribbonArrays.ladderCount, 0);
-    ASSERT_NE(ribbonArrays.ribbon, nullptr);
-    ASSERT_EQ(ribbonArrays.ribbonCount, 50);
+    // The new ribbon exists but holds only zeroed samples.
+    ASSERT_NE(shellRibbon.samples(), nullptr);
+    ASSERT_EQ(shellRibbon.count(), 50);
     expectZeroedSamples(50);
     EXPECT_EQ(theViewer.center, center);
     EXPECT_EQ(theViewer.size, size);
 }
 
-// A rebuild with the same Number of Steps keeps its arrays, but a refusal
+// A rebuild with the same Number of Steps keeps its storage, but a refusal
 // then takes the same path as for new ones.
 TEST_F(RibbonFailure, ARefusalOfKeptArraysTakesTheSamePaths) {
     build(50);
-    const Quadrilateral* oldLadder = ribbonArrays.ladder;
     setAllocationGate(refuseRibbon);
     build(50);
     expectOneMemoryBox("Failure in Ribbon Allocation!");
-    expectRibbonRefused(oldLadder, 49);
+    expectRibbonRefused();
 
     setAllocationGate(nullptr);
     build(50);
@@ -140,16 +138,14 @@ TEST_F(RibbonFailure, ARefusalOfKeptArraysTakesTheSamePaths) {
     setAllocationGate(refuseLadder);
     build(50);
     expectOneMemoryBox("Failure in Ladder Allocation!");
-    EXPECT_EQ(ribbonArrays.ladder, nullptr);
-    EXPECT_EQ(ribbonArrays.ladderCount, 0);
-    ASSERT_EQ(ribbonArrays.ribbonCount, 50);
+    ASSERT_EQ(shellRibbon.count(), 50);
     expectZeroedSamples(50);
 }
 
 TEST_F(RibbonFailure, LargeRibbonsBuildWithoutComplaint) {
     for (int16 n : {int16{910}, int16{911}, int16{5000}, int16{32767}}) {
         build(n);
-        EXPECT_EQ(ribbonArrays.ribbonCount, n);
+        EXPECT_EQ(shellRibbon.count(), n);
     }
     EXPECT_TRUE(display.messageBoxes().empty());
     EXPECT_EQ(destroyMessages(), 0);
@@ -161,8 +157,7 @@ TEST_F(RibbonFailure, ABuildAfterARefusalSucceedsAgain) {
     setAllocationGate(nullptr);
     build(20);
     EXPECT_EQ(display.messageBoxes().size(), 1u);
-    EXPECT_EQ(ribbonArrays.ribbonCount, 20);
-    EXPECT_EQ(ribbonArrays.ladderCount, 19);
+    EXPECT_EQ(shellRibbon.count(), 20);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "curve/curve_params.h"
 #include "curve/ribbon_builder.h"
 #include "geometry/vec3.h"
 
@@ -25,10 +26,15 @@ struct Curve {
 
 // The samples of one build: the one place these tests reach the builder.
 std::vector<RibbonSample> build(const Curve& curve) {
-    buildRibbon(nullptr, curve.steps, curve.stepSize, curve.width, curve.kappa, curve.tau);
-    std::vector<RibbonSample> samples(ribbonArrays.ribbon, ribbonArrays.ribbon + ribbonArrays.ribbonCount);
-    releaseRibbon();
-    return samples;
+    CurveDefinition definition;
+    definition.functions.kappaFormula = curve.kappa;
+    definition.functions.tauFormula = curve.tau;
+    definition.numSteps = curve.steps;
+    definition.stepSize = curve.stepSize;
+    definition.width = curve.width;
+    Ribbon ribbon;
+    if (buildRibbon(definition, ribbon) != BuildOutcome::Built) return {};
+    return {ribbon.samples(), ribbon.samples() + ribbon.count()};
 }
 
 Vec3 unit(const Vec3& v) { return (1.0 / length(v)) * v; }

@@ -1,8 +1,12 @@
 // The curve file as a document: what is written reads back the same, to the
 // bit; what is malformed is refused with the field and the reason.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +16,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "io/curve_file.h"
 #include "tests/support/scratch_folder.h"
@@ -291,8 +296,47 @@ INSTANTIATE_TEST_SUITE_P(
                     "description", "longer than 4096 bytes"},
         BadDocument{"InvalidUtf8Name", "{\"version\": 1, \"name\": \"\xff\", \"curve\": {\"family\": \"helix\"}}", "",
                     "not a JSON document"},
-        BadDocument{"TooLarge", std::string(curveFileSizeLimit + 1, ' '), "", "larger than"}),
+        BadDocument{"TooLarge", std::string(curveFileSizeLimit + 1, ' '), "", "larger than"},
+        // The parser would stop at a NUL and call what came before whole.
+        BadDocument{"NulAfterTheDocument", withNumbers("{}") + std::string(1, '\0') + "garbage", "",
+                    "has a NUL byte at line 1, column 60 (byte 60)"},
+        BadDocument{"NulInsideAString", std::string("{\"version\": 1, \"name\": \"a") + '\0' + "b\"}", "",
+                    "has a NUL byte at line 1, column 26 (byte 26)"},
+        BadDocument{"NulOnALaterLine", "{\"version\": 1,\n  \"curve\": {\"family\": \"helix\"}\n" +
+                                           std::string(1, '\0') + "}", "",
+                    "has a NUL byte at line 3, column 1 (byte 47)"},
+        BadDocument{"GarbageAfterTheDocument", withNumbers("{}") + "\n  garbage", "",
+                    "has more after the document, at line 2, column 3 (byte 63)"},
+        BadDocument{"ASecondDocument", withNumbers("{}") + withNumbers("{}"), "",
+                    "has more after the document, at line 1, column 60 (byte 60)"},
+        BadDocument{"AClosingBracketTooMany", withNumbers("{}") + "}", "",
+                    "has more after the document, at line 1, column 60 (byte 60)"}),
     [](const ::testing::TestParamInfo<BadDocument>& param) { return std::string(param.param.name); });
+
+// JSON has one kind of number: 100.0 and 1e2 are the whole number 100.
+TEST(CurveFileTest, AWholeNumberWithAFractionOfZeroIsWhole) {
+    struct Case {
+        const char* version;
+        const char* steps;
+        const char* seed;
+        int expectedSteps;
+    };
+    for (const Case c : {Case{"1.0", "100.0", "7.0", 100}, Case{"1", "1e2", "70e-1", 100},
+                         Case{"1.000", "32767.0", "65535.0", 32767}, Case{"10e-1", "1.0e1", "0.0", 10}}) {
+        const CurveFileRead read = parseCurveFile(std::string(R"({"version": )") + c.version +
+                                                  R"(, "curve": {"family": "random", "seed": )" + c.seed +
+                                                  R"(}, "numbers": {"steps": )" + c.steps + "}}");
+        ASSERT_TRUE(read.ok) << c.steps << ": " << read.error.field << " " << read.error.reason;
+        EXPECT_EQ(read.record.version, 1);
+        EXPECT_EQ(read.record.numSteps, c.expectedSteps) << c.steps;
+    }
+    const CurveFileRead fraction = parseCurveFile(withNumbers(R"({"steps": 100.000001})"));
+    ASSERT_FALSE(fraction.ok);
+    EXPECT_EQ(fraction.error.reason, "should be a whole number");
+    const CurveFileRead newer = parseCurveFile(R"({"version": 2.0, "curve": {"family": "helix"}})");
+    ASSERT_FALSE(newer.ok);
+    EXPECT_NE(newer.error.reason.find("newer"), std::string::npos) << newer.error.reason;
+}
 
 TEST(CurveFileTest, BracketsInsideStringsAreNotNesting) {
     const std::string brackets(200, '[');
@@ -353,6 +397,82 @@ TEST_F(CurveFileOnDiskTest, AHundredMegabyteFileIsRefusedBySizeWithoutBeingRead)
     const CurveFileRead read = readCurveFile(path);
     ASSERT_FALSE(read.ok);
     EXPECT_NE(read.error.reason.find("larger than 1024 KB"), std::string::npos) << read.error.reason;
+}
+
+// Only a regular file is read: a FIFO with no writer, a device that never
+// ends and a folder are refused at once, without waiting for a byte.
+TEST_F(CurveFileOnDiskTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
+    const std::string fifo = folder_.pathOf("f.volutrix");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder_.pathOf("d.volutrix"));
+    fs::create_symlink("/dev/zero", folder_.pathOf("z.volutrix"));
+    for (const std::string& path : {fifo, folder_.pathOf("d.volutrix"), folder_.pathOf("z.volutrix"),
+                                    std::string("/dev/null")}) {
+        const CurveFileRead read = readCurveFile(path);
+        ASSERT_FALSE(read.ok) << path;
+        EXPECT_EQ(read.error.field, "") << path;
+        EXPECT_EQ(read.error.reason, "is not a regular file") << path;
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+}
+
+TEST_F(CurveFileOnDiskTest, ALinkToARegularFileIsRead) {
+    const std::string path = folder_.pathOf("a.volutrix");
+    ASSERT_TRUE(writeCurveFile(path, fullRecord()).ok);
+    fs::create_symlink(path, folder_.pathOf("link.volutrix"));
+    const CurveFileRead read = readCurveFile(folder_.pathOf("link.volutrix"));
+    ASSERT_TRUE(read.ok) << read.error.reason;
+    EXPECT_EQ(read.record.name, "Trefoil");
+}
+
+// A file rewritten while it is read, in place or replaced whole, reads as
+// one version or the other, never as a mix of the two (the width of one
+// and the step size of the other); a read that keeps meeting a write is
+// refused, saying so.
+TEST_F(CurveFileOnDiskTest, AFileRewrittenWhileItIsReadGivesOneVersion) {
+    const std::string path = folder_.pathOf("racing.volutrix");
+    const auto version = [](const char* width, const char* stepSize) {
+        return std::string(R"({"version": 1, "curve": {"family": "helix"}, "numbers": {"width": )") + width +
+               R"(, "stepSize": )" + stepSize + "}}\n";
+    };
+    const std::string versions[2] = {version("0.30", "0.10"), version("0.55", "0.25")};
+    ASSERT_EQ(versions[0].size(), versions[1].size());
+    { std::ofstream(path, std::ios::binary) << versions[0]; }
+    std::atomic<bool> done{false};
+    std::atomic<int> writes{0};
+    std::thread writer([&] {
+        for (int k = 0; !done; ++k, ++writes) {
+            const std::string& text = versions[k % 2];
+            if (k % 4 < 2) {
+                // In place, as an editor that does not replace the file does.
+                const int fd = ::open(path.c_str(), O_WRONLY);
+                if (fd >= 0) {
+                    if (::pwrite(fd, text.data(), text.size(), 0) < 0) break;
+                    ::close(fd);
+                }
+            } else {
+                writeFileWhole(path, [&](std::FILE* out) { return std::fputs(text.c_str(), out) >= 0; });
+            }
+        }
+    });
+    while (writes < 10) std::this_thread::yield();
+    int refused = 0;
+    for (int read = 0; read < 150; ++read) {
+        const CurveFileRead got = readCurveFile(path);
+        if (!got.ok) {
+            EXPECT_EQ(got.error.reason.rfind("changed each time it was read", 0), 0u) << got.error.reason;
+            ++refused;
+            continue;
+        }
+        ASSERT_TRUE(got.record.width && got.record.stepSize);
+        const bool first = *got.record.width == 0.30 && *got.record.stepSize == 0.10;
+        const bool second = *got.record.width == 0.55 && *got.record.stepSize == 0.25;
+        EXPECT_TRUE(first || second) << "width " << *got.record.width << ", step size " << *got.record.stepSize;
+    }
+    done = true;
+    writer.join();
+    RecordProperty("refused", refused);
+    EXPECT_LT(refused, 150) << "no read got through";
 }
 
 TEST_F(CurveFileOnDiskTest, AMissingFileSaysWhy) {

@@ -1,8 +1,11 @@
 // Meshes of the ribbon: a printable solid, binary glTF, OBJ with materials.
 #include <tiny_gltf.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -212,6 +215,86 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         FaultCase{"Png", [](std::FILE* out) { return writePng(out, testFrame(64, 64, 0, 50), PngCompression::Fast); }}),
     [](const ::testing::TestParamInfo<FaultCase>& c) { return std::string(c.param.name); });
+
+// A coordinate a mesh file cannot hold (not finite, or beyond the float the
+// format keeps it in) is named, and the writer writes nothing at all.
+TEST_F(ScratchFolderTest, EveryMeshWriterRefusesACoordinateItCannotHold) {
+    HelixRibbon ribbon(5, 0.2);
+    struct Case {
+        const char* name;
+        int sample;
+        Vec3 RibbonSample::*part;
+        Vec3 value;
+        // What names it for the OBJ writers, the STL writer and the GLB writer;
+        // nullptr: that writer holds it.
+        const char* obj;
+        const char* stl;
+        const char* glb;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"InfinitePoint", 3, &RibbonSample::point, {0.0, inf, 0.0}, "sample 3's point has y = inf",
+         "sample 3's point's top has y = inf", "sample 3's point has y = inf"},
+        {"NaNEdge", 0, &RibbonSample::edge, {0.0, 0.0, std::nan("")}, "sample 0's edge has z = nan",
+         "sample 0's edge's top has z = nan", "sample 0's edge has z = nan"},
+        {"EdgeBeyondAFloat", 4, &RibbonSample::edge, {1e39, 0.0, 0.0}, nullptr,
+         "sample 4's edge's top has x = 9.9999999999999994e+38, beyond a 32-bit float",
+         "sample 4's edge has x = 9.9999999999999994e+38, beyond a 32-bit float"},
+        {"InfiniteBinormal", 2, &RibbonSample::binormal, {-inf, 0.0, 1.0}, "sample 2's binormal has x = -inf", nullptr,
+         "sample 2's binormal has x = -inf"},
+    };
+    for (const Case& c : cases) {
+        HelixRibbon bad = ribbon;
+        bad.samples[c.sample].*c.part = c.value;
+        const RibbonView view = bad.view();
+        EXPECT_EQ(objCoordinateProblem(view), c.obj != nullptr ? c.obj : "") << c.name;
+        EXPECT_EQ(stlCoordinateProblem(view, 0.01, 1.0), c.stl != nullptr ? c.stl : "") << c.name;
+        const struct {
+            const char* writer;
+            bool refuses;
+            std::function<bool(std::FILE*, std::string&)> write;
+        } writers[] = {
+            {"obj", c.obj != nullptr, [&](std::FILE* out, std::string&) { return writeRibbonObj(out, view); }},
+            {"obj with materials", c.obj != nullptr,
+             [&](std::FILE* out, std::string&) { return writeRibbonObjWithMaterials(out, view, "a.mtl"); }},
+            {"stl", c.stl != nullptr,
+             [&](std::FILE* out, std::string&) { return writeSolidRibbonStl(out, view, 0.01, 1.0); }},
+            {"glb", c.glb != nullptr,
+             [&](std::FILE* out, std::string& why) { return writeRibbonGlb(out, view, FaceColors{}, why); }},
+        };
+        for (const auto& w : writers) {
+            std::string why;
+            long long written = -1;
+            const WriteOutcome outcome = writeFileWhole(pathOf("mesh"), [&](std::FILE* out) {
+                const bool ok = w.write(out, why);
+                written = std::ftell(out);
+                return ok;
+            });
+            EXPECT_EQ(outcome.ok, !w.refuses) << c.name << ", " << w.writer;
+            if (w.refuses) {
+                EXPECT_EQ(written, 0) << c.name << ", " << w.writer << ": bytes written before the refusal";
+            }
+            std::remove(pathOf("mesh").c_str());
+        }
+        std::string why;
+        std::FILE* sink = std::fopen("/dev/null", "wb");
+        ASSERT_NE(sink, nullptr);
+        writeRibbonGlb(sink, view, FaceColors{}, why);
+        std::fclose(sink);
+        EXPECT_EQ(why, c.glb != nullptr ? c.glb : "") << c.name;
+    }
+}
+
+// A glTF that cannot be written says why, as the other writers do.
+TEST_F(ScratchFolderTest, AGlbWriteFailureGivesTheReason) {
+    const HelixRibbon ribbon(20, 0.1);
+    std::string why;
+    const WriteOutcome outcome = writeFileWhole(
+        pathOf("m.glb"), [&](std::FILE* out) { return writeRibbonGlb(out, ribbon.view(), FaceColors{}, why); },
+        WriteFault{100});
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(why, std::strerror(ENOSPC));
+}
 
 }  // namespace
 }  // namespace vx::test

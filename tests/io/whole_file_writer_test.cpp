@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "io/whole_file_writer.h"
 #include "tests/support/scratch_folder.h"
@@ -159,6 +163,164 @@ TEST_F(WholeFileWriterTest, AFolderInTheWayIsNamedAsTheReasonAndStays) {
     EXPECT_EQ(outcome.reason, std::strerror(EISDIR));
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(folder_.entries(), 1);
+}
+
+
+// Every name of standard output writes into the descriptor the shell gave,
+// at its place: appending where it was opened to append, never replacing
+// the file behind it.
+TEST_F(WholeFileWriterTest, StandardOutputByAnyNameIsWrittenThroughAppending) {
+    const std::string log = folder_.pathOf("log");
+    fs::create_symlink("/dev/stdout", folder_.pathOf("to-stdout"));
+    fs::create_symlink(folder_.pathOf("to-stdout"), folder_.pathOf("to-link"));
+    const std::vector<std::string> names = {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "//dev/./stdout",
+                                            "/proc/" + std::to_string(::getpid()) + "/fd/1",
+                                            folder_.pathOf("to-stdout"), folder_.pathOf("to-link")};
+    for (const std::string& name : names) {
+        { std::FILE* made = std::fopen(log.c_str(), "w"); std::fputs("old\n", made); std::fclose(made); }
+        struct stat before {};
+        ASSERT_EQ(::stat(log.c_str(), &before), 0);
+        std::fflush(stdout);
+        const int saved = ::dup(1);
+        const int appending = ::open(log.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(appending, 0);
+        ::dup2(appending, 1);
+        ::close(appending);
+        std::printf("printed first\n");  // still in stdout's buffer: it goes before the output
+        const WriteOutcome outcome = writeFileWhole(name, [](std::FILE* out) { return std::fputs("new\n", out) >= 0; });
+        std::fflush(stdout);
+        ::dup2(saved, 1);
+        ::close(saved);
+        ASSERT_TRUE(outcome.ok) << name << ": " << outcome.reason;
+        EXPECT_EQ(fileContents(log), "old\nprinted first\nnew\n") << name;
+        struct stat after {};
+        ASSERT_EQ(::stat(log.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << name << ": the file behind standard output was replaced";
+    }
+    EXPECT_EQ(folder_.entries(), 3);  // the log and the two links: no temporary
+}
+
+// A link to a device is written through, and the link and the device stay.
+TEST_F(WholeFileWriterTest, ALinkToADeviceIsWrittenThroughAndStaysALink) {
+    const std::string link = folder_.pathOf("discard");
+    fs::create_symlink("/dev/null", link);
+    ASSERT_TRUE(writeFileWhole(link, [](std::FILE* out) { return std::fputs("gone", out) >= 0; }).ok);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(folder_.entries(), 1);
+}
+
+// While it is written, an output has no name in its folder where the file
+// system makes unnamed temporaries; without them, a hidden one beside it.
+TEST_F(WholeFileWriterTest, TheTemporaryHasNoNameWhileItIsWritten) {
+    for (const bool named : {false, true}) {
+        const std::string path = folder_.pathOf("ribbon.csv");
+        int seen = -1;
+        WriteFault fault;
+        fault.noUnnamedTemporary = named;
+        const WriteOutcome outcome = writeFileWhole(
+            path,
+            [&](std::FILE* out) {
+                seen = folder_.entries();
+                return std::fputs("i,px\n", out) >= 0;
+            },
+            fault);
+        ASSERT_TRUE(outcome.ok) << outcome.reason;
+        EXPECT_EQ(seen, named ? 1 : 0) << (named ? "named" : "unnamed");
+        EXPECT_EQ(fileContents(path), "i,px\n");
+        EXPECT_EQ(folder_.entries(), 1);
+        fs::remove(path);
+    }
+}
+
+// Files of one batch are all in place, or none is touched: a fault at any
+// byte of any of them, or at any rename, leaves every old file as it was,
+// a new one absent, and no temporary; the failure names the file.
+TEST_F(WholeFileWriterTest, ABatchIsPutInPlaceWholeOrNotAtAll) {
+    const std::string first = folder_.pathOf("x.mtl");
+    const std::string second = folder_.pathOf("x.obj");
+    const std::string third = folder_.pathOf("new.txt");
+    const std::string mtl = "newmtl front\n";
+    const std::string obj = "v 0 0 0\nv 1 0 0\n";
+    const std::string text = "made\n";
+    const auto writeBatch = [&](const WriteFault& fault) {
+        FileBatch batch;
+        for (const auto& [path, content] : {std::pair{first, mtl}, std::pair{second, obj}, std::pair{third, text}}) {
+            if (!batch.add(path, [&](std::FILE* out) { return writeInPieces(out, content); }, fault).ok) break;
+        }
+        return batch.commit(fault);
+    };
+    for (const bool named : {false, true}) {
+        const std::string where = named ? "named: " : "unnamed: ";
+        for (const std::string& path : {first, second}) {
+            ASSERT_TRUE(writeFileWhole(path, [](std::FILE* out) { return std::fputs("OLD\n", out) >= 0; }).ok);
+        }
+        fs::remove(third);
+        std::vector<WriteFault> faults;
+        for (long long n = 0; n < static_cast<long long>(obj.size()); ++n) faults.push_back(WriteFault{n, -1, named});
+        for (int rename = 0; rename < 3; ++rename) faults.push_back(WriteFault{-1, rename, named});
+        for (const WriteFault& fault : faults) {
+            const std::string at = where + "bytes " + std::to_string(fault.failAfterBytes) + ", rename " +
+                                   std::to_string(fault.failAtRename);
+            const WriteOutcome outcome = writeBatch(fault);
+            ASSERT_FALSE(outcome.ok) << at;
+            EXPECT_FALSE(outcome.reason.empty()) << at;
+            EXPECT_FALSE(outcome.path.empty()) << at;
+            EXPECT_EQ(fileContents(first), "OLD\n") << at;
+            EXPECT_EQ(fileContents(second), "OLD\n") << at;
+            EXPECT_FALSE(fs::exists(third)) << at;
+            ASSERT_EQ(folder_.entries(), 2) << at << ": a temporary or a second name was left";
+        }
+        const WriteOutcome whole = writeBatch(WriteFault{-1, -1, named});
+        ASSERT_TRUE(whole.ok) << where << whole.reason;
+        EXPECT_EQ(fileContents(first), mtl);
+        EXPECT_EQ(fileContents(second), obj);
+        EXPECT_EQ(fileContents(third), text);
+        EXPECT_EQ(folder_.entries(), 3);
+    }
+}
+
+TEST_F(WholeFileWriterTest, ABatchLeftUncommittedTouchesNothing) {
+    const std::string path = folder_.pathOf("kept.png");
+    ASSERT_TRUE(writeFileWhole(path, [](std::FILE* out) { return std::fputs("OLD", out) >= 0; }).ok);
+    for (const bool named : {false, true}) {
+        FileBatch batch;
+        WriteFault fault;
+        fault.noUnnamedTemporary = named;
+        ASSERT_TRUE(batch.add(path, [](std::FILE* out) { return std::fputs("NEW", out) >= 0; }, fault).ok);
+    }
+    EXPECT_EQ(fileContents(path), "OLD");
+    EXPECT_EQ(folder_.entries(), 1);
+}
+
+// Each signal whose default is to end the program removes the named
+// temporary being written, then ends it as the signal would. The signal is
+// raised from inside the writing, in a child process.
+TEST_F(WholeFileWriterTest, AnEndingSignalRemovesANamedTemporary) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            removeTemporaryOnEndingSignals();
+            WriteFault fault;
+            fault.noUnnamedTemporary = true;
+            writeFileWhole(
+                folder_.pathOf("long.gif"),
+                [&](std::FILE* out) {
+                    std::fputs("GIF89a", out);
+                    std::fflush(out);
+                    ::raise(signal);
+                    return true;
+                },
+                fault);
+            ::_exit(0);  // not reached
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(folder_.entries(), 0) << "signal " << signal;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -18,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,11 +30,12 @@
 #include "app/app_state.h"
 #include "app/command_extension.h"
 #include "app/curve_file_actions.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "io/curve_file.h"
 #include "platform/window/window.h"
 #include "resources/command_ids.h"
 #include "tests/qt/qt_fixture.h"
+#include "ui/curve_files.h"
 #include "ui/window_commands.h"
 
 namespace vx::test {
@@ -278,6 +282,118 @@ TEST_F(CurveFilesWindowTest, TheCommandLinesFileOpensAtStart) {
     cycle();
     EXPECT_EQ(curveParams.family, Ruffle);
     installCommandExtension(&commands);
+}
+
+// Two windows each read the list at start; each adds its files to what is
+// in the settings when it writes, so neither loses the other's.
+TEST_F(CurveFilesWindowTest, TwoWindowsKeepEachOthersRecentFiles) {
+    const auto list = [](std::initializer_list<std::string> paths) {
+        std::vector<std::string> entries;
+        for (const std::string& path : paths) entries.push_back(QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
+        return entries;
+    };
+    const auto stored = [] {
+        std::vector<std::string> entries;
+        for (const QString& path : QSettings(QStringLiteral("volutrix"), QStringLiteral("volutrix"))
+                                       .value(QStringLiteral("recentCurveFiles"))
+                                       .toStringList()) {
+            entries.push_back(path.toStdString());
+        }
+        return entries;
+    };
+    CurveFiles second;  // started with the same empty list
+    const std::string f1 = writeRuffle("f1.volutrix");
+    const std::string f2 = writeRuffle("f2.volutrix");
+    const std::string f3 = writeRuffle("f3.volutrix");
+    ASSERT_TRUE(commands.curveFiles.open(window, f1));
+    ASSERT_TRUE(second.open(window, f2));
+    EXPECT_EQ(stored(), list({f2, f1}));
+    EXPECT_EQ(second.recentFiles(), list({f2, f1}));
+
+    // A third program writes the settings file itself, as another process does.
+    const QString file = QSettings(QStringLiteral("volutrix"), QStringLiteral("volutrix")).fileName();
+    const QString outside = folder.filePath(QStringLiteral("outside.conf"));
+    {
+        QSettings written(outside, QSettings::IniFormat);
+        written.setValue(QStringLiteral("recentCurveFiles"),
+                         QStringList{QString::fromStdString(pathOf("elsewhere.volutrix")),
+                                     QString::fromStdString(f2), QString::fromStdString(f1)});
+    }
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(outside, file));
+    ASSERT_TRUE(commands.curveFiles.open(window, f3));
+    EXPECT_EQ(stored(), list({f3, pathOf("elsewhere.volutrix"), f2, f1}));
+    EXPECT_EQ(commands.curveFiles.recentFiles(), stored());
+    EXPECT_EQ(action(cmd::firstRecentFile + 1)->text(), QStringLiteral("&2 elsewhere.volutrix"));
+}
+
+// Settings that cannot be written keep the list for this window only, and
+// say so once, not at every file.
+TEST_F(CurveFilesWindowTest, RecentFilesThatCannotBeKeptAreSaidOnce) {
+    const std::string f1 = writeRuffle("f1.volutrix");
+    const std::string f2 = writeRuffle("f2.volutrix");
+    // Settings in a folder that cannot be made: under a file, not a folder
+    // (a read-only folder would not stop a test run as root).
+    std::ofstream(pathOf("plain")) << "a file";
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.filePath(QStringLiteral("plain/settings")));
+    std::vector<QString> said;
+    whenModalOpens<QMessageBox>([&said](QMessageBox* box) {
+        said.push_back(box->text());
+        box->accept();
+    });
+    drop(f1);
+    drop(f2);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("The recent files cannot be kept for the next start: ")))
+        << said[0].toStdString();
+    EXPECT_NE(said[0].indexOf(folder.filePath(QStringLiteral("plain"))), -1) << said[0].toStdString();
+    EXPECT_EQ(commands.curveFiles.recentFiles().size(), 2u);
+    EXPECT_EQ(action(cmd::firstRecentFile)->text(), QStringLiteral("&1 f2.volutrix"));
+}
+
+// Whatever the settings file holds (another version's list, a torn write,
+// bytes), the next file opened heads a list of at most four that is written
+// whole and reads back as the window shows it.
+TEST_F(CurveFilesWindowTest, AnySettingsFileGivesAListOfAtMostFourThatReadsBack) {
+    const QString file = QSettings(QStringLiteral("volutrix"), QStringLiteral("volutrix")).fileName();
+    const std::string opened = writeRuffle("opened.volutrix");
+    const std::string absolute = QFileInfo(QString::fromStdString(opened)).absoluteFilePath().toStdString();
+    const std::string valid =
+        "[General]\nrecentCurveFiles=/a/1.volutrix, /b/2.volutrix, \"/c/3,x.volutrix\", /d/4.volutrix, "
+        "/e/5.volutrix\nother=@Variant(\\0\\0\\0\\x7f)\n";
+    std::mt19937 random(2027);
+    for (int round = 0; round < 120; ++round) {
+        std::string bytes;
+        if (round % 4 == 0) {
+            bytes.resize(random() % 400);
+            for (char& c : bytes) c = static_cast<char>(random());
+        } else {
+            bytes = valid;
+            for (int edit = 0; edit < 1 + static_cast<int>(random() % 6); ++edit) {
+                const std::size_t at = random() % (bytes.size() + 1);
+                if (random() % 2 == 0 && at < bytes.size()) {
+                    bytes.erase(at, 1 + random() % 8);
+                } else {
+                    bytes.insert(at, 1, "=,\"\\[]\n\0@x"[random() % 11]);
+                }
+            }
+        }
+        QFile::remove(file);
+        std::ofstream(file.toStdString(), std::ios::binary) << bytes;
+        CurveFiles window2;  // a window started before the file was written
+        ASSERT_TRUE(window2.open(window, opened)) << round;
+        const std::vector<std::string>& list = window2.recentFiles();
+        ASSERT_FALSE(list.empty()) << round;
+        EXPECT_LE(list.size(), 4u) << round;
+        EXPECT_EQ(list.front(), absolute) << round;
+        EXPECT_EQ(std::count(list.begin(), list.end(), absolute), 1) << round;
+        QSettings again(QStringLiteral("volutrix"), QStringLiteral("volutrix"));
+        std::vector<std::string> stored;
+        for (const QString& path : again.value(QStringLiteral("recentCurveFiles")).toStringList()) {
+            stored.push_back(path.toStdString());
+        }
+        EXPECT_EQ(stored, list) << round << ": " << bytes;
+    }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 #include "app/app_state.h"
 #include "app/command_extension.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "resources/command_ids.h"
 #include "tests/qt/qt_fixture.h"
 #include "ui/window_commands.h"

@@ -25,7 +25,7 @@
 
 #include "app/command_extension.h"
 #include "app/entry_point.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "platform/qt/frame_log.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/window/window.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "platform/qt/qt_main.h"
 #include "tests/support/scratch_folder.h"
 #include "ui/ui_entry.h"
@@ -148,6 +148,37 @@ TEST(RealDisplay, OpensDrawsTakesAKeyAndClosesWithStatusZero) {
     EXPECT_EQ(seen.tumbleAfter, 0) << "the key was not taken";
     EXPECT_TRUE(seen.closed);
     EXPECT_EQ(status, 0);
+}
+
+// The curve file on the command line reaches the program as the bytes the
+// shell gave, once Qt has taken its own options out: a name that is not
+// UTF-8 still names its file.
+std::string commandLineSeen;
+int recordCommandLine(InstanceHandle, InstanceHandle, const char* commandLine, int) {
+    commandLineSeen = commandLine != nullptr ? commandLine : "(none)";
+    return 0;
+}
+
+TEST(RealDisplay, TheCommandLinesFileNameIsPassedOnAsItsBytes) {
+    if (qEnvironmentVariable("VX_EXPECT_PLATFORM").isEmpty()) GTEST_SKIP() << "run through tests/qt/with_display.sh";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string seen;
+    };
+    const Case cases[] = {
+        {{"volutrix", "bad\xff.volutrix"}, "bad\xff.volutrix"},
+        {{"volutrix", "-reverse", "caf\xe9 \x80.volutrix"}, "caf\xe9 \x80.volutrix"},
+        {{"volutrix"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = c.arguments;
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        commandLineSeen = "(not called)";
+        EXPECT_EQ(runQtProgram(static_cast<int>(words.size()), argv.data(), recordCommandLine), 0);
+        EXPECT_EQ(commandLineSeen, c.seen);
+    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "platform/qt/program_scroll_bar.h"
 #include "resources/command_ids.h"
 #include "tests/qt/qt_fixture.h"

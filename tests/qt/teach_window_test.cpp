@@ -33,8 +33,8 @@
 #include "app/command_extension.h"
 #include "app/curve_file_actions.h"
 #include "app/custom_curve.h"
-#include "curve/curve_params.h"
-#include "curve/ribbon_builder.h"
+#include "app/curve_state.h"
+#include "app/curve_state.h"
 #include "io/curve_file.h"
 #include "platform/qt/client_view.h"
 #include "resources/command_ids.h"
@@ -213,8 +213,8 @@ TEST_F(TeachWindowTest, ANewFunctionOpensFittedAndASliderDragKeepsTheCamera) {
     settle();
     ASSERT_EQ(curveParams.family, Custom);
     // Seen whole: every sample inside the client area.
-    for (int i = 0; i < ribbonArrays.ribbonCount; ++i) {
-        const Vec3 v = theViewer.orientation * (ribbonArrays.ribbon[i].edge - theViewer.center);
+    for (int i = 0; i < shellRibbon.count(); ++i) {
+        const Vec3 v = theViewer.orientation * (shellRibbon.samples()[i].edge - theViewer.center);
         int16 x = 0;
         int16 y = 0;
         ASSERT_EQ(projectPoint(theViewer, v.x, v.y, v.z, x, y), OnWindow) << i;

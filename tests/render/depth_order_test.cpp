@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/depth_order.h"
+#include "tests/support/ladder_oracle.h"
 
 namespace vx {
 namespace {

@@ -1,7 +1,7 @@
 #include <pthread.h>
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "render_fixture.h"
 #include "tests/support/allocation_counter.h"
 #include "viewer/viewer_motion.h"
@@ -50,8 +50,7 @@ TEST_P(FrameAllocations, RenderFrameTakesNothingFromTheHeap) {
     allocations = 0;
     for (int frame = 0; frame < 3; ++frame) {
         counting = true;
-        c.renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder,
-                      curveParams.numSteps);
+        c.renderFrame(theViewer, appState.lightDirection, shellRibbon);
         counting = false;
         rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
     }
@@ -70,8 +69,7 @@ TEST_P(FrameAllocations, RenderFrameRunsOnAThreadWithAStackOf256KiB) {
     ASSERT_EQ(pthread_attr_setguardsize(&attributes, 4096), 0);
     pthread_t thread;
     auto frame = [](void* bitmap) -> void* {
-        static_cast<WindowBitmap*>(bitmap)->renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon,
-                                                        ribbonArrays.ladder, curveParams.numSteps);
+        static_cast<WindowBitmap*>(bitmap)->renderFrame(theViewer, appState.lightDirection, shellRibbon);
         return nullptr;
     };
     ASSERT_EQ(pthread_create(&thread, &attributes, frame, &c), 0);

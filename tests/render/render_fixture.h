@@ -2,19 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
+#include "app/shell_build.h"
 #include "curve/ribbon_builder.h"
+#include "tests/support/ladder_oracle.h"
 #include "platform/allocation_gate.h"
 #include "platform/gdi/gdi.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
 #include "platform/window/window_services.h"
 #include "render/depth_order.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 #include "viewer/viewer.h"
 
 namespace vx::testing {
@@ -62,7 +65,7 @@ protected:
 
     void TearDown() override {
         canvas.reset();
-        releaseRibbon();
+        shellRibbon.release();
         resetWindowServices();
         installWindowBackend(nullptr);
         setWindowMisuseHandler(nullptr);
@@ -105,8 +108,7 @@ protected:
 
     // The ribbon of the curve parameters as they stand.
     void buildCurrentRibbon() {
-        buildRibbon(window, curveParams.numSteps, curveParams.stepSize, curveParams.width, curveParams.kappaFn,
-                    curveParams.tauFn);
+        buildShellRibbon(window);
     }
 
     WindowBitmap& makeCanvas() {
@@ -211,8 +213,15 @@ inline Strip coverStrip() {
 
 constexpr Vec3 lightAbove{0.0, 1.0, 0.0};
 
+// A ribbon holding these samples.
+inline Ribbon ribbonOf(const std::vector<RibbonSample>& samples) {
+    Ribbon ribbon;
+    if (ribbon.provide(static_cast<int>(samples.size()))) std::copy(samples.begin(), samples.end(), ribbon.samples());
+    return ribbon;
+}
+
 inline void render(WindowBitmap& canvas, const Viewer& viewer, Strip& strip, Vec3 light = lightAbove) {
-    canvas.renderFrame(viewer, light, strip.samples.data(), strip.ladder.data(), strip.steps());
+    canvas.renderFrame(viewer, light, ribbonOf(strip.samples));
 }
 
 // The frame drawn through the ladder, one step after another as the
@@ -229,7 +238,7 @@ inline void renderThroughTheLadder(WindowBitmap& canvas, const Viewer& viewer, V
     const int rungs = numSteps > 1 ? numSteps - 1 : 0;
     arrangeLadder(viewer, light, ribbon, ladder, numSteps);
     canvas.selectPenPair(windowDC, canvas.outlineColor, 1, PenStyle::Solid);
-    for (int k = 0; k < rungs; ++k) canvas.drawRung(windowDC, viewer, ladder[reversed ? rungs - 1 - k : k]);
+    for (int k = 0; k < rungs; ++k) drawRung(canvas, windowDC, viewer, ladder[reversed ? rungs - 1 - k : k]);
     canvas.releasePenPair(windowDC);
     bitBlt(windowDC, 0, 0, viewer.clientWidth, viewer.clientHeight, canvas.memoryDC, 0, 0, RasterOp::SrcCopy);
     releaseDC(canvas.window, windowDC);

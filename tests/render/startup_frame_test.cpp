@@ -3,7 +3,7 @@
 #include <set>
 
 #include "app/app_state.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "render_fixture.h"
 #include "viewer/viewer_motion.h"
 
@@ -21,12 +21,11 @@ protected:
         openFamilyWindow(0);
         rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
         buildCurrentRibbon();
-        ASSERT_EQ(ribbonArrays.ribbonCount, curveParams.numSteps);
+        ASSERT_EQ(shellRibbon.count(), curveParams.numSteps);
     }
 
     void renderStartFrame(WindowBitmap& c) {
-        c.renderFrame(theViewer, appState.lightDirection, ribbonArrays.ribbon, ribbonArrays.ladder,
-                      curveParams.numSteps);
+        c.renderFrame(theViewer, appState.lightDirection, shellRibbon);
     }
 
     struct Census {

@@ -4,7 +4,8 @@
 // two, with the light above and below, for short ribbons and the longest.
 #include "app/app_state.h"
 #include "app/idle_cycle.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
+#include "render/draw_ribbon.h"
 #include "render_fixture.h"
 #include "viewer/viewer_motion.h"
 
@@ -28,20 +29,29 @@ TEST_P(TumblingFrames, EachShowsWhatTheLadderDrawnRungByRungShows) {
     const TumbleCase& t = GetParam();
     openFamilyWindow(t.family, t.numSteps);
     buildCurrentRibbon();
-    ASSERT_EQ(ribbonArrays.ribbonCount, curveParams.numSteps);
+    ASSERT_EQ(shellRibbon.count(), curveParams.numSteps);
     WindowBitmap& c = makeCanvas();
     c.twoColor = t.twoColor;
     const Vec3 light{0.0, t.lightY, 0.0};
-    std::vector<Quadrilateral> ladder(static_cast<size_t>(ribbonArrays.ladderCount));
+    std::vector<Quadrilateral> ladder(static_cast<size_t>(shellRibbon.count() - 1));
+    // The same frames drawn with no window: the canvas's look into a bare
+    // surface of the client's size.
+    PixelSurface bare;
+    bare.width = 640;
+    bare.height = 480;
+    bare.pixels.assign(640 * 480, 0);
+    const auto scratch = std::make_unique<FrameRecords>();
 
     int drawnFrames = 0;
     for (int frame = 0; frame < t.frames; ++frame) {
         // The tumble's own turn, and a slow drift about the other two axes
         // so that no view comes round again.
         rotateViewer(theViewer, 0.0131 * (frame % 7), tumbleStep, 0.0077 * (frame % 5));
-        c.renderFrame(theViewer, light, ribbonArrays.ribbon, ribbonArrays.ladder, curveParams.numSteps);
+        c.renderFrame(theViewer, light, shellRibbon);
         const std::vector<ColorRef> drawn = window->surface.pixels;
-        renderThroughTheLadder(c, theViewer, light, ribbonArrays.ribbon, ladder.data(), curveParams.numSteps);
+        ASSERT_TRUE(drawRibbon(shellRibbon, theViewer, c.look(light), bare, *scratch));
+        ASSERT_TRUE(bare.pixels == drawn) << "frame " << frame << " without the window";
+        renderThroughTheLadder(c, theViewer, light, shellRibbon.samples(), ladder.data(), curveParams.numSteps);
         ASSERT_TRUE(window->surface.pixels == drawn) << "frame " << frame;
         drawnFrames += windowPixelsOtherThan(green, 0, 0, 640, 480) > 0 ? 1 : 0;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/curve_state.h"
 #include "app/app_state.h"
 #include "app/message_loop.h"
 #include "curve/ribbon_builder.h"
@@ -100,7 +101,7 @@ TEST_F(ProgramTest, AWindowSurfaceThatCannotBeHadLeavesTheProgramRunning) {
     cycles(3);
     EXPECT_TRUE(backend.messageBoxes().empty());
     ASSERT_NE(appState.canvas, nullptr);
-    EXPECT_EQ(ribbonArrays.ribbonCount, 125);
+    EXPECT_EQ(shellRibbon.count(), 125);
 
     backend.resizeClient(window, 320, 200);
     cycles(2);

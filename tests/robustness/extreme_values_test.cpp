@@ -10,7 +10,7 @@
 
 #include "app/app_state.h"
 #include "app/message_loop.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "curve/ribbon_builder.h"
 #include "platform/window/window.h"
 #include "resources/command_ids.h"
@@ -44,7 +44,7 @@ protected:
         EXPECT_GT(backend.surfaceUpdates(), updates) << "the frames stopped";
         EXPECT_EQ(gdiCounts().liveContexts, canvasOwn.liveContexts);
         EXPECT_EQ(gdiCounts().liveObjects, canvasOwn.liveObjects);
-        EXPECT_EQ(ribbonArrays.ribbonCount, curveParams.numSteps);
+        EXPECT_EQ(shellRibbon.count(), curveParams.numSteps);
     }
 
     // Reset Params puts back the multipliers, which no family touches; the
@@ -60,8 +60,8 @@ protected:
     }
 
     bool ribbonHasNonFinite() const {
-        for (int i = 0; i < ribbonArrays.ribbonCount; ++i) {
-            const RibbonSample& s = ribbonArrays.ribbon[i];
+        for (int i = 0; i < shellRibbon.count(); ++i) {
+            const RibbonSample& s = shellRibbon.samples()[i];
             for (double v : {s.point.x, s.point.y, s.point.z, s.edge.x, s.edge.y, s.edge.z}) {
                 if (!std::isfinite(v)) return true;
             }
@@ -217,7 +217,7 @@ TEST_F(ExtremeValuesTest, TheNumberOfStepsSaturatesBothWaysAndStillDraws) {
     type('n', 40);
     EXPECT_EQ(curveParams.numSteps, 10);
     expectStillRunning();
-    EXPECT_EQ(ribbonArrays.ladderCount, 9);
+    EXPECT_EQ(shellRibbon.count(), 10);
     expectNormalPictureAfterAFamily();
 }
 

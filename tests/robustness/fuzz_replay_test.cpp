@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "fuzz/curve_file_driver.h"
 #include "fuzz/program_driver.h"
 #include "resources/command_ids.h"
 #include "resources/vol_menu.h"
@@ -119,6 +121,59 @@ TEST(FuzzReplay, InputsBeyondTheBudgetAreLeftOutNotRun) {
     EXPECT_EQ(report.broken, "");
     EXPECT_GT(report.skippedEvents, 0);
     EXPECT_EQ(report.exitCode, 0);
+}
+
+std::string summary(const fuzz::DriveReport& r) {
+    return r.broken + " events " + std::to_string(r.events) + " idle " + std::to_string(r.idleCycles) + " builds " +
+           std::to_string(r.builds) + " skipped " + std::to_string(r.skippedEvents) + " applied " +
+           std::to_string(r.curvesApplied) + " refused " + std::to_string(r.curvesRefused) + " failure " +
+           std::to_string(r.failureReported) + " ended " + std::to_string(r.endedByInput) + " status " +
+           std::to_string(r.exitCode);
+}
+
+std::string summary(const fuzz::CurveFileReport& r) {
+    return r.broken + " read " + std::to_string(r.read) + " opened " + std::to_string(r.opened) + " " + r.refusal;
+}
+
+// In a locale with a decimal comma (the window's toolkit adopts the user's)
+// every seed and every regression runs as in the C locale: the same
+// numbers read, the same curves applied and refused, the same invariants.
+// ctest runs it through tests/support/with_comma_locale.sh.
+TEST(FuzzReplay, EveryInputRunsAlikeInACommaLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "");
+    if (std::string(std::localeconv()->decimal_point) != ",") {
+        std::setlocale(LC_ALL, before.c_str());
+        GTEST_SKIP() << "the user's locale writes no decimal comma (LC_ALL=" << before << ")";
+    }
+    const std::string comma = std::setlocale(LC_ALL, nullptr);
+    const auto inC = [&comma](const auto& run) {
+        std::setlocale(LC_ALL, "C");
+        const auto result = run();
+        std::setlocale(LC_ALL, comma.c_str());
+        return result;
+    };
+    std::vector<fs::path> programInputs = inputsIn("corpus");
+    for (const fs::path& input : inputsIn("regressions")) programInputs.push_back(input);
+    for (const fs::path& input : programInputs) {
+        const std::vector<std::uint8_t> bytes = bytesOf(input);
+        const fuzz::DriveReport here = replay(bytes);
+        EXPECT_EQ(here.broken, "") << input.filename();
+        EXPECT_EQ(summary(here), summary(inC([&bytes] { return replay(bytes); }))) << input.filename();
+    }
+    std::vector<fs::path> curveInputs = inputsIn("curve-corpus");
+    for (const fs::directory_entry& entry : fs::directory_iterator(VOLUTRIX_GALLERY_DIR)) {
+        curveInputs.push_back(entry.path());
+    }
+    for (const fs::path& input : curveInputs) {
+        const std::vector<std::uint8_t> bytes = bytesOf(input);
+        const fuzz::CurveFileReport here = fuzz::driveCurveFile(bytes.data(), bytes.size());
+        EXPECT_EQ(here.broken, "") << input.filename();
+        EXPECT_EQ(summary(here),
+                  summary(inC([&bytes] { return fuzz::driveCurveFile(bytes.data(), bytes.size()); })))
+            << input.filename();
+    }
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 #include "app/app_state.h"
 #include "app/message_loop.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "curve/ribbon_builder.h"
 #include "platform/window/window.h"
 #include "resources/command_ids.h"
@@ -149,7 +149,7 @@ TEST_F(SoakTest, TumblingWithRandomInputKeepsMemoryAndObjectsFlat) {
             ++objectDrift;
         }
         if (now.misuses != 0) ++misuseSeen;
-        if (ribbonArrays.ribbonCount != curveParams.numSteps) ++arrayMismatch;
+        if (shellRibbon.count() != curveParams.numSteps) ++arrayMismatch;
         if (i % checkpoint == 0) {
             // The display's records are the test's, not the program's.
             backend.clearRecords();

@@ -28,6 +28,20 @@ TEST(TypedCurveReplay, TheSeedsApplyAndRefuseCurvesAndValues) {
     }
 }
 
+// The long seeds reach the limits: an expression as long as a curve file
+// holds applies, a longer one is refused, and numbers of hundreds of digits
+// are read or refused whole.
+TEST(TypedCurveReplay, TheLongSeedsReachTheLimits) {
+    const fuzz::DriveReport expressions = replaySeed("long-expressions");
+    EXPECT_EQ(expressions.broken, "");
+    EXPECT_EQ(expressions.curvesApplied, 1);
+    EXPECT_EQ(expressions.curvesRefused, 3);
+    const fuzz::DriveReport numbers = replaySeed("long-numbers");
+    EXPECT_EQ(numbers.broken, "");
+    EXPECT_GE(numbers.curvesApplied, 1);
+    EXPECT_GE(numbers.curvesRefused, 2);
+}
+
 // Every bad expression the mutations make is refused with its reason and
 // position, and none breaks the program: a thousand of them in a row.
 TEST(TypedCurveReplay, MutatedExpressionsKeepTheInvariants) {

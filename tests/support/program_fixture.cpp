@@ -7,7 +7,7 @@
 #include "app/entry_point.h"
 #include "app/idle_cycle.h"
 #include "app/message_loop.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "curve/ribbon_builder.h"
 #include "platform/gdi/gdi.h"
 
@@ -33,7 +33,7 @@ void ProgramFixture::endProgram() {
     if (window != nullptr && isWindow(window)) destroyWindow(window);
     afterWindowDestroyed();
     EXPECT_EQ(appState.canvas, nullptr) << "the canvas outlived its window";
-    releaseRibbon();
+    shellRibbon.release();
     resetWindowServices();
     setAllocationGate(nullptr);
     setCalendarClock(nullptr);

@@ -1,6 +1,7 @@
 // The command line of volutrix-render.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,40 @@ TEST(RenderOptionsTest, HelpWinsOverEverythingElse) {
                                "--png", "--csv", "--obj", "--params", "--fail-allocation", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
+}
+
+// --help and the parser come from one table: every option the parser takes
+// has an entry, and every entry names options the parser takes.
+TEST(RenderOptionsTest, HelpHasAnEntryForEveryOptionAndNoOther) {
+    const std::string usage = renderUsage();
+    const std::vector<std::string> names = renderOptionNames();
+    for (const std::string& name : names) {
+        const bool entry = usage.find("\n  " + name + " ") != std::string::npos ||
+                           usage.find("\n  " + name + "\n") != std::string::npos ||
+                           usage.find(", " + name + " ") != std::string::npos;
+        EXPECT_TRUE(entry) << name;
+    }
+    std::size_t entries = 0;
+    for (std::size_t at = usage.find("\n  --"); at != std::string::npos; at = usage.find("\n  --", at + 1)) {
+        const std::string line = usage.substr(at + 3, usage.find('\n', at + 1) - at - 3);
+        for (std::size_t dash = line.find("--"); dash != std::string::npos; dash = line.find(", --", dash + 1)) {
+            if (line[dash] == ',') dash += 2;
+            const std::string name = line.substr(dash, line.find_first_of(" ,", dash) - dash);
+            EXPECT_TRUE(name == "--help" || std::find(names.begin(), names.end(), name) != names.end()) << name;
+            ++entries;
+            if (line.find(", --", dash) == std::string::npos) break;
+        }
+    }
+    EXPECT_EQ(entries, names.size() + 1) << "an entry for each, and for --help";
+    // Each entry takes the same value form the parser wants.
+    RenderOptions options;
+    std::string error;
+    EXPECT_EQ(parse({"--max-memory"}, options, error), ParseResult::Error);
+    EXPECT_EQ(error, "--max-memory needs a value");
+    EXPECT_NE(usage.find("  --max-memory SIZE "), std::string::npos);
+    EXPECT_EQ(parse({"--mtl=x"}, options, error), ParseResult::Error);
+    EXPECT_EQ(error, "--mtl takes no value");
+    EXPECT_NE(usage.find("  --mtl             with --obj"), std::string::npos);
 }
 
 struct BadLine {
@@ -204,6 +239,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--gif", "a.gif", "--client", "8193x100"}, "8192x8192"},
                       BadLine{{"--png", "a.png", "--client", "9000x100", "--screen", "1920x1080"}, "8192x8192"},
                       BadLine{{"--mp4", "a.mp4", "--client", "641x480"}, "even"}));
+
+// Numbers are decimals wherever the command line reads them: hexadecimal,
+// which C's own readers take, is refused by every option.
+INSTANTIATE_TEST_SUITE_P(
+    NoHexadecimal, BadOptionTest,
+    ::testing::Values(BadLine{{"--client", "0x10x480"}, "--client"}, BadLine{{"--screen", "640x0x1E0"}, "--screen"},
+                      BadLine{{"--dpi", "0x60,96"}, "--dpi"}, BadLine{{"--command", "0x65"}, "--command"},
+                      BadLine{{"--seed", "0x10"}, "--seed"}, BadLine{{"--cycles", "0x10"}, "--cycles"},
+                      BadLine{{"--max-memory", "0x10M"}, "--max-memory"},
+                      BadLine{{"--thickness", "0x10"}, "bad value for --thickness: '0x10'"},
+                      BadLine{{"--thickness", "0x1p-4"}, "--thickness"}, BadLine{{"--scale", "0X10"}, "--scale"},
+                      BadLine{{"--scale", "inf"}, "--scale"}, BadLine{{"--frames", "0x10"}, "--frames"},
+                      BadLine{{"--fps", "0x10"}, "--fps"}, BadLine{{"--param", "a=0x10"}, "--param"},
+                      BadLine{{"--steps", "0x10"}, "--steps"}, BadLine{{"--width", "0x1p-2"}, "--width"},
+                      BadLine{{"--step-size", "0x.1p0"}, "--step-size"},
+                      BadLine{{"--kappa-mult", "0x10"}, "--kappa-mult"}, BadLine{{"--tau-mult", "-0x10"}, "--tau-mult"}));
 
 }  // namespace
 }  // namespace vx::test

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -376,10 +377,28 @@ TEST(RenderToolTest, AFileSizeLimitFailsTheOutputAndLeavesNothing) {
     }
 }
 
-// An output interrupted by a termination or Ctrl+C leaves nothing in its
-// folder, and the program ends as the signal ends it.
+// Whether the process `child` has begun its output in `folder`: a named
+// temporary there, or a descriptor open on an unnamed one.
+bool writingIn(pid_t child, const ScratchFolder& folder, bool& named) {
+    named = folder.entries() > 0;
+    if (named) return true;
+    const std::string descriptors = "/proc/" + std::to_string(child) + "/fd";
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(descriptors, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path leadsTo = std::filesystem::read_symlink(entry->path(), error);
+        if (!error && leadsTo.string().rfind(folder.path().string() + "/", 0) == 0) return true;
+        error.clear();
+    }
+    return false;
+}
+
+// An output interrupted by a termination, Ctrl+C or any other signal that
+// ends the program (a closed pipe, an alarm, a user signal, the CPU limit)
+// leaves nothing in its folder, and the program ends as the signal ends it.
+// Killed outright, it leaves nothing either where the temporary has no name.
 TEST(RenderToolTest, AnInterruptedOutputLeavesNoTemporary) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGUSR1, SIGALRM, SIGXCPU, SIGKILL}) {
         const ScratchFolder folder;
         const std::string file = folder.pathOf("long.gif");
         const pid_t child = ::fork();
@@ -391,15 +410,17 @@ TEST(RenderToolTest, AnInterruptedOutputLeavesNoTemporary) {
                     file.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        // The temporary appears beside the output once the writing starts.
-        for (int waited = 0; waited < 2000 && folder.entries() == 0; ++waited) ::usleep(10 * 1000);
-        ASSERT_EQ(folder.entries(), 1) << "no temporary appeared";
+        bool named = false;
+        for (int waited = 0; waited < 2000 && !writingIn(child, folder, named); ++waited) ::usleep(10 * 1000);
+        ASSERT_TRUE(writingIn(child, folder, named)) << "the output never began";
         ::kill(child, signal);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal;
         EXPECT_EQ(WTERMSIG(status), signal);
-        EXPECT_EQ(folder.entries(), 0) << "signal " << signal;
+        if (signal != SIGKILL || !named) {
+            EXPECT_EQ(folder.entries(), 0) << "signal " << signal;
+        }
     }
 }
 

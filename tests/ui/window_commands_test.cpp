@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/command_extension.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "resources/command_ids.h"
 #include "tests/support/program_fixture.h"
 #include "ui/window_commands.h"

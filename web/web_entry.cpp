@@ -2,8 +2,6 @@
 // The page starts the program, then calls vx_step once per animation frame
 // while it asks for frames, and hands every input to the functions below,
 // which post it as the desktop's window would.
-#include <emscripten/emscripten.h>
-
 #include <optional>
 
 #include "app/app_state.h"
@@ -11,9 +9,10 @@
 #include "app/idle_cycle.h"
 #include "app/message_loop.h"
 #include "app/parameter_steps.h"
-#include "curve/curve_params.h"
+#include "app/curve_state.h"
 #include "platform/int16_range.h"
 #include "platform/web/page.h"
+#include "platform/web/page_export.h"
 #include "platform/web/web_backend.h"
 #include "resources/command_ids.h"
 #include "platform/window/window.h"
@@ -80,7 +79,7 @@ extern "C" {
 // builds the first ribbon with that many steps instead of the family's own
 // (?steps=). Returns 1 once the window is up, 0 when the program could not
 // start.
-EMSCRIPTEN_KEEPALIVE int vx_start(int width, int height, int screenWidth, int screenHeight,
+VX_PAGE_EXPORT int vx_start(int width, int height, int screenWidth, int screenHeight,
                                   int availableWidth, int availableHeight, int scrollBarExtent,
                                   int menuHeight, int dpi, int cycleLimit, int numSteps) {
     WebSession& s = session();
@@ -115,7 +114,7 @@ EMSCRIPTEN_KEEPALIVE int vx_start(int width, int height, int screenWidth, int sc
 
 // One animation frame's step: every queued message, then the idle cycle if
 // it would draw. Answers a StepAnswer.
-EMSCRIPTEN_KEEPALIVE int vx_step() {
+VX_PAGE_EXPORT int vx_step() {
     WebSession& s = session();
     if (!running()) return stepEnded;
     int exitCode = 0;
@@ -134,7 +133,7 @@ EMSCRIPTEN_KEEPALIVE int vx_step() {
 
 // Lets the held loop run `count` idle cycles more (a negative count: no
 // limit any more).
-EMSCRIPTEN_KEEPALIVE void vx_allow_cycles(int count) {
+VX_PAGE_EXPORT void vx_allow_cycles(int count) {
     WebSession& s = session();
     if (count < 0) {
         s.cycleLimit = -1;
@@ -143,37 +142,37 @@ EMSCRIPTEN_KEEPALIVE void vx_allow_cycles(int count) {
     }
 }
 
-EMSCRIPTEN_KEEPALIVE long vx_cycles_run() { return session().cyclesRun; }
+VX_PAGE_EXPORT long vx_cycles_run() { return session().cyclesRun; }
 
 // A typed character, as the desktop's window sends it (Latin-1).
-EMSCRIPTEN_KEEPALIVE void vx_char(int code) {
+VX_PAGE_EXPORT void vx_char(int code) {
     if (code > 0 && code <= 0xFF) post(Msg::Char, static_cast<WParam>(code), 0);
 }
 
 // A press of the left (0) or right (1) mouse button at (x, y) in device
 // pixels of the client area; `keys` holds the button-state bits.
-EMSCRIPTEN_KEEPALIVE void vx_button(int right, int keys, int x, int y) {
+VX_PAGE_EXPORT void vx_button(int right, int keys, int x, int y) {
     post(right != 0 ? Msg::RButtonDown : Msg::LButtonDown, static_cast<WParam>(keys),
          makeLParam(static_cast<uint16>(saturateToInt16(x)), static_cast<uint16>(saturateToInt16(y))));
 }
 
-EMSCRIPTEN_KEEPALIVE void vx_command(int id) {
+VX_PAGE_EXPORT void vx_command(int id) {
     if (id > 0 && id <= 0xFFFF) post(Msg::Command, static_cast<WParam>(id), 0);
 }
 
 // A scroll bar's code (ScrollCode) and, for the thumb codes, its position.
-EMSCRIPTEN_KEEPALIVE void vx_scroll(int vertical, int code, int position) {
+VX_PAGE_EXPORT void vx_scroll(int vertical, int code, int position) {
     if (code < 0 || code > static_cast<int>(ScrollCode::EndScroll)) return;
     post(vertical != 0 ? Msg::VScroll : Msg::HScroll, static_cast<WParam>(code),
          makeLParam(static_cast<uint16>(saturateToInt16(position)), 0));
 }
 
 // The page gave the client area a new size, in device pixels.
-EMSCRIPTEN_KEEPALIVE void vx_resize(int width, int height) {
+VX_PAGE_EXPORT void vx_resize(int width, int height) {
     WebSession& s = session();
     if (running()) s.backend->resizeClient(s.window, toExtent(width), toExtent(height));
 }
 
-EMSCRIPTEN_KEEPALIVE void vx_close() { post(Msg::Close, 0, 0); }
+VX_PAGE_EXPORT void vx_close() { post(Msg::Close, 0, 0); }
 
 }  // extern "C"

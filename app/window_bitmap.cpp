@@ -1,4 +1,4 @@
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 
 #include "platform/int16_range.h"
 #include "resources/captions.h"
@@ -120,6 +120,22 @@ void WindowBitmap::paintCanvas() {
                saturateToInt16(paint.paint.bottom - paint.paint.top), memoryDC, left, top, RasterOp::SrcCopy);
     }
     endPaint(window, paint);
+}
+
+}  // namespace vx
+
+namespace vx {
+
+Look WindowBitmap::look(Vec3 light) const {
+    Look out;
+    out.light = light;
+    out.background = backgroundColor;
+    out.outline = outlineColor;
+    std::memcpy(out.greyRamp, greyRamp, sizeof greyRamp);
+    std::memcpy(out.frontRamp, frontRamp, sizeof frontRamp);
+    std::memcpy(out.backRamp, backRamp, sizeof backRamp);
+    out.twoColor = twoColor;
+    return out;
 }
 
 }  // namespace vx

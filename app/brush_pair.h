@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gdi/gdi_objects.h"
-#include "render/window_bitmap.h"
+#include "app/window_bitmap.h"
 
 // selectBrushPair and releaseBrushPair, inline for the frame's loop over its
 // rungs: a brush made and selected into the window's context and the

@@ -1,5 +1,5 @@
-#include "render/brush_pair.h"
-#include "render/window_bitmap.h"
+#include "app/brush_pair.h"
+#include "app/window_bitmap.h"
 
 // One pen or brush selected into the window's context and the canvas's at
 // once, with both displaced objects kept to be put back. A pair that could

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "curve/ribbon_builder.h"
+#include "curve/ribbon.h"
 #include "geometry/vec3.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window_services.h"
 #include "render/frame_records.h"
+#include "render/look.h"
 #include "viewer/viewer.h"
 
 namespace vx {
@@ -47,14 +48,12 @@ public:
     void selectBrushPair(DcHandle windowDC, ColorRef color);
     void releaseBrushPair(DcHandle windowDC);
 
-    // Draws the ribbon as the rungs of `ladder` would be drawn, filled from
-    // consecutive samples, sorted farthest first and shaded, without
-    // writing them: nothing reads a rung after a frame, so the frame keeps
-    // only what it draws from in frameRecords. A ladder must be given (an
-    // empty one draws no rung), as must a canvas.
-    void renderFrame(const Viewer& viewer, Vec3 light, const RibbonSample* ribbon,
-                     Quadrilateral* ladder, int16 numSteps);
-    void drawRung(DcHandle windowDC, const Viewer& viewer, Quadrilateral& rung);
+    // Draws the ribbon into the canvas, as drawRibbon draws it, with the
+    // pen pair and a brush pair for each quadrilateral drawn, and copies the
+    // client area to the window.
+    void renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& ribbon);
+    // The canvas's colours with this light, for drawRibbon.
+    Look look(Vec3 light) const;
 
     BitmapHandle canvasBitmap = nullptr;
     BitmapHandle oldBitmap = nullptr;

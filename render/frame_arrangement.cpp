@@ -1,9 +1,7 @@
-#include "platform/gdi/gdi_objects.h"
-#include "render/brush_pair.h"
+#include "render/frame_arrangement.h"
+
 #include "render/depth_order.h"
-#include "render/frame_records.h"
 #include "render/shade.h"
-#include "render/window_bitmap.h"
 
 #include "platform/simd.h"
 
@@ -21,13 +19,13 @@
 
 // One frame of the ribbon: the samples brought into view space once each
 // and projected, every rung given its depth and fill colour by array
-// position, the rungs sorted farthest first (painter's order, there is no
-// depth buffer) and drawn into the canvas, which then goes to the window in
-// one block. A rung's view-space corners serve only its depth, its side and
-// its pixels, so they are never stored.
+// position and the rungs sorted farthest first (painter's order, there is no
+// depth buffer). A rung's view-space corners serve only its depth, its side
+// and its pixels, so they are never stored.
 namespace vx {
 
 namespace {
+
 
 // What a rung's fill colour is made from: the ramps and, for two colours,
 // the viewer that tells its sides apart.
@@ -296,121 +294,32 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int begin, int 
 
 #endif
 
-// The polygon of a rung that is to be drawn, filled and outlined, with its
-// own brush pair.
-[[gnu::always_inline]] inline void drawQuadrilateral(WindowBitmap& canvas, DcHandle windowDC, ColorRef fill,
-                                           const Point16 (&corner)[4]) {
-    selectFrameBrushPair(canvas, windowDC, fill);
-    gdi::fast::polygon(canvas.memoryDC, corner, 4);
-    releaseFrameBrushPair(canvas, windowDC);
-}
-
-// A rung's four corners in order round it: its first sample's point and
-// edge, then the next sample's edge and point.
-struct RungCorners {
-    Point16 corner[4];
-};
-
-[[gnu::always_inline]] inline RungCorners rungCorners(const SampleProjection& here, const SampleProjection& next) {
-    RungCorners out;
-#if VX_SSE2
-    // In one store, which the polygon's one load of all four then takes
-    // straight from the store queue (four small stores could not be
-    // forwarded to it).
-    const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(here.pixels));
-    const __m128i second = _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(next.pixels)),
-                                             _MM_SHUFFLE(3, 2, 0, 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.corner), _mm_unpacklo_epi64(first, second));
-#else
-    out.corner[0] = here.pixels[0];
-    out.corner[1] = here.pixels[1];
-    out.corner[2] = next.pixels[1];
-    out.corner[3] = next.pixels[0];
-#endif
-    return out;
-}
-
-// Asks for the cache line at p to be fetched ahead of its use.
-inline void prefetch(const void* p) {
-#if defined(__GNUC__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
-}
-
 }  // namespace
 
-void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const RibbonSample* ribbon,
-                               Quadrilateral* ladder, int16 numSteps) {
-    if (!isComplete()) return;
-    clearCanvas(viewer.clientHeight);
-    DcHandle windowDC = getDC(window);
-    if (windowDC == nullptr) return;
-
-    const int rungs = (ribbon != nullptr && ladder != nullptr && numSteps > 1) ? numSteps - 1 : 0;
-    FrameRecords& records = frameRecords;
+int arrangeFrame(const Viewer& viewer, const FrameColours& colours, const RibbonSample* ribbon, int count,
+                 FrameRecords& records) {
+    const FillRamps ramps{viewer, colours.light, colours.grey, colours.front, colours.back};
+    const bool twoColor = colours.twoColor;
+    const int rungs = (ribbon != nullptr && count > 1) ? count - 1 : 0;
     const CornerProjector project(viewer);
-    const FillRamps ramps{viewer, light, greyRamp, frontRamp, backRamp};
     if (rungs > 0) {
 #if VX_WIDE
         if (hasAvx()) {
-            if (twoColor != 0) {
+            if (twoColor) {
                 fillRungsWide<true>(viewer, ribbon, rungs, project, ramps, records);
             } else {
                 fillRungsWide<false>(viewer, ribbon, rungs, project, ramps, records);
             }
         } else
 #endif
-        if (twoColor != 0) {
+        if (twoColor) {
             fillRungs<true>(viewer, ribbon, 0, rungs, project, ramps, records);
         } else {
             fillRungs<false>(viewer, ribbon, 0, rungs, project, ramps, records);
         }
     }
     sortByDepthKey(records.rungs, rungs);
-
-    // Each rung is drawn as drawRung draws it, with its corners' pixels and
-    // codes taken from the projections of its two samples.
-    selectPenPair(windowDC, outlineColor, 1, PenStyle::Solid);
-    // A rung is drawn in one go with a brush of its own where every step of
-    // the brush pair would go through plainly, step by step otherwise.
-    // Nothing but those brushes is made, selected or deleted until the pen
-    // pair goes back, so the contexts are checked once for all rungs.
-    const gdi::fast::OwnBrushPolygons ownBrush(memoryDC, windowDC);
-    constexpr int ahead = 8;
-    for (int k = 0; k < rungs; ++k) {
-        if (k + ahead < rungs) prefetch(&records.samples[records.rungs[k + ahead].position]);
-        const FrameRung& rung = records.rungs[k];
-        const SampleProjection& here = records.samples[rung.position];
-        const SampleProjection& next = records.samples[rung.position + 1];
-        // No clipping against the eye's plane: one corner that cannot be
-        // projected drops the whole rung; so do four corners off the window.
-        if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) continue;
-        const RungCorners corners = rungCorners(here, next);
-        if (brush == nullptr && ownBrush.quadrilateral(rung.fill, corners.corner, oldMemoryBrush, oldWindowBrush)) {
-            continue;
-        }
-        drawQuadrilateral(*this, windowDC, rung.fill, corners.corner);
-    }
-    releasePenPair(windowDC);
-
-    bitBlt(windowDC, 0, 0, viewer.clientWidth, viewer.clientHeight, memoryDC, 0, 0, RasterOp::SrcCopy);
-    releaseDC(window, windowDC);
-}
-
-void WindowBitmap::drawRung(DcHandle windowDC, const Viewer& viewer, Quadrilateral& rung) {
-    Point16 corner[4];
-    const CornerCodes codes = projectCorners(viewer, rung.corners, corner);
-    // No clipping against the eye's plane: one corner that cannot be
-    // projected drops the whole rung; so do four corners off the window.
-    if (codes.rejected != 0 || codes.onWindow() == 0) return;
-    ColorRef fill = greyRamp[rung.shade];
-    if (twoColor != 0) {
-        const Vec3 viewNormal = viewer.orientation * rung.normal;
-        fill = isFrontFacing(viewer, rung.corners[0], viewNormal) ? frontRamp[rung.shade] : backRamp[rung.shade];
-    }
-    drawQuadrilateral(*this, windowDC, fill, corner);
+    return rungs;
 }
 
 }  // namespace vx

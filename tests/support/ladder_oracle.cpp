@@ -1,8 +1,9 @@
-#include "render/depth_order.h"
+#include "tests/support/ladder_oracle.h"
 
 #include <vector>
 
 #include "geometry/mat3.h"
+#include "platform/gdi/gdi_objects.h"
 #include "render/shade.h"
 
 namespace vx {
@@ -53,6 +54,23 @@ void arrangeLadder(const Viewer& viewer, Vec3 light, const RibbonSample* ribbon,
     }
     sortLadderByDepth(ladder, depth.data(), rungs);
     for (int k = 0; k < rungs; ++k) ladder[k].shade = shadeIndex(dot(ladder[k].normal, light));
+}
+
+void drawRung(WindowBitmap& canvas, DcHandle windowDC, const Viewer& viewer, Quadrilateral& rung) {
+    Point16 corner[4];
+    const CornerCodes codes = projectCorners(viewer, rung.corners, corner);
+    // No clipping against the eye's plane: one corner that cannot be
+    // projected drops the whole rung; so do four corners off the window.
+    if (codes.rejected != 0 || codes.onWindow() == 0) return;
+    ColorRef fill = canvas.greyRamp[rung.shade];
+    if (canvas.twoColor != 0) {
+        const Vec3 viewNormal = viewer.orientation * rung.normal;
+        fill = isFrontFacing(viewer, rung.corners[0], viewNormal) ? canvas.frontRamp[rung.shade]
+                                                                  : canvas.backRamp[rung.shade];
+    }
+    canvas.selectBrushPair(windowDC, fill);
+    polygon(canvas.memoryDC, corner, 4);
+    canvas.releaseBrushPair(windowDC);
 }
 
 }  // namespace vx

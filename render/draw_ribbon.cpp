@@ -1,0 +1,52 @@
+#include "render/draw_ribbon.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
+
+#include "platform/gdi/gdi_objects.h"
+#include "render/frame_arrangement.h"
+
+namespace vx {
+
+bool drawRibbon(const Ribbon& ribbon, const Viewer& camera, const Look& look, PixelSurface& surface,
+                FrameRecords& scratch) {
+    if (surface.width <= 0 || surface.height <= 0) return false;
+    const std::size_t area = static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height);
+    if (surface.pixels.size() < area) return false;
+    std::fill_n(surface.pixels.begin(), area, look.background);
+
+    const FrameColours colours{look.light, look.greyRamp, look.frontRamp, look.backRamp, look.twoColor != 0};
+    const int rungs = arrangeFrame(camera, colours, ribbon.samples(), ribbon.count(), scratch);
+
+    // A context of the drawing layer's own records, made here and never
+    // registered: the polygons are those the canvas would draw, one pen for
+    // all, one brush whose colour each rung sets.
+    PenObject pen;
+    pen.live = true;
+    pen.style = PenStyle::Solid;
+    pen.width = 1;
+    pen.color = look.outline;
+    BrushObject brush;
+    brush.live = true;
+    DeviceContext dc;
+    dc.live = true;
+    dc.surface = &surface;
+    dc.pen = &pen;
+    dc.brush = &brush;
+    const SurfaceView target = gdi::targetOf(dc);
+    drawSortedRungs(scratch, rungs, [&](ColorRef fill, const RungCorners& corners) {
+        brush.color = fill;
+        gdi::fast::drawOn(target, dc, corners.corner, 4);
+    });
+    return true;
+}
+
+bool drawRibbon(const Ribbon& ribbon, const Viewer& camera, const Look& look, PixelSurface& surface) {
+    std::unique_ptr<FrameRecords> scratch(new (std::nothrow) FrameRecords);
+    if (scratch == nullptr) return false;
+    return drawRibbon(ribbon, camera, look, surface, *scratch);
+}
+
+}  // namespace vx
