@@ -11,7 +11,8 @@ enum class AnimationFormat { Gif, Mp4, WebM };
 
 struct AnimationSettings {
     AnimationFormat format = AnimationFormat::Gif;
-    int frames = framesPerTurn;  // one full turn loops seamlessly
+    int frames = framesPerTurn;  // make one whole turn, which loops seamlessly
+    TurnAxis axis = TurnAxis::Tumble;
     int width = 640;
     int height = 480;
     int framesPerSecond = 25;

@@ -7,6 +7,7 @@ Viewer theViewer;
 
 void initializeShellGlobals() {
     appState = AppState{};
+    theViewer = Viewer{};  // also the additions initViewer knows nothing of
     initViewer(theViewer, 4.0);
     appState.lightDirection = Vec3{0.0, 1.0, 0.0};
 }

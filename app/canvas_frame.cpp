@@ -31,7 +31,7 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     const int rungs = arrangeFrame(viewer, colours, ribbon.samples(), ribbon.count(), frameRecords);
 
     // Every polygon of the frame is outlined with the one pen of the pair.
-    selectPenPair(windowDC, outlineColor, 1, PenStyle::Solid);
+    selectPenPair(windowDC, outlineColor, 1, outlines != 0 ? PenStyle::Solid : PenStyle::Null);
     // A rung is drawn in one go with a brush of its own where every step of
     // the brush pair would go through plainly, step by step otherwise.
     // Nothing but those brushes is made, selected or deleted until the pen

@@ -3,6 +3,7 @@
 #include "app/command_extension.h"
 #include "app/message_boxes.h"
 #include "app/shell_actions.h"
+#include "app/view_commands.h"
 #include "app/window_handlers.h"
 #include "app/curve_state.h"
 #include "app/window_bitmap.h"
@@ -64,7 +65,9 @@ void onCommand(WindowHandle window, uint16 commandId) {
         case cmd::helpContents: winHelp(window, helpFileName, HelpCommand::Index, 0); break;
         case cmd::fitWholeRibbon: fitWholeRibbonCommand(); break;
         default:
-            // Not a classic command: the extension's, if one is installed.
+            // Not a classic command: the View menu's additions, else the
+            // extension's, if one is installed.
+            if (onViewCommand(window, commandId)) break;
             if (CommandExtension* extension = commandExtension()) extension->onExtraCommand(window, commandId);
             break;
     }

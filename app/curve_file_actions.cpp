@@ -10,6 +10,7 @@
 #include "app/curve_state.h"
 #include "app/curve_state.h"
 #include "app/shell_build.h"
+#include "app/view_commands.h"
 #include "app/window_bitmap.h"
 #include "resources/command_ids.h"
 #include "viewer/viewer.h"
@@ -118,6 +119,9 @@ void applyDisplay(WindowHandle window, const CurveFileView& view) {
     appState.lightOnTop = above ? 1 : 0;
     setCheckMark(window, cmd::lightOnTop, above);
     if ((appState.tumbleOn != 0) != view.tumble.value_or(true)) toggleTumble(window);
+    setOutlines(window, view.outlines.value_or(true));
+    setBackground(window, static_cast<Background>(view.background.value_or(0)));
+    setProjection(window, view.orthographic.value_or(false));
 }
 
 // The curve shown: the family and what makes it that curve (the Random
@@ -196,6 +200,9 @@ CurveFileRecord curveRecordOfProgram(WindowHandle window) {
     view.fastShading = isMenuItemChecked(getMenu(window), cmd::fastShading);
     view.lightOnTop = appState.lightDirection.y > 0.0;
     view.tumble = appState.tumbleOn != 0;
+    view.outlines = outlinesShown();
+    view.background = static_cast<int>(currentBackground());
+    view.orthographic = orthographicShown();
     return record;
 }
 

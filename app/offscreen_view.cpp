@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "app/app_state.h"
 #include "app/curve_state.h"
 #include "app/idle_cycle.h"
+#include "app/view_commands.h"
 #include "app/window_bitmap.h"
 #include "platform/allocation_gate.h"
 #include "platform/pixel_storage.h"
 #include "platform/window/window_services.h"
 #include "render/draw_ribbon.h"
+#include "viewer/look_along.h"
 #include "viewer/viewer_motion.h"
 
 namespace vx {
@@ -45,7 +48,8 @@ OffscreenView::OffscreenView(int width, int height) : width_(width), height_(hei
         problem_ = noMemory;
         return;
     }
-    // The main canvas's look: its ramps (exact or nearest colours) and mode.
+    // The main canvas's look: its ramps (exact or nearest colours), mode,
+    // outlines and background.
     look_ = canvas->look(appState.lightDirection);
 }
 
@@ -82,15 +86,23 @@ bool drawCurrentView(int width, int height, const std::function<bool(const Pixel
 }
 
 bool drawTumble(int width, int height, int frames, const std::function<bool(const PixelSurface&, int)>& use,
-                std::string& error) {
+                std::string& error, TurnAxis axis) {
     OffscreenView offscreen(width, height);
     if (!offscreen.problem().empty()) {
         error = offscreen.problem();
         return false;
     }
+    if (frames < 1) return true;
+    const double turn = turnPerFrame(frames);
+    std::optional<PrincipalAxes> principal;
+    if (axis == TurnAxis::PrincipalAxis) principal = curvePrincipalAxes();
     Viewer view = offscreen.currentView();
     for (int k = 0; k < frames; ++k) {
-        if (k > 0) rotateViewer(view, 0.0, tumbleStep, 0.0);
+        if (k > 0 && principal) {
+            turnViewerAbout(view, principal->axis[0], turn);
+        } else if (k > 0) {
+            rotateViewer(view, 0.0, turn, 0.0);
+        }
         if (!use(offscreen.draw(view), k)) return true;
     }
     return true;

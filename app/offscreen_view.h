@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/idle_cycle.h"
 #include "platform/gdi/pixel_surface.h"
 #include "render/frame_records.h"
 #include "render/look.h"
@@ -20,9 +21,9 @@ constexpr int maxPictureSide = 8192;
 std::string pictureSizeProblem(int width, int height);
 
 // A picture of a chosen size with the look of the main window's canvas (its
-// shading ramps and colour mode), drawn by drawRibbon: no window, and every
-// record of the program left as it was. The ribbon drawn is the last
-// build's.
+// shading ramps, colour mode, outlines and background), drawn by drawRibbon:
+// no window, and every record of the program left as it was. The ribbon
+// drawn is the last build's.
 class OffscreenView {
 public:
     OffscreenView(int width, int height);
@@ -55,15 +56,28 @@ private:
 bool drawCurrentView(int width, int height, const std::function<bool(const PixelSurface&)>& use,
                      std::string& error);
 
-// The tumble from the current view: frame k is the view turned k tumble
-// steps, as k idle cycles would turn it (32 make one full turn), each handed
-// to `use` as it is drawn, with its index; only one frame exists at a time.
-// `use` answers false to stop. False with `error` when a frame could not be
-// drawn; stopping is no error of this function's.
-bool drawTumble(int width, int height, int frames, const std::function<bool(const PixelSurface&, int)>& use,
-                std::string& error);
-
 // The frames of one full turn of the tumble.
 constexpr int framesPerTurn = 32;
+
+// What an animation turns about: the tumble's axis (the world's y axis, the
+// screen's vertical at the start), or the curve's own principal axis, the
+// direction of its greatest spread (principalAxes of its points).
+enum class TurnAxis { Tumble, PrincipalAxis };
+
+// The turn from one frame to the next when `frames` frames make one whole
+// turn: the 32 tumble steps of the window's full turn shared out, so that 32
+// frames turn exactly one tumble step each.
+constexpr double turnPerFrame(int frames) { return (framesPerTurn * tumbleStep) / frames; }
+
+// One whole turn from the current view in `frames` frames: frame k is the
+// view turned k times turnPerFrame(frames) about `axis`, each turn applied
+// to the last as the idle cycle applies its tumble step (so a 32-frame turn
+// about the tumble's axis is what the next idle cycles draw). Each frame is
+// handed to `use` as it is drawn, with its index; only one frame exists at
+// a time. `use` answers false to stop. False with `error` when a frame
+// could not be drawn; stopping is no error of this function's. Without a
+// built curve the principal axis is the tumble's.
+bool drawTumble(int width, int height, int frames, const std::function<bool(const PixelSurface&, int)>& use,
+                std::string& error, TurnAxis axis = TurnAxis::Tumble);
 
 }  // namespace vx

@@ -109,6 +109,15 @@ void WindowBitmap::clearCanvas(int16 rowsShown) {
     selectObject(memoryDC, oldMemoryBrush);
 }
 
+void WindowBitmap::setBackgroundColor(ColorRef color) {
+    if (!isComplete() || color == backgroundColor) return;
+    BrushHandle replacement = createSolidBrush(color);
+    if (replacement == nullptr) return;
+    deleteObject(backgroundBrush);
+    backgroundBrush = replacement;
+    backgroundColor = color;
+}
+
 void WindowBitmap::paintCanvas() {
     PaintInfo paint;
     DcHandle paintDC = beginPaint(window, paint);
@@ -131,6 +140,7 @@ Look WindowBitmap::look(Vec3 light) const {
     out.light = light;
     out.background = backgroundColor;
     out.outline = outlineColor;
+    out.outlines = outlines;
     std::memcpy(out.greyRamp, greyRamp, sizeof greyRamp);
     std::memcpy(out.frontRamp, frontRamp, sizeof frontRamp);
     std::memcpy(out.backRamp, backRamp, sizeof backRamp);

@@ -43,6 +43,11 @@ public:
     void clearCanvas(int16 rowsShown);
     void paintCanvas();
 
+    // The colour behind the ribbon from the next frame on (the canvas is
+    // made with the classic green). Nothing on a canvas that is not complete,
+    // or when the brush for the colour cannot be made.
+    void setBackgroundColor(ColorRef color);
+
     void selectPenPair(DcHandle windowDC, ColorRef color, int16 penWidth, PenStyle style);
     void releasePenPair(DcHandle windowDC);
     void selectBrushPair(DcHandle windowDC, ColorRef color);
@@ -74,6 +79,9 @@ public:
     ColorRef frontRamp[256] = {};
     ColorRef backRamp[256] = {};
     uint8 twoColor = 0;
+    // Nonzero: every rung is outlined with outlineColor; 0: rungs are only
+    // filled, as a handout shows them.
+    uint8 outlines = 1;
     // renderFrame's working arrays (no frame keeps anything in them).
     FrameRecords frameRecords;
 

@@ -122,6 +122,15 @@ bool buildDocument(const CurveFileRecord& record, Json& document, CurveFileError
     if (view.fastShading) viewJson["shading"] = *view.fastShading ? "fast" : "pretty";
     if (view.lightOnTop) viewJson["lightOnTop"] = *view.lightOnTop;
     if (view.tumble) viewJson["tumble"] = *view.tumble;
+    if (view.outlines) viewJson["outlines"] = *view.outlines;
+    if (view.background) {
+        if (*view.background < 0 || *view.background >= curveBackgroundNameCount) {
+            error = CurveFileError{"view.background", "is not a background of this program"};
+            return false;
+        }
+        viewJson["background"] = curveBackgroundNames[*view.background];
+    }
+    if (view.orthographic) viewJson["projection"] = *view.orthographic ? "orthographic" : "perspective";
     document["view"] = viewJson;
     return true;
 }
@@ -367,8 +376,29 @@ public:
             }
             out.fastShading = shading == "fast";
         }
+        if (view.contains("background")) {
+            std::string background;
+            if (!text(view, "background", "view.background", true, background)) return false;
+            for (int k = 0; k < curveBackgroundNameCount; ++k) {
+                if (background == curveBackgroundNames[k]) out.background = k;
+            }
+            if (!out.background) {
+                return fail("view.background",
+                            "should be \"classic-green\", \"white\" or \"black\", not \"" + background + "\"");
+            }
+        }
+        if (view.contains("projection")) {
+            std::string projection;
+            if (!text(view, "projection", "view.projection", true, projection)) return false;
+            if (projection != "perspective" && projection != "orthographic") {
+                return fail("view.projection",
+                            "should be \"perspective\" or \"orthographic\", not \"" + projection + "\"");
+            }
+            out.orthographic = projection == "orthographic";
+        }
         return flag(view, "lightOnTop", "view.lightOnTop", out.lightOnTop) &&
-               flag(view, "tumble", "view.tumble", out.tumble);
+               flag(view, "tumble", "view.tumble", out.tumble) &&
+               flag(view, "outlines", "view.outlines", out.outlines);
     }
 };
 

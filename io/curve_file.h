@@ -32,6 +32,11 @@ inline constexpr const char* curveFamilyNames[] = {"pseudobaseball", "helix", "v
 inline constexpr int curveFamilyNameCount = 6;
 inline constexpr const char* customFamilyName = "custom";
 
+// The backgrounds by the names the file gives them, in the Background
+// menu's order.
+inline constexpr const char* curveBackgroundNames[] = {"classic-green", "white", "black"};
+inline constexpr int curveBackgroundNameCount = 3;
+
 struct CurveFileVec3 {
     double x = 0.0;
     double y = 0.0;
@@ -49,6 +54,9 @@ struct CurveFileView {
     std::optional<bool> fastShading;  // "fast" or "pretty"
     std::optional<bool> lightOnTop;
     std::optional<bool> tumble;
+    std::optional<bool> outlines;
+    std::optional<int> background;     // an index into curveBackgroundNames
+    std::optional<bool> orthographic;  // "orthographic" or "perspective"
 };
 
 struct CurveFileRecord {

@@ -11,13 +11,24 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace vx {
 
 struct VideoEncoderState {
     std::FILE* out = nullptr;
+    // An MP4 is muxed into this scratch file first: to put its index ahead
+    // of the pictures the muxer reads its own output back, which `out` may
+    // not allow; the finished file is then copied to `out`.
+    std::FILE* spool = nullptr;
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;
     AVCodecContext* codec = nullptr;
@@ -54,6 +65,106 @@ int64_t seekTo(void* opaque, int64_t offset, int whence) {
         return streamError();
     }
     return ::ftello(out);
+}
+
+// An unnamed scratch file in $TMPDIR (or /tmp), open for reading and writing.
+std::FILE* scratchFile() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder != nullptr && folder[0] != '\0' ? folder : "/tmp") + "/volutrix-video.XXXXXX";
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    const int fd = ::mkstemp(buffer.data());
+    if (fd < 0) return nullptr;
+    ::unlink(buffer.data());
+    std::FILE* file = ::fdopen(fd, "w+b");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
+// The muxer's second look at the scratch file, for moving the index to the
+// front: reads at a position of its own (pread), so the writing side's
+// position is left alone. What it reads lies ahead of what is being
+// rewritten, and everything written before is flushed to the file first.
+struct ScratchReader {
+    int fd = -1;
+    int64_t position = 0;
+};
+
+int readScratch(void* opaque, uint8_t* data, int size) {
+    auto* reader = static_cast<ScratchReader*>(opaque);
+    const ssize_t got = ::pread(reader->fd, data, static_cast<size_t>(size), static_cast<off_t>(reader->position));
+    if (got < 0) return streamError();
+    if (got == 0) return AVERROR_EOF;
+    reader->position += got;
+    return static_cast<int>(got);
+}
+
+int64_t seekScratch(void* opaque, int64_t offset, int whence) {
+    auto* reader = static_cast<ScratchReader*>(opaque);
+    struct stat file {};
+    if (::fstat(reader->fd, &file) != 0) return streamError();
+    switch (whence & ~AVSEEK_FORCE) {
+        case AVSEEK_SIZE: return file.st_size;
+        case SEEK_SET: reader->position = offset; break;
+        case SEEK_CUR: reader->position += offset; break;
+        case SEEK_END: reader->position = file.st_size + offset; break;
+        default: return AVERROR(EINVAL);
+    }
+    return reader->position;
+}
+
+int openScratchForReading(AVFormatContext* format, AVIOContext** pb, const char*, int flags, AVDictionary**) {
+    auto* s = static_cast<VideoEncoderState*>(format->opaque);
+    if ((flags & AVIO_FLAG_WRITE) != 0 || s->spool == nullptr) return AVERROR(EINVAL);
+    avio_flush(format->pb);
+    errno = 0;
+    if (std::fflush(s->spool) != 0) return streamError();
+    auto* reader = new ScratchReader{::fileno(s->spool), 0};
+    constexpr int readBufferSize = 1 << 16;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(readBufferSize));
+    *pb = buffer == nullptr ? nullptr
+                            : avio_alloc_context(buffer, readBufferSize, 0, reader, readScratch, nullptr, seekScratch);
+    if (*pb == nullptr) {
+        av_free(buffer);
+        delete reader;
+        return AVERROR(ENOMEM);
+    }
+    (*pb)->seekable = AVIO_SEEKABLE_NORMAL;
+    return 0;
+}
+
+int closeScratchReader(AVFormatContext*, AVIOContext* pb) {
+    if (pb == nullptr) return 0;
+    delete static_cast<ScratchReader*>(pb->opaque);
+    av_freep(&pb->buffer);
+    avio_context_free(&pb);
+    return 0;
+}
+
+// Copies the finished scratch file to `out`.
+bool copyScratch(std::FILE* spool, std::FILE* out, std::string& error) {
+    errno = 0;
+    if (std::fflush(spool) != 0 || std::fseek(spool, 0, SEEK_SET) != 0) {
+        error = std::string("writing the video failed: ") + std::strerror(errno != 0 ? errno : EIO);
+        return false;
+    }
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), spool);
+        if (got > 0) {
+            errno = 0;
+            if (std::fwrite(buffer.data(), 1, got, out) != got) {
+                error = std::string("writing the video failed: ") + std::strerror(errno != 0 ? errno : EIO);
+                return false;
+            }
+        }
+        if (got < buffer.size()) break;
+    }
+    if (std::ferror(spool) != 0) {
+        error = "writing the video failed: its scratch file could not be read back";
+        return false;
+    }
+    return true;
 }
 
 // More frame threads than this add memory (each holds a frame of its own)
@@ -109,6 +220,7 @@ VideoAnimationWriter::~VideoAnimationWriter() {
         av_freep(&s.io->buffer);
         avio_context_free(&s.io);
     }
+    if (s.spool != nullptr) std::fclose(s.spool);
     delete state_;
 }
 
@@ -127,10 +239,18 @@ bool VideoAnimationWriter::begin(std::FILE* out, const VideoSettings& settings, 
     int code = avformat_alloc_output_context2(&s.format, nullptr, muxer, nullptr);
     if (code < 0) return fail(error, "the video container could not be made", code);
 
+    s.out = out;
+    if (mp4) {
+        s.spool = scratchFile();
+        if (s.spool == nullptr) return fail(error, "the video's scratch file could not be made", streamError());
+        s.format->opaque = &s;
+        s.format->io_open = openScratchForReading;
+        s.format->io_close2 = closeScratchReader;
+    }
     constexpr int ioBufferSize = 1 << 16;
     auto* buffer = static_cast<unsigned char*>(av_malloc(ioBufferSize));
     if (buffer == nullptr) return fail(error, "the video output could not be made", AVERROR(ENOMEM));
-    s.io = avio_alloc_context(buffer, ioBufferSize, 1, out, nullptr, writePacket, seekTo);
+    s.io = avio_alloc_context(buffer, ioBufferSize, 1, mp4 ? s.spool : out, nullptr, writePacket, seekTo);
     if (s.io == nullptr) {
         av_free(buffer);
         return fail(error, "the video output could not be made", AVERROR(ENOMEM));
@@ -138,7 +258,6 @@ bool VideoAnimationWriter::begin(std::FILE* out, const VideoSettings& settings, 
     s.io->seekable = AVIO_SEEKABLE_NORMAL;
     s.format->pb = s.io;
     s.format->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_BITEXACT;
-    s.out = out;
 
     s.codec = avcodec_alloc_context3(encoder);
     s.stream = avformat_new_stream(s.format, nullptr);
@@ -204,7 +323,12 @@ bool VideoAnimationWriter::begin(std::FILE* out, const VideoSettings& settings, 
                              AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (s.scale == nullptr) return fail(error, "the colour converter could not be made", AVERROR(EINVAL));
 
-    code = avformat_write_header(s.format, nullptr);
+    AVDictionary* muxing = nullptr;
+    // The index (moov) ahead of the pictures, so that a player or a browser
+    // starts before the whole file has arrived.
+    if (mp4) av_dict_set(&muxing, "movflags", "+faststart", 0);
+    code = avformat_write_header(s.format, &muxing);
+    av_dict_free(&muxing);
     if (code < 0) return fail(error, "the video header could not be written", code);
     s.headerWritten = true;
     return true;
@@ -245,6 +369,7 @@ bool VideoAnimationWriter::finish(std::string& error) {
     if (code < 0) return fail(error, "the video index could not be written", code);
     avio_flush(s.io);
     if (s.io->error < 0) return fail(error, "writing the video failed", s.io->error);
+    if (s.spool != nullptr && !copyScratch(s.spool, s.out, error)) return false;
     errno = 0;
     return std::fflush(s.out) == 0 || fail(error, "writing the video failed", streamError());
 }

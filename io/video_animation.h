@@ -23,8 +23,9 @@ struct VideoSettings {
 struct VideoEncoderState;
 
 // A video written a frame at a time with FFmpeg's libraries, through `out`,
-// which must be seekable (the MP4 index is written last and its sizes
-// patched in). No frame waits for later ones (no B-frames, look-ahead or
+// which must be seekable for a WebM (its sizes are patched in). An MP4 is
+// written with its index first ("fast start"): it is muxed into a scratch
+// file in $TMPDIR and copied to `out` when finished. No frame waits for later ones (no B-frames, look-ahead or
 // lag): the encoder holds the frame each of its threads is coding and the
 // frames they refer to; nothing else is kept. Errors name the library's
 // reason.

@@ -25,7 +25,7 @@ bool drawRibbon(const Ribbon& ribbon, const Viewer& camera, const Look& look, Pi
     // all, one brush whose colour each rung sets.
     PenObject pen;
     pen.live = true;
-    pen.style = PenStyle::Solid;
+    pen.style = look.outlines != 0 ? PenStyle::Solid : PenStyle::Null;
     pen.width = 1;
     pen.color = look.outline;
     BrushObject brush;

@@ -1,6 +1,7 @@
 #include "render/frame_arrangement.h"
 
 #include "render/depth_order.h"
+#include "render/orthographic_rungs.h"
 #include "render/shade.h"
 
 #include "platform/simd.h"
@@ -302,7 +303,9 @@ int arrangeFrame(const Viewer& viewer, const FrameColours& colours, const Ribbon
     const bool twoColor = colours.twoColor;
     const int rungs = (ribbon != nullptr && count > 1) ? count - 1 : 0;
     const CornerProjector project(viewer);
-    if (rungs > 0) {
+    if (rungs > 0 && viewer.orthographic != 0) {
+        fillOrthographicRungs(viewer, ribbon, rungs, colours, records);
+    } else if (rungs > 0) {
 #if VX_WIDE
         if (hasAvx()) {
             if (twoColor) {

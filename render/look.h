@@ -13,6 +13,9 @@ struct Look {
     Vec3 light{0.0, 1.0, 0.0};
     ColorRef background = rgb(0, 255, 0);
     ColorRef outline = rgb(128, 0, 0);
+    // 0: the quadrilaterals are filled without their outline, as a handout
+    // shows them.
+    uint8 outlines = 1;
     ColorRef greyRamp[256] = {};
     ColorRef frontRamp[256] = {};
     ColorRef backRamp[256] = {};

@@ -64,15 +64,26 @@ constexpr uint16 lastRecentFile = 163;
 constexpr uint16 firstGalleryCurve = 170;  // Types > Gallery: one per shipped curve file
 constexpr uint16 lastGalleryCurve = 229;
 
-constexpr uint16 fitWholeRibbon = 240;  // View; also the key 'f'
-constexpr uint16 undoCurve = 241;       // Edit
-constexpr uint16 redoCurve = 242;
-constexpr uint16 saveCurve = 243;       // File: to the file the curve came from
+// View: how the picture is drawn and from where.
+constexpr uint16 outlines = 240;
+constexpr uint16 backgroundClassicGreen = 241;  // View > Background, in menu order
+constexpr uint16 backgroundWhite = 242;
+constexpr uint16 backgroundBlack = 243;
+constexpr uint16 perspectiveProjection = 244;  // View > Projection
+constexpr uint16 orthographicProjection = 245;
+constexpr uint16 lookAlongFirstAxis = 246;  // View > Look Along: the principal axes, greatest spread first
+constexpr uint16 lookAlongSecondAxis = 247;
+constexpr uint16 lookAlongThirdAxis = 248;
+constexpr uint16 lookAlongTumbleAxis = 249;
+constexpr uint16 lastViewCommand = lookAlongTumbleAxis;
+
+constexpr uint16 fitWholeRibbon = 250;  // View; also the key 'f'
+constexpr uint16 undoCurve = 251;       // Edit
+constexpr uint16 redoCurve = 252;
+constexpr uint16 saveCurve = 253;       // File: to the file the curve came from
 constexpr uint16 lastWindowCommand = 259;
 
 // Whether the command is one of those added after the classic ones.
-constexpr bool isAddedCommand(uint16 id) {
-    return (id >= customCurve && id <= lastGalleryCurve) || (id >= fitWholeRibbon && id <= lastWindowCommand);
-}
+constexpr bool isAddedCommand(uint16 id) { return id >= customCurve && id <= lastWindowCommand; }
 
 }  // namespace vx::cmd

@@ -54,8 +54,23 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {2, "&Wide Angle", cmd::wideAngle, false},
     {2, "&Telephoto", cmd::telephoto, false},
     {1, "&Light on Top", cmd::lightOnTop, true},
-    // The view placed for the whole curve.
+    // How the picture is drawn: a handout's, a projector's; and views set by
+    // the curve's own axes.
     {1, "", 0, false},
+    {1, "&Outlines", cmd::outlines, true},
+    {1, "&Background", 0, false},
+    {2, "&Classic green", cmd::backgroundClassicGreen, true},
+    {2, "&White", cmd::backgroundWhite, false},
+    {2, "&Black", cmd::backgroundBlack, false},
+    {1, "&Projection", 0, false},
+    {2, "&Perspective (classic)", cmd::perspectiveProjection, true},
+    {2, "&Orthographic", cmd::orthographicProjection, false},
+    {1, "Look &Along", 0, false},
+    {2, "&First Principal Axis", cmd::lookAlongFirstAxis, false},
+    {2, "&Second Principal Axis", cmd::lookAlongSecondAxis, false},
+    {2, "&Third Principal Axis", cmd::lookAlongThirdAxis, false},
+    {2, "T&umble Axis", cmd::lookAlongTumbleAxis, false},
+    // The view placed for the whole curve.
     {1, "&Fit Whole Ribbon", cmd::fitWholeRibbon, false},  // also the key f
 
     {0, "&Parameters", 0, false},

@@ -13,6 +13,7 @@
 #include "tools/dialog_commands.h"
 #include "tools/memory_budget.h"
 #include "app/exact_values.h"
+#include "io/curve_file.h"
 #include "platform/c_numbers.h"
 
 namespace vx {
@@ -215,6 +216,36 @@ bool applyMtl(std::string_view, RenderOptions& options, std::string&) {
     return true;
 }
 
+bool applyBackground(std::string_view value, RenderOptions& options, std::string& error) {
+    for (int k = 0; k < curveBackgroundNameCount; ++k) {
+        if (value == curveBackgroundNames[k]) {
+            options.background = k;
+            return true;
+        }
+    }
+    error = "want classic-green, white or black";
+    return false;
+}
+
+bool applyNoOutlines(std::string_view, RenderOptions& options, std::string&) {
+    options.noOutlines = true;
+    return true;
+}
+
+bool applyLayFlat(std::string_view, RenderOptions& options, std::string&) {
+    options.layFlat = true;
+    return true;
+}
+
+bool applyTurnAbout(std::string_view value, RenderOptions& options, std::string& error) {
+    if (value != "tumble-axis" && value != "principal-axis") {
+        error = "want tumble-axis or principal-axis";
+        return false;
+    }
+    options.turnAboutPrincipal = value == "principal-axis";
+    return true;
+}
+
 bool applyParams(std::string_view, RenderOptions& options, std::string&) {
     options.params = true;
     return true;
@@ -286,6 +317,13 @@ constexpr OptionRow optionRows[] = {
     {"--curve", "FILE", false, applyNamedFile<&RenderOptions::curveFile>,
          "opens the curve file FILE once the window is shown, before\n"
          "the --keys and --command inputs, which then change it\n"},
+    {"--background", "NAME", false, applyBackground,
+         "the colour behind the ribbon: classic-green (the default),\n"
+         "white or black, as View > Background chooses it, after\n"
+         "the --curve file and before the inputs\n"},
+    {"--no-outlines", nullptr, false, applyNoOutlines,
+         "draws the rungs without their outline, as View > Outlines\n"
+         "turned off does (with --background white: a handout)\n"},
     {"--keys", "STRING", true, applyKeys,
          "types each character of STRING into the window\n"},
     {"--command", "NAME", true, applyCommand,
@@ -326,9 +364,13 @@ constexpr OptionRow optionRows[] = {
          "along its binormal, both ends capped, in millimetres\n"},
     {"--thickness", "T", false, applyThickness,
          "the solid's thickness in world units (default a tenth of\n"
-         "the Width)\n"},
+         "the Width, and at least 1.2 mm at the --scale)\n"},
     {"--scale", "MM", false, applyScale,
          "millimetres per world unit in the STL (default 10)\n"},
+    {"--lay-flat", nullptr, false, applyLayFlat,
+         "the meshes (the solid, the glTF, the OBJ with its MTL)\n"
+         "turned onto the curve's largest principal plane, the XY\n"
+         "plane (a plane curve lies in it), resting on z = 0\n"},
     {"--glb", "FILE", false, applyNamedFile<&RenderOptions::glbFile>,
          "the ribbon as binary glTF, the two faces as two materials\n"},
     {"--gif", "FILE", false, applyNamedFile<&RenderOptions::gifFile>,
@@ -339,7 +381,12 @@ constexpr OptionRow optionRows[] = {
     {"--webm", "FILE", false, applyNamedFile<&RenderOptions::webmFile>,
          "the same as a WebM video (VP9; even sizes)\n"},
     {"--frames", "N", false, applyFrames,
-         "frames of the animations (default 32: one full turn)\n"},
+         "frames of the animations, which make one whole turn\n"
+         "(default 32: a tumble step each)\n"},
+    {"--turn-about", "AXIS", false, applyTurnAbout,
+         "what the animations turn about: tumble-axis (the default,\n"
+         "the screen's vertical at the start) or principal-axis (the\n"
+         "curve's direction of greatest spread)\n"},
     {"--fps", "N", false, applyFps,
          "frames a second of the animations (default 25)\n"},
     {"--max-memory", "SIZE", false, applyMaxMemory,
@@ -381,6 +428,10 @@ constexpr int optionCount = static_cast<int>(std::size(optionRows));
 bool checkExportOptions(const RenderOptions& options, std::string& error) {
     if (options.mtl && (options.objFile.empty() || options.objFile == "-")) {
         error = "--mtl needs --obj FILE (the MTL is written beside it)";
+        return false;
+    }
+    if (options.layFlat && options.stlFile.empty() && options.glbFile.empty() && !options.mtl) {
+        error = "--lay-flat needs --stl, --glb or --obj with --mtl (the plain --obj and --csv are the ribbon as built)";
         return false;
     }
     if (drawsOffWindow(options) && (options.clientWidth > maxPictureSide || options.clientHeight > maxPictureSide)) {

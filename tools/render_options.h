@@ -37,18 +37,25 @@ struct RenderOptions {
     std::string curveFile;      // opened after the window is shown, before the inputs
     std::string saveCurveFile;  // written after the cycles
     bool params = false;
+    // How the picture is drawn, set after start-up and the --curve file,
+    // before the inputs: the Background item (0 classic green, 1 white,
+    // 2 black, in the menu's order) and Outlines off.
+    std::optional<int> background;
+    bool noOutlines = false;
     // Animations of the tumble from the last frame's view, at the client size.
     std::string gifFile;
     std::string mp4File;
     std::string webmFile;
-    int frames = 32;  // one full turn
+    int frames = 32;               // of one whole turn
+    bool turnAboutPrincipal = false;  // --turn-about principal-axis
     int fps = 25;
     // Meshes of the last build.
     std::string stlFile;
     std::string glbFile;
-    double thickness = 0.0;  // of the solid, in world units; 0: a tenth of the Width
+    double thickness = 0.0;  // of the solid, in world units; 0: a tenth of the Width, at least 1.2 mm
     double scale = 10.0;     // millimetres per world unit
     bool mtl = false;        // the OBJ with its two faces as materials, and the MTL beside it
+    bool layFlat = false;    // the meshes on the curve's largest principal plane, resting on z = 0
     std::uint64_t maxMemory = defaultMemoryBudget;  // bytes the surfaces and an encoder may take
     std::optional<AllocationSite> failingSite;      // a testing aid
     // A typed curve and exact values, applied after the window is shown and

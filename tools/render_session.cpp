@@ -15,6 +15,7 @@
 #include "app/message_loop.h"
 #include "app/mesh_export.h"
 #include "app/offscreen_view.h"
+#include "app/view_commands.h"
 #include "curve/ribbon_builder.h"
 #include "io/png_writer.h"
 #include "io/ribbon_export.h"
@@ -96,6 +97,7 @@ bool writeAnimation(const std::string& file, AnimationFormat format, const Rende
     AnimationSettings settings;
     settings.format = format;
     settings.frames = options.frames;
+    settings.axis = options.turnAboutPrincipal ? TurnAxis::PrincipalAxis : TurnAxis::Tumble;
     settings.width = options.clientWidth;
     settings.height = options.clientHeight;
     settings.framesPerSecond = options.fps;
@@ -112,6 +114,7 @@ bool writeMesh(const std::string& file, MeshFormat format, const RenderOptions& 
     settings.format = format;
     settings.thickness = options.thickness;
     settings.scale = options.scale;
+    settings.layFlat = options.layFlat;
     return reportExport(exportMesh(file, settings));
 }
 
@@ -141,6 +144,13 @@ std::string commandInput(uint16 id) {
         if (command.id == id) return text + " (" + command.location + ")";
     }
     return text;
+}
+
+// --background and --no-outlines, as the View menu sets them, so that the
+// marks and a saved curve file agree with the picture.
+void applyLookOptions(WindowHandle window, const RenderOptions& options) {
+    if (options.background) setBackground(window, static_cast<Background>(*options.background));
+    if (options.noOutlines) setOutlines(window, false);
 }
 
 // Delivers the inputs in order, until one of them ends the program.
@@ -275,6 +285,7 @@ int runRenderSession(const RenderOptions& options) {
         status = 2;
         if (isWindow(window)) destroyWindow(window);
     } else {
+        applyLookOptions(window, options);
         deliverInputs(window, options);
         runCycles(window, options.cycles);
         if (!backend.surfaceShortages().empty()) {

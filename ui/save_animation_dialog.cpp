@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <algorithm>
 #include <QDialog>
@@ -28,7 +29,10 @@ void saveAnimationFromWindow(WindowHandle window) {
     frames->setObjectName("frames");
     frames->setRange(1, maxAnimationFrames);
     frames->setValue(framesPerTurn);
-    frames->setToolTip(QString("%1 frames make one full turn, which loops seamlessly").arg(framesPerTurn));
+    frames->setToolTip("The frames of one whole turn, which loops seamlessly");
+    auto* principalAxis = new QCheckBox("Turn about the curve's principal axis", &dialog);
+    principalAxis->setObjectName("principalAxis");
+    principalAxis->setToolTip("Off: about the tumble's axis, the screen's vertical at the start");
     auto* fps = new QSpinBox(&dialog);
     fps->setObjectName("fps");
     fps->setRange(1, maxFramesPerSecond);
@@ -40,6 +44,7 @@ void saveAnimationFromWindow(WindowHandle window) {
     auto* form = new QFormLayout(&dialog);
     form->addRow("F&ormat:", format);
     form->addRow("F&rames:", frames);
+    form->addRow("", principalAxis);
     form->addRow("&Rate:", fps);
     form->addRow("&Size:", size);
     form->addRow("&File:", file);
@@ -53,6 +58,7 @@ void saveAnimationFromWindow(WindowHandle window) {
     AnimationSettings settings;
     settings.format = static_cast<AnimationFormat>(format->currentData().toInt());
     settings.frames = frames->value();
+    settings.axis = principalAxis->isChecked() ? TurnAxis::PrincipalAxis : TurnAxis::Tumble;
     settings.framesPerSecond = fps->value();
     settings.width = size->pictureWidth();
     settings.height = size->pictureHeight();

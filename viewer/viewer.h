@@ -26,6 +26,9 @@ struct Viewer {
     int16 pixelHalfHeight = 0;
     int16 pixelCenterX = 0;
     int16 pixelCenterY = 0;
+    // Nonzero: a parallel projection (viewer/orthographic.h) instead of the
+    // perspective one; every placement and motion stays as it is.
+    uint8 orthographic = 0;
 };
 
 enum ProjectionResult : uint8 { OnWindow = 0, Rejected = 1, OffWindow = 2 };

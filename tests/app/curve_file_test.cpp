@@ -133,6 +133,18 @@ const Scenario scenarios[] = {
          t.command(cmd::zRotate);
      }},
     {"Ruffle", [](CurveFileProgramTest& t) { t.keys("5n"); }},
+    {"Handout",
+     [](CurveFileProgramTest& t) {
+         t.command(cmd::backgroundWhite);
+         t.command(cmd::outlines);
+     }},
+    {"OrthographicOnBlackFaceOn",
+     [](CurveFileProgramTest& t) {
+         t.keys("2");
+         t.command(cmd::backgroundBlack);
+         t.command(cmd::orthographicProjection);
+         t.command(cmd::lookAlongThirdAxis);
+     }},
     {"PhoneCordFewestSteps", [](CurveFileProgramTest& t) { t.keys("4nnnnnnnnn"); }},
     {"CustomFamily",
      [](CurveFileProgramTest& t) {
@@ -207,6 +219,34 @@ TEST_F(CurveFileProgramTest, OpeningMovesTheMarksToTheFilesFamilyAndSettings) {
     EXPECT_FALSE(checked(cmd::prettyShading));
     EXPECT_FALSE(checked(cmd::lightOnTop));
     EXPECT_FALSE(checked(cmd::tumble));
+}
+
+TEST_F(CurveFileProgramTest, OpeningMovesTheMarksToTheFilesLook) {
+    startAndSettle();
+    const std::string path = folder_.pathOf("look.volutrix");
+    command(cmd::outlines);
+    command(cmd::backgroundBlack);
+    command(cmd::orthographicProjection);
+    ASSERT_TRUE(saveCurveFile(window, path).ok);
+    const std::string text = fileContents(path);
+    EXPECT_NE(text.find("\"background\": \"black\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"outlines\": false"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"projection\": \"orthographic\""), std::string::npos) << text;
+    restart();
+    ASSERT_TRUE(openCurveFile(window, path).ok);
+    EXPECT_FALSE(checked(cmd::outlines));
+    EXPECT_TRUE(checked(cmd::backgroundBlack));
+    EXPECT_FALSE(checked(cmd::backgroundClassicGreen));
+    EXPECT_TRUE(checked(cmd::orthographicProjection));
+    EXPECT_FALSE(checked(cmd::perspectiveProjection));
+    // A file without them, as every file before them, opens as the program
+    // starts: outlined, green, in perspective.
+    ASSERT_TRUE(openCurveFile(window, VOLUTRIX_GALLERY_DIR "/02-helix.volutrix").ok);
+    EXPECT_TRUE(checked(cmd::outlines));
+    EXPECT_TRUE(checked(cmd::backgroundClassicGreen));
+    EXPECT_TRUE(checked(cmd::perspectiveProjection));
+    EXPECT_EQ(theViewer.orthographic, 0);
+    EXPECT_EQ(appState.canvas->backgroundColor, rgb(0, 255, 0));
 }
 
 // A file that gives only the family draws what choosing the family draws in

@@ -168,7 +168,8 @@ TEST_F(ExportsTest, TheObjAndItsMtlAreWrittenSideBySide) {
 TEST_F(ExportsTest, TheSolidOfTheProgramsRibbonHasTheVolumeItsThicknessPredicts) {
     startAndSettle();
     const std::string path = folder_.pathOf("solid.stl");
-    ASSERT_TRUE(exportMesh(path, MeshSettings{MeshFormat::SolidStl, 0.0, 10.0}).written());
+    const double thickness = curveParams.width / 10.0;
+    ASSERT_TRUE(exportMesh(path, MeshSettings{MeshFormat::SolidStl, thickness, 10.0}).written());
     const std::string bytes = fileContents(path);
     ASSERT_GT(bytes.size(), 84u);
     double volume6 = 0.0;
@@ -188,7 +189,7 @@ TEST_F(ExportsTest, TheSolidOfTheProgramsRibbonHasTheVolumeItsThicknessPredicts)
         const Vec3 b = (0.5 / length(s0.binormal)) * s0.binormal + (0.5 / length(s1.binormal)) * s1.binormal;
         area += std::fabs(dot(vectorArea, (1.0 / length(b)) * b));
     }
-    const double predicted = area * (curveParams.width / 10.0) * 1000.0;
+    const double predicted = area * thickness * 1000.0;
     EXPECT_NEAR(volume6 / 6.0, predicted, 0.01 * predicted);
 }
 
@@ -305,6 +306,139 @@ TEST_F(ExportsTest, AMeshWithACoordinateThatIsNotFiniteIsRefusedNamingIt) {
     appState.rebuildFlag = 1;
     cycle();
     EXPECT_TRUE(exportMesh(folder_.pathOf("m.glb"), MeshSettings{MeshFormat::Glb, 0.1, 10.0}).written());
+}
+
+}  // namespace
+}  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+// The frames of a whole turn in `frames` frames about `axis`.
+std::vector<std::vector<ColorRef>> turnFrames(int frames, TurnAxis axis) {
+    std::vector<std::vector<ColorRef>> drawn;
+    std::string error;
+    EXPECT_TRUE(drawTumble(
+        160, 120, frames,
+        [&](const PixelSurface& frame, int) {
+            drawn.push_back(frame.pixels);
+            return true;
+        },
+        error, axis))
+        << error;
+    return drawn;
+}
+
+// The share of pixels where two frames differ.
+double differing(const std::vector<ColorRef>& a, const std::vector<ColorRef>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i] ? 1 : 0;
+    return static_cast<double>(n) / static_cast<double>(a.size());
+}
+
+// Whatever the number of frames, they make one whole turn: halfway through
+// 64 frames is the half turn that the second of 2 frames shows (to rounding
+// at a few edges), and not the start, which two turns would bring back.
+TEST_F(ExportsTest, TheFramesOfAnAnimationMakeOneWholeTurnAboutTheChosenAxis) {
+    startAndSettle();
+    for (const TurnAxis axis : {TurnAxis::Tumble, TurnAxis::PrincipalAxis}) {
+        SCOPED_TRACE(axis == TurnAxis::Tumble ? "tumble axis" : "principal axis");
+        const std::vector<std::vector<ColorRef>> many = turnFrames(64, axis);
+        const std::vector<std::vector<ColorRef>> two = turnFrames(2, axis);
+        ASSERT_EQ(many.size(), 64u);
+        ASSERT_EQ(two.size(), 2u);
+        EXPECT_TRUE(many[0] == two[0]);
+        EXPECT_LT(differing(many[32], two[1]), 0.002);
+        EXPECT_GT(differing(many[32], many[0]), 0.02);
+    }
+    // The two axes turn the curve differently.
+    EXPECT_GT(differing(turnFrames(4, TurnAxis::Tumble)[1], turnFrames(4, TurnAxis::PrincipalAxis)[1]), 0.02);
+}
+
+TEST_F(ExportsTest, ThirtyTwoFramesTurnATumbleStepEachAndOthersShareTheWholeTurn) {
+    EXPECT_EQ(turnPerFrame(framesPerTurn), tumbleStep);
+    for (const int frames : {1, 3, 24, 64, 100, 10000}) {
+        EXPECT_NEAR(frames * turnPerFrame(frames), framesPerTurn * tumbleStep, 1e-12) << frames;
+    }
+}
+
+// The corners of an STL's triangles, in millimetres.
+std::vector<Vec3> stlCorners(const std::string& path) {
+    const std::string bytes = fileContents(path);
+    std::vector<Vec3> corners;
+    for (size_t at = 84; at + 50 <= bytes.size(); at += 50) {
+        float c[9];
+        std::memcpy(c, bytes.data() + at + 12, sizeof c);
+        for (int k = 0; k < 9; k += 3) corners.push_back(Vec3{c[k], c[k + 1], c[k + 2]});
+    }
+    return corners;
+}
+
+struct Extent {
+    Vec3 low{1e300, 1e300, 1e300};
+    Vec3 high{-1e300, -1e300, -1e300};
+    void add(const Vec3& p) {
+        low = Vec3{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = Vec3{std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+};
+
+double zeroTorsion(double) { return 0.0; }
+
+// A plane curve laid flat lies in the XY plane: its solid rests on z = 0
+// and is exactly as high as it is thick. Any other curve rests on z = 0
+// with its least spread upward.
+TEST_F(ExportsTest, LayFlatPutsTheCurveOnItsLargestPrincipalPlaneRestingOnZeroHeight) {
+    startAndSettle();
+    struct Case {
+        const char* name;
+        bool plane;
+    };
+    for (const Case c : {Case{"plane", true}, Case{"pseudobaseball", false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.plane) {
+            curveParams.tauFn = zeroTorsion;
+            appState.rebuildFlag = 1;
+            cycle();
+        }
+        const std::string path = folder_.pathOf(std::string(c.name) + ".stl");
+        MeshSettings settings{MeshFormat::SolidStl, 0.05, 20.0, true};
+        ASSERT_TRUE(exportMesh(path, settings).written());
+        Extent extent;
+        for (const Vec3& p : stlCorners(path)) extent.add(p);
+        EXPECT_NEAR(extent.low.z, 0.0, 1e-4);
+        if (c.plane) {
+            EXPECT_NEAR(extent.high.z, 0.05 * 20.0, 1e-4);
+        }
+        EXPECT_LT(extent.high.z - extent.low.z, extent.high.y - extent.low.y);
+        EXPECT_LT(extent.high.y - extent.low.y, extent.high.x - extent.low.x);
+        // Centred over the origin, as a printer's bed expects it.
+        EXPECT_LT(std::fabs(extent.low.x + extent.high.x), extent.high.x - extent.low.x);
+        appState.rebuildFlag = 1;
+        selectFamily(0);
+        cycle();
+    }
+}
+
+// A Width of 0.05 at the usual 10 mm a unit would be a 0.5 mm band with a
+// 0.05 mm wall: the defaults raise the scale to make the band 2 mm wide and
+// the wall to 1.2 mm; a wide ribbon keeps the usual scale and its tenth.
+TEST_F(ExportsTest, TheSolidsDefaultsArePrintable) {
+    startAndSettle();
+    struct Case {
+        double width;
+        double scale;      // mm per unit offered
+        double thickness;  // mm
+    };
+    for (const Case c : {Case{0.05, 40.0, 1.2}, Case{0.3, 10.0, 1.2}, Case{3.5, 10.0, 3.5}}) {
+        SCOPED_TRACE(c.width);
+        curveParams.width = c.width;
+        const double scale = printableScale();
+        EXPECT_NEAR(scale, c.scale, 1e-9);
+        EXPECT_GE(c.width * scale, printableWidthMm - 1e-9);
+        EXPECT_NEAR(solidThickness(0.0, scale) * scale, c.thickness, 1e-9);
+        EXPECT_EQ(solidThickness(0.01, scale), 0.01) << "a thickness asked for is taken";
+    }
 }
 
 }  // namespace

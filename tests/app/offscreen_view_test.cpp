@@ -126,8 +126,9 @@ TEST_P(OffscreenViewTest, TheTumbleFramesAreWhatTheNextIdleCyclesDraw) {
     const ProgramState before = capture(window, backend);
     std::vector<std::vector<ColorRef>> frames;
     std::string error;
+    // A whole turn in 32 frames is a tumble step a frame.
     ASSERT_TRUE(drawTumble(
-        window->clientWidth, window->clientHeight, 4,
+        window->clientWidth, window->clientHeight, framesPerTurn,
         [&](const PixelSurface& frame, int index) {
             EXPECT_EQ(index, static_cast<int>(frames.size()));
             frames.push_back(frame.pixels);
@@ -136,7 +137,7 @@ TEST_P(OffscreenViewTest, TheTumbleFramesAreWhatTheNextIdleCyclesDraw) {
         error))
         << error;
     expectSameState(capture(window, backend), before);
-    ASSERT_EQ(frames.size(), 4u);
+    ASSERT_EQ(frames.size(), static_cast<size_t>(framesPerTurn));
     EXPECT_TRUE(frames[0] == window->surface.pixels);
     for (size_t k = 1; k < frames.size(); ++k) {
         cycle();
@@ -147,7 +148,10 @@ TEST_P(OffscreenViewTest, TheTumbleFramesAreWhatTheNextIdleCyclesDraw) {
 INSTANTIATE_TEST_SUITE_P(OffscreenLooks, OffscreenViewTest,
                          ::testing::Values(Look{"Plain", {}}, Look{"TwoColour", {cmd::twoColor}},
                                            Look{"FastShading", {cmd::fastShading, cmd::twoColor}},
-                                           Look{"Helix", {cmd::helix, cmd::telephoto}}),
+                                           Look{"Helix", {cmd::helix, cmd::telephoto}},
+                                           Look{"Handout", {cmd::backgroundWhite, cmd::outlines}},
+                                           Look{"OrthographicOnBlack",
+                                                {cmd::orthographicProjection, cmd::backgroundBlack}}),
                          [](const ::testing::TestParamInfo<Look>& look) { return std::string(look.param.name); });
 
 using OffscreenSizeTest = ShellTest;

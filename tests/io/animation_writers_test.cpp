@@ -10,6 +10,9 @@ extern "C" {
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "io/gif_animation.h"
 #include "io/video_animation.h"
@@ -378,6 +381,54 @@ TEST_P(VideoWriterTest, TheEncoderHoldsNoFrameItDoesNotCodeYet) {
         EXPECT_LE(mostHeld, threads == 1 ? 1 : 4);
         EXPECT_EQ(video.framesHeld(), 0) << "all out once finished";
     }
+}
+
+// The top-level boxes of an MP4 file, in file order.
+std::vector<std::string> topLevelBoxes(const std::string& path) {
+    std::vector<std::string> boxes;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return boxes;
+    unsigned char header[8];
+    long at = 0;
+    while (std::fseek(in, at, SEEK_SET) == 0 && std::fread(header, 1, 8, in) == 8) {
+        const unsigned long size = (static_cast<unsigned long>(header[0]) << 24) | (header[1] << 16) |
+                                   (header[2] << 8) | header[3];
+        boxes.emplace_back(reinterpret_cast<const char*>(header + 4), 4);
+        if (size < 8) break;
+        at += static_cast<long>(size);
+    }
+    std::fclose(in);
+    return boxes;
+}
+
+// A player (or a browser fed the file over the network) starts as soon as
+// it has the index; at the end it would have to wait for the whole file. The
+// index is moved in a scratch file of the writer's, which must not stay.
+TEST_F(ScratchFolderTest, AnMp4HasItsIndexAheadOfItsPicturesAndLeavesNoScratchFile) {
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before != nullptr ? before : "";
+    const std::string spoolFolder = pathOf("spool");
+    std::filesystem::create_directory(spoolFolder);
+    ::setenv("TMPDIR", spoolFolder.c_str(), 1);
+    const std::string path = pathOf("turn.mp4");
+    VideoSettings settings{VideoFormat::Mp4, 160, 90, 25, 1};
+    VideoAnimationWriter video;
+    std::string error;
+    const bool written = writeFileWhole(path, [&](std::FILE* out) {
+                             bool ok = video.begin(out, settings, error);
+                             for (int k = 0; k < 40 && ok; ++k) ok = video.addFrame(testFrame(160, 90, k, 100), error);
+                             return ok && video.finish(error);
+                         }).ok;
+    if (before != nullptr) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
+    ASSERT_TRUE(written) << error;
+    const std::vector<std::string> boxes = topLevelBoxes(path);
+    const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+    const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+    ASSERT_NE(moov, boxes.end());
+    ASSERT_NE(mdat, boxes.end());
+    EXPECT_LT(moov - boxes.begin(), mdat - boxes.begin());
+    EXPECT_EQ(decodeVideo(path).frames, 40);
+    EXPECT_TRUE(std::filesystem::is_empty(spoolFolder));
 }
 
 using VideoFailureTest = ScratchFolderTest;

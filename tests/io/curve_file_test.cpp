@@ -49,6 +49,9 @@ CurveFileRecord fullRecord() {
     record.view.fastShading = true;
     record.view.lightOnTop = false;
     record.view.tumble = false;
+    record.view.outlines = false;
+    record.view.background = 1;  // white
+    record.view.orthographic = true;
     return record;
 }
 
@@ -99,6 +102,9 @@ TEST(CurveFileTest, EveryFieldReadsBackAsWritten) {
     EXPECT_EQ(back.view.fastShading, true);
     EXPECT_EQ(back.view.lightOnTop, false);
     EXPECT_EQ(back.view.tumble, false);
+    EXPECT_EQ(back.view.outlines, false);
+    EXPECT_EQ(back.view.background, 1);
+    EXPECT_EQ(back.view.orthographic, true);
 }
 
 // The library writes the shortest text that reads back to the same double;
@@ -288,6 +294,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"CenterOfTwo", withView(R"({"center": [1, 2]})"), "view.center", "three numbers"},
         BadDocument{"UnknownShading", withView(R"({"shading": "smooth"})"), "view.shading", "\"fast\" or \"pretty\""},
         BadDocument{"TumbleAsNumber", withView(R"({"tumble": 1})"), "view.tumble", "true or false"},
+        BadDocument{"OutlinesAsText", withView(R"({"outlines": "no"})"), "view.outlines", "true or false"},
+        BadDocument{"UnknownBackground", withView(R"({"background": "grey"})"), "view.background",
+                    "\"classic-green\", \"white\" or \"black\", not \"grey\""},
+        BadDocument{"BackgroundAsColour", withView(R"({"background": 16777215})"), "view.background",
+                    "should be a string"},
+        BadDocument{"UnknownProjection", withView(R"({"projection": "fisheye"})"), "view.projection",
+                    "\"perspective\" or \"orthographic\""},
         BadDocument{"DeepNesting", deepNesting(100000), "", "deeper than"},
         BadDocument{"DeepInsideAKnownKey", withView(R"({"later": )" + deepNesting(9) + "}"), "", "deeper than"},
         BadDocument{"LongDescription",

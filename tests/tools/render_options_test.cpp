@@ -216,6 +216,27 @@ TEST(ExportOptionsTest, ReadsTheAnimationAndMeshOptions) {
     EXPECT_EQ(options.clientWidth, 8192);
 }
 
+TEST(ExportOptionsTest, ReadsTheLookTheTurnAndLayFlat) {
+    RenderOptions options;
+    std::string error;
+    ASSERT_EQ(parse({"--background", "black", "--no-outlines", "--gif", "a.gif", "--turn-about", "principal-axis",
+                     "--stl", "a.stl", "--lay-flat"},
+                    options, error),
+              ParseResult::Run)
+        << error;
+    EXPECT_EQ(options.background, 2);
+    EXPECT_TRUE(options.noOutlines);
+    EXPECT_TRUE(options.turnAboutPrincipal);
+    EXPECT_TRUE(options.layFlat);
+    ASSERT_EQ(parse({"--background", "classic-green", "--turn-about", "tumble-axis", "--png", "-"}, options, error),
+              ParseResult::Run);
+    EXPECT_EQ(options.background, 0);
+    EXPECT_FALSE(options.noOutlines);
+    EXPECT_FALSE(options.turnAboutPrincipal);
+    ASSERT_EQ(parse({"--png", "-"}, options, error), ParseResult::Run);
+    EXPECT_FALSE(options.background.has_value()) << "the program's own until asked";
+}
+
 TEST(ExportOptionsTest, DefaultsAreOneTurnAt25FramesASecondAndTenMillimetresAUnit) {
     RenderOptions options;
     std::string error;
@@ -235,6 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{{"--thickness", "0"}, "--thickness"}, BadLine{{"--thickness", "nan"}, "--thickness"},
                       BadLine{{"--scale", "-3"}, "--scale"}, BadLine{{"--scale", "1e400"}, "--scale"},
                       BadLine{{"--mtl"}, "--mtl needs --obj FILE"},
+                      BadLine{{"--background", "green", "--png", "-"}, "--background"},
+                      BadLine{{"--turn-about", "vertical", "--gif", "a.gif"}, "--turn-about"},
+                      BadLine{{"--lay-flat", "--obj", "a.obj"}, "--lay-flat needs --stl, --glb or --obj with --mtl"},
                       BadLine{{"--mtl", "--obj", "-"}, "--mtl needs --obj FILE"},
                       BadLine{{"--gif", "a.gif", "--client", "8193x100"}, "8192x8192"},
                       BadLine{{"--png", "a.png", "--client", "9000x100", "--screen", "1920x1080"}, "8192x8192"},

@@ -232,6 +232,38 @@ TEST(RenderToolTest, PngIsAValidPictureOfTheClientSize) {
     std::remove(file.c_str());
 }
 
+// A handout: the picture of the window with the same choices made in its
+// View menu, a white background and no outline anywhere; a curve file
+// given first is drawn with them.
+TEST(RenderToolTest, BackgroundAndNoOutlinesDrawAHandout) {
+    const std::string handout = scratch("handout.png");
+    const std::string chosen = scratch("chosen.png");
+    const std::string curve = scratch("handout.volutrix");
+    ASSERT_EQ(runTool("--keys 5 --save-curve '" + curve + "'").status, 0);
+    const ToolRun run = runTool("--curve '" + curve + "' --background white --no-outlines --png '" + handout + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(runTool("--curve '" + curve + "' --command White --command Outlines --png '" + chosen + "'").status, 0);
+    unsigned width = 0, height = 0;
+    const std::vector<std::uint32_t> pixels = pngPixels(handout, width, height);
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    EXPECT_EQ(pixels, pngPixels(chosen, width, height));
+    int white = 0, outline = 0;
+    for (const std::uint32_t p : pixels) {
+        white += (p & 0xFFFFFFu) == 0xFFFFFFu ? 1 : 0;
+        outline += (p & 0xFFFFFFu) == 0x000080u ? 1 : 0;
+    }
+    EXPECT_GT(white, 640 * 480 / 4);
+    EXPECT_EQ(outline, 0);
+    for (const char* bad : {"--background grey --png -", "--background --png -", "--no-outlines=1 --png -",
+                            "--turn-about x --gif a.gif", "--lay-flat --obj -", "--lay-flat --csv -"}) {
+        SCOPED_TRACE(bad);
+        const ToolRun refused = runTool(bad);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("volutrix-render: "), std::string::npos) << refused.err;
+    }
+    for (const std::string& file : {handout, chosen, curve}) std::remove(file.c_str());
+}
+
 TEST(RenderToolTest, FailurePathsExitNonZeroWithTheBoxOnStandardError) {
     struct Case {
         const char* site;

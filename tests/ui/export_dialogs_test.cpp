@@ -3,6 +3,8 @@
 #include <gif_lib.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -13,10 +15,16 @@
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 
+#include "app/app_state.h"
 #include "app/command_extension.h"
+#include "app/curve_state.h"
 #include "resources/command_ids.h"
 #include "tests/qt/qt_fixture.h"
 #include "ui/window_commands.h"
@@ -209,6 +217,67 @@ TEST_F(ExportDialogsTest, AMeshIsExportedWithItsMaterials) {
     choose(cmd::exportMesh);
     EXPECT_TRUE(fs::exists(folder_.pathOf("ribbon.obj")));
     EXPECT_TRUE(fs::exists(folder_.pathOf("ribbon.mtl")));
+}
+
+// A ribbon 0.05 units wide: the dialog offers a scale that makes it 2 mm
+// wide and a wall of 1.2 mm at that scale, following a scale typed in; the
+// solid written is laid flat on z = 0 when asked.
+TEST_F(ExportDialogsTest, TheMeshDialogOffersAPrintableSolidAndLaysItFlat) {
+    curveParams.width = 0.05;
+    appState.rebuildFlag = 1;
+    drainMessages();
+    cycle();
+    double offeredScale = 0.0, offeredThickness = 0.0, followedThickness = 0.0;
+    whenDialogOpens([&](QDialog* dialog) {
+        dialog->findChild<QComboBox*>("format")->setCurrentIndex(1);  // the solid
+        auto* scale = dialog->findChild<QDoubleSpinBox*>("scale");
+        auto* thickness = dialog->findChild<QDoubleSpinBox*>("thickness");
+        offeredScale = scale->value();
+        offeredThickness = thickness->value();
+        scale->setValue(60.0);
+        followedThickness = thickness->value();
+        dialog->findChild<QCheckBox*>("layFlat")->setChecked(true);
+        dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(folder_.pathOf("solid")));
+        dialog->accept();
+    });
+    choose(cmd::exportMesh);
+    EXPECT_GE(offeredScale * 0.05, 2.0 - 1e-9);
+    EXPECT_GE(offeredThickness * offeredScale, 1.2 - 1e-3);
+    EXPECT_NEAR(followedThickness * 60.0, 1.2, 1e-3);
+    const std::string path = folder_.pathOf("solid.stl");
+    ASSERT_TRUE(fs::exists(path));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    float lowest = 1e30f, highest = -1e30f;
+    for (size_t at = 84; at + 50 <= bytes.size(); at += 50) {
+        float c[9];
+        std::memcpy(c, bytes.data() + at + 12, sizeof c);
+        for (int k = 2; k < 9; k += 3) {
+            lowest = std::min(lowest, c[k]);
+            highest = std::max(highest, c[k]);
+        }
+    }
+    EXPECT_NEAR(lowest, 0.0f, 1e-4f);
+    EXPECT_GT(highest, 1.2f - 1e-3f) << "at least the wall's thickness high";
+}
+
+TEST_F(ExportDialogsTest, TheAnimationDialogTurnsAboutThePrincipalAxisWhenAsked) {
+    const std::string tumble = folder_.pathOf("tumble.gif");
+    const std::string principal = folder_.pathOf("principal.gif");
+    for (const std::string* path : {&tumble, &principal}) {
+        whenDialogOpens([&](QDialog* dialog) {
+            dialog->findChild<QSpinBox*>("frames")->setValue(4);
+            dialog->findChild<QCheckBox*>("principalAxis")->setChecked(path == &principal);
+            dialog->findChild<QLineEdit*>("path")->setText(QString::fromStdString(*path));
+            dialog->accept();
+        });
+        choose(cmd::saveAnimation);
+        ASSERT_TRUE(fs::exists(*path));
+    }
+    std::ifstream a(tumble, std::ios::binary), b(principal, std::ios::binary);
+    const std::string tumbleBytes((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+    const std::string principalBytes((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    EXPECT_NE(tumbleBytes, principalBytes);
 }
 
 }  // namespace
