@@ -37,7 +37,10 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     // Nothing but those brushes is made, selected or deleted until the pen
     // pair goes back, so the contexts are checked once for all rungs.
     const gdi::fast::OwnBrushPolygons ownBrush(memoryDC, windowDC);
-    drawSortedRungs(frameRecords, rungs, [&](ColorRef fill, const RungCorners& corners) {
+    const std::vector<std::uint8_t>& marks = ribbon.inflections();
+    drawSortedRungs(frameRecords, rungs, [&](ColorRef shaded, const RungCorners& corners, int position) {
+        const bool marked = !marks.empty() && marks[static_cast<std::size_t>(position)] != 0;
+        const ColorRef fill = marked ? inflectionFill : shaded;
         if (brush == nullptr && ownBrush.quadrilateral(fill, corners.corner, oldMemoryBrush, oldWindowBrush)) return;
         drawQuadrilateral(*this, windowDC, fill, corners.corner);
     });

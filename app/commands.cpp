@@ -1,6 +1,7 @@
 #include "app/app_state.h"
 #include "app/camera_placement.h"
 #include "app/command_extension.h"
+#include "app/frame_commands.h"
 #include "app/message_boxes.h"
 #include "app/shell_actions.h"
 #include "app/view_commands.h"
@@ -65,9 +66,10 @@ void onCommand(WindowHandle window, uint16 commandId) {
         case cmd::helpContents: winHelp(window, helpFileName, HelpCommand::Index, 0); break;
         case cmd::fitWholeRibbon: fitWholeRibbonCommand(); break;
         default:
-            // Not a classic command: the View menu's additions, else the
-            // extension's, if one is installed.
+            // Not a classic command: the View menu's additions, the frame's
+            // choices, else the extension's, if one is installed.
             if (onViewCommand(window, commandId)) break;
+            if (onFrameCommand(window, commandId)) break;
             if (CommandExtension* extension = commandExtension()) extension->onExtraCommand(window, commandId);
             break;
     }

@@ -6,6 +6,7 @@
 #include "app/camera_placement.h"
 #include "app/curve_history.h"
 #include "app/custom_curve.h"
+#include "app/frame_commands.h"
 #include "app/shell_actions.h"
 #include "app/curve_state.h"
 #include "app/curve_state.h"
@@ -50,6 +51,19 @@ CustomCurve customCurveOf(const CurveFileRecord& record) {
 int16 customSteps(const CurveFileRecord& record) {
     return static_cast<int16>(record.numSteps.value_or(CurveParams{}.numSteps));
 }
+// The integrator and the band's frame the file asks for; an absent key is
+// the classic choice.
+FrameChoices frameChoicesOf(const CurveFileRecord& record) {
+    FrameChoices choices;
+    if (record.integrator == std::string(integratorNames[1])) choices.integrator = Integrator::Accurate;
+    if (record.view.ribbonFrame == std::string(ribbonFrameNames[1])) {
+        choices.ribbonFrame = RibbonFrame::RotationMinimising;
+    }
+    choices.closeSeam = record.view.closeSeam.value_or(false);
+    choices.markInflections = record.view.markInflections.value_or(false);
+    return choices;
+}
+
 double customStepSize(const CurveFileRecord& record) { return record.stepSize.value_or(CurveParams{}.stepSize); }
 
 // Both expressions compile and give a finite value at every sample the
@@ -67,7 +81,8 @@ bool checkCustomCurve(const CurveFileRecord& record, CurveFileError& error) {
     CompiledFunction kappa;
     CompiledFunction tau;
     if (!compiled(kappa, curve.kappa, "curve.kappa") || !compiled(tau, curve.tau, "curve.tau")) return false;
-    if (findNonFiniteSample(kappa, tau, customSteps(record), customStepSize(record), refusal)) {
+    if (findNonFiniteSample(kappa, tau, customSteps(record), customStepSize(record), refusal, nullptr,
+                            frameChoicesOf(record).integrator)) {
         const bool onKappa = refusal.function == CurveFunction::Kappa;
         error = {onKappa ? "curve.kappa" : "curve.tau", "is " + describeRefusal(refusal)};
         return false;
@@ -203,6 +218,13 @@ CurveFileRecord curveRecordOfProgram(WindowHandle window) {
     view.outlines = outlinesShown();
     view.background = static_cast<int>(currentBackground());
     view.orthographic = orthographicShown();
+    // The classic choices are left out, so a file of the classic program's
+    // curve reads the same as before.
+    const FrameChoices& choices = curveParams.frame;
+    if (choices.integrator == Integrator::Accurate) record.integrator = integratorNames[1];
+    if (choices.ribbonFrame == RibbonFrame::RotationMinimising) view.ribbonFrame = ribbonFrameNames[1];
+    if (choices.closeSeam) view.closeSeam = true;
+    if (choices.markInflections) view.markInflections = true;
     return record;
 }
 
@@ -258,6 +280,10 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     // Choosing the family puts its presets in place and moves the mark;
     // the file's numbers then replace them.
     const auto family = static_cast<int16>(familyIndex(record.family));
+    // Before the typed curve, which is checked at the points this integrator
+    // samples (as the checks above did).
+    curveParams.frame = frameChoicesOf(record);
+    showFrameChoices(window);
     if (family == Custom) {
         // Checked above with these numbers, so it is taken.
         curveParams.numSteps = customSteps(record);

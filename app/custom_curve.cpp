@@ -43,9 +43,9 @@ const CompiledFunction* functionFor(const std::string& text, const CompiledFunct
 
 bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps,
                          double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples,
-                         const std::atomic<bool>* abandon) {
+                         Integrator integrator, const std::atomic<bool>* abandon) {
     NonFiniteSample where;
-    if (sampleTypedCurve(kappa, tau, numSteps, stepSize, where, samples, abandon)) return false;
+    if (sampleTypedCurve(kappa, tau, numSteps, stepSize, where, samples, integrator, abandon)) return false;
     refusal = CustomCurveRefusal{};
     if (where.abandoned) {
         refusal.kind = CustomCurveRefusal::Kind::Abandoned;
@@ -85,7 +85,8 @@ bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, int16 numSt
     const ExpressionParameters before = state.parameters;
     state.kappa.setParameters(curve.parameters);
     state.tau.setParameters(curve.parameters);
-    if (findNonFiniteSample(*kappa, *tau, numSteps, stepSize, refusal, &spareCustomSamples())) {
+    if (findNonFiniteSample(*kappa, *tau, numSteps, stepSize, refusal, &spareCustomSamples(),
+                            curveParams.frame.integrator)) {
         state.kappa.setParameters(before);
         state.tau.setParameters(before);
         return false;
@@ -113,7 +114,8 @@ void checkCustomCurveAway(CheckedCustomCurve& job, const std::atomic<bool>* aban
         return;
     }
     const CurveParams& n = job.numbers;
-    job.ok = !findNonFiniteSample(job.kappa, job.tau, n.numSteps, n.stepSize, job.refusal, job.samples.get(), abandon);
+    job.ok = !findNonFiniteSample(job.kappa, job.tau, n.numSteps, n.stepSize, job.refusal, job.samples.get(),
+                                  n.frame.integrator, abandon);
     if (!job.ok || (abandon != nullptr && abandon->load(std::memory_order_relaxed))) return;
     // The build reads the samples just checked, as the window's would.
     CurveFunctions functions;
@@ -125,13 +127,18 @@ void checkCustomCurveAway(CheckedCustomCurve& job, const std::atomic<bool>* aban
 
 bool installCheckedCustomCurve(WindowHandle window, CheckedCustomCurve& checked, CameraAfterBuild placement) {
     const CurveParams& n = checked.numbers;
-    if (!checked.ok || n.numSteps != curveParams.numSteps || n.stepSize != curveParams.stepSize) return false;
+    if (!checked.ok || n.numSteps != curveParams.numSteps || n.stepSize != curveParams.stepSize ||
+        n.frame.integrator != curveParams.frame.integrator) {
+        return false;
+    }
     const bool buildWaiting = appState.rebuildFlag != 0;
     installCustomFunctions(std::move(checked.kappa), std::move(checked.tau), checked.curve.parameters);
     customFamilyState.samples = std::move(checked.samples);
     chooseCustomFamily(window);
+    const FrameChoices& f = curveParams.frame;
     const bool sameNumbers = n.width == curveParams.width && n.kappaMultiplier == curveParams.kappaMultiplier &&
-                             n.tauMultiplier == curveParams.tauMultiplier;
+                             n.tauMultiplier == curveParams.tauMultiplier && n.frame.ribbonFrame == f.ribbonFrame &&
+                             n.frame.closeSeam == f.closeSeam && n.frame.markInflections == f.markInflections;
     if (buildWaiting || !checked.built || !sameNumbers) {
         askCameraAfterBuild(placement);
         return true;

@@ -87,7 +87,8 @@ bool applyExactValues(const ExactValues& values, CustomCurveRefusal& refusal) {
     refusal = CustomCurveRefusal{};
     const bool custom = curveParams.family == Custom;
     if (custom && findNonFiniteSample(customFamilyState.kappa, customFamilyState.tau, values.numSteps,
-                                      values.stepSize, refusal, &spareCustomSamples())) {
+                                      values.stepSize, refusal, &spareCustomSamples(),
+                                      curveParams.frame.integrator)) {
         return false;
     }
     if (custom) adoptCheckedSamples();

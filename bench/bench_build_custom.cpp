@@ -69,6 +69,27 @@ void buildCustom(benchmark::State& state) {
     buildLongest(state);
 }
 
+// The typed curve stepped by the accurate integrator, its expressions
+// evaluated at every Gauss point as build_ns_per_step_custom evaluates them
+// at every step: beside that figure.
+void buildCustomAccurate(benchmark::State& state) {
+    startFrom(Pseudobaseball);
+    CompiledFunction kappa;
+    CompiledFunction tau;
+    ExpressionError error;
+    const ExpressionParameters parameters{2.0, 0.5, 0.3};
+    kappa.setParameters(parameters);
+    tau.setParameters(parameters);
+    if (!kappa.compile("a*sin(b*s)", error) || !tau.compile("c", error)) {
+        state.SkipWithError(error.reason.c_str());
+        return;
+    }
+    installCustomFunctions(std::move(kappa), std::move(tau), parameters);
+    selectCustomFamily();
+    curveParams.frame.integrator = Integrator::Accurate;
+    buildLongest(state);
+}
+
 // What a slider's frame costs the curve: the check of every sample (which
 // keeps the values), then the build, which reads them.
 void checkAndBuildCustom(benchmark::State& state) {
@@ -98,6 +119,7 @@ void add(const char* name, void (*fn)(benchmark::State&, Args...), Args... args)
 const bool registered = [] {
     add("build_ns_per_step_custom", buildCustom);
     add("check_and_build_ns_per_step_custom", checkAndBuildCustom);
+    add("build_ns_per_step_accurate_custom", buildCustomAccurate);
     add("build_ns_per_step_pseudobaseball", buildFamily, int16{Pseudobaseball});
     add("build_ns_per_step_helix", buildFamily, int16{Helix});
     add("build_ns_per_step_vortex", buildFamily, int16{Vortex});

@@ -50,6 +50,27 @@ void buildNsPerStep(benchmark::State& state) {
     shellRibbon.release();
 }
 
+// The same for the longest Pseudobaseball stepped by the accurate
+// integrator, to be set beside build_ns_per_step of the same run.
+void buildAccurateNsPerStep(benchmark::State& state) {
+    const auto steps = static_cast<int16>(state.range(0));
+    initializeShellGlobals();
+    resizeViewer(theViewer, 640, 480, 96, 96);
+    curveParams = CurveParams{};
+    selectFamily(Pseudobaseball);
+    curveParams.frame.integrator = Integrator::Accurate;
+    const CurveDefinition curve = pseudobaseballOf(steps);
+    for (auto _ : state) {
+        buildAndFit(curve);
+        benchmark::DoNotOptimize(shellRibbon.samples());
+        benchmark::ClobberMemory();
+    }
+    state.counters["figure"] =
+        benchmark::Counter(steps * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                             benchmark::Counter::kInvert);
+    shellRibbon.release();
+}
+
 // Each timed build follows an untimed one of a few steps, which lets the
 // long arrays go; the timed build then allocates both again, as a change of
 // the Number of Steps does. The figure is the median build.
@@ -87,6 +108,10 @@ const auto* registered = benchmark::RegisterBenchmark("build_ns_per_step", build
                              ->Arg(32767)
                              ->Repetitions(5)
                              ->ReportAggregatesOnly(true);
+const auto* registeredAccurate = benchmark::RegisterBenchmark("build_ns_per_step_accurate", buildAccurateNsPerStep)
+                                     ->Arg(32767)
+                                     ->Repetitions(5)
+                                     ->ReportAggregatesOnly(true);
 const auto* registeredNew = benchmark::RegisterBenchmark("build_new_ns_per_step", buildNewNsPerStep)
                                 ->Arg(32767)
                                 ->Repetitions(5)

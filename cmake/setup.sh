@@ -5,7 +5,8 @@
 # tests, the benchmarks and the package need besides (./test).
 vx_window_packages=(cmake ninja-build g++ pkg-config libpng-dev qt6-base-dev qt6-wayland libqt6svg6
                     libmuparser-dev nlohmann-json3-dev libgif-dev
-                    libavcodec-dev libavformat-dev libswscale-dev libtinygltf-dev)
+                    libavcodec-dev libavformat-dev libswscale-dev libtinygltf-dev
+                    libboost-math-dev)
 vx_packages=("${vx_window_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils
              help2man man-db appstream lintian dpkg-dev weston xvfb locales)
 

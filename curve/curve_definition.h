@@ -45,12 +45,25 @@ struct CurveFunctions {
 
 // How the frame is carried from one step to the next.
 enum class Integrator : uint8 {
-    Classic,  // an explicit Euler step, κ, κ, τ evaluated at each step's s
+    Classic,   // an explicit Euler step, κ, κ, τ evaluated at each step's s
+    Accurate,  // a fourth-order Magnus step, κ and τ at the step's Gauss points
 };
 
 // Which frame widens the curve into the ribbon.
 enum class RibbonFrame : uint8 {
-    Frenet,  // along the principal normal
+    Frenet,              // along the principal normal
+    RotationMinimising,  // along a normal carried without turning about the tangent
+};
+
+// How the band is stepped and laid, as the shell keeps the choices of its
+// menus beside the curve's own numbers.
+struct FrameChoices {
+    Integrator integrator = Integrator::Classic;
+    RibbonFrame ribbonFrame = RibbonFrame::Frenet;
+    // A rotation-minimising band's closing angle spread along it.
+    bool closeSeam = false;
+    // The pieces where κ changes sign outlined apart.
+    bool markInflections = false;
 };
 
 struct CurveDefinition {
@@ -62,6 +75,10 @@ struct CurveDefinition {
     double width = 0.3;
     Integrator integrator = Integrator::Classic;
     RibbonFrame ribbonFrame = RibbonFrame::Frenet;
+    // With RotationMinimising: the closing angle spread evenly along the band.
+    bool closeSeam = false;
+    // The rungs where κ passes through zero flagged in the ribbon.
+    bool markInflections = false;
 };
 
 }  // namespace vx

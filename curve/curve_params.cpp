@@ -54,6 +54,10 @@ CurveDefinition curveDefinitionOf(const CurveParams& params, CurveFunctions func
     curve.numSteps = params.numSteps;
     curve.stepSize = params.stepSize;
     curve.width = params.width;
+    curve.integrator = params.frame.integrator;
+    curve.ribbonFrame = params.frame.ribbonFrame;
+    curve.closeSeam = params.frame.closeSeam;
+    curve.markInflections = params.frame.markInflections;
     return curve;
 }
 

@@ -31,6 +31,8 @@ struct CurveParams {
     double width = 0.3;
     double kappaMultiplier = 1.0;
     double tauMultiplier = 1.0;
+    // Parameters > Integrator and View > Ribbon Frame; no family changes them.
+    FrameChoices frame;
 };
 
 // A family's formulas and the Number of Steps, Width and Step Size that

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "curve/curve_params.h"
+#include "curve/magnus_step.h"
 
 namespace vx {
 
@@ -33,9 +34,14 @@ const FamilyExpressions& expressionsOf(int16 family) {
 }  // namespace
 
 bool sampleTypedCurve(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps, double stepSize,
-                      NonFiniteSample& where, CurveSamples* samples, const std::atomic<bool>* abandon) {
+                      NonFiniteSample& where, CurveSamples* samples, Integrator integrator,
+                      const std::atomic<bool>* abandon) {
     const double h = stepSize;
-    const std::size_t count = numSteps > 0 ? static_cast<std::size_t>(numSteps) : 0;
+    const bool gauss = integrator == Integrator::Accurate;
+    const std::size_t steps = numSteps > 0 ? static_cast<std::size_t>(numSteps) : 0;
+    // Classic: one point per step, at its end; Accurate: two inside each
+    // step between two samples.
+    const std::size_t count = gauss ? (steps > 0 ? 2 * (steps - 1) : 0) : steps;
     if (samples != nullptr) {
         samples->s.resize(count);
         samples->kappa.resize(count);
@@ -43,6 +49,7 @@ bool sampleTypedCurve(const CompiledFunction& kappa, const CompiledFunction& tau
         samples->tau.resize(count);
     }
     double s = 0.0;
+    double stepStart = 0.0;
     constexpr std::size_t abandonCheckEvery = 64;
     for (std::size_t i = 0; i < count; ++i) {
         if (abandon != nullptr && i % abandonCheckEvery == 0 && abandon->load(std::memory_order_relaxed)) {
@@ -51,7 +58,13 @@ bool sampleTypedCurve(const CompiledFunction& kappa, const CompiledFunction& tau
             where.abandoned = true;
             return false;
         }
-        s = s + h;
+        if (!gauss) {
+            s = s + h;
+        } else {
+            const GaussPoints g = gaussPoints(stepStart, h);
+            s = i % 2 == 0 ? g.first : g.second;
+            if (i % 2 == 1) stepStart = stepStart + h;
+        }
         const double k = kappa.evaluate(s);
         const double t = std::isfinite(k) ? tau.evaluate(s) : 0.0;
         if (std::isfinite(k) && std::isfinite(t)) {
@@ -67,7 +80,7 @@ bool sampleTypedCurve(const CompiledFunction& kappa, const CompiledFunction& tau
         where.inKappa = !std::isfinite(k);
         where.value = std::isfinite(k) ? t : k;
         where.s = s;
-        where.step = static_cast<int>(i) + 1;
+        where.step = static_cast<int>(gauss ? i / 2 : i) + 1;
         return false;
     }
     return true;

@@ -38,12 +38,14 @@ struct NonFiniteSample {
 // κ before τ at each s (τ only where κ is finite). True when every value is
 // finite: then `samples`, when given, holds every s and both values, for the
 // build to read. False with `where` at the first value that is not; the
-// samples are then left without entries.
-// When `abandon` turns true part way (a newer edit came), the sampling stops
-// there: false with `where.abandoned`.
+// samples are then left without entries. With the Accurate integrator the
+// points are those it samples instead: the two Gauss points of each of the
+// numSteps - 1 steps, in order, `step` counting the steps. When `abandon`
+// turns true part way (a newer edit came), the sampling stops there: false
+// with `where.abandoned`.
 bool sampleTypedCurve(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps, double stepSize,
                       NonFiniteSample& where, CurveSamples* samples = nullptr,
-                      const std::atomic<bool>* abandon = nullptr);
+                      Integrator integrator = Integrator::Classic, const std::atomic<bool>* abandon = nullptr);
 
 // The evaluators of a typed curve: its checked samples, and its expressions
 // where a step's s is not among them.

@@ -12,13 +12,18 @@ static_assert(std::is_trivially_copyable_v<RibbonSample> && std::is_trivially_de
 Ribbon::~Ribbon() { release(); }
 
 Ribbon::Ribbon(Ribbon&& other) noexcept
-    : samples_(std::exchange(other.samples_, nullptr)), count_(std::exchange(other.count_, 0)) {}
+    : samples_(std::exchange(other.samples_, nullptr)),
+      count_(std::exchange(other.count_, 0)),
+      inflections_(std::move(other.inflections_)),
+      holonomy_(std::exchange(other.holonomy_, 0.0)) {}
 
 Ribbon& Ribbon::operator=(Ribbon&& other) noexcept {
     if (this != &other) {
         release();
         samples_ = std::exchange(other.samples_, nullptr);
         count_ = std::exchange(other.count_, 0);
+        inflections_ = std::move(other.inflections_);
+        holonomy_ = std::exchange(other.holonomy_, 0.0);
     }
     return *this;
 }
@@ -27,6 +32,8 @@ void Ribbon::release() {
     std::free(samples_);
     samples_ = nullptr;
     count_ = 0;
+    inflections_.clear();
+    holonomy_ = 0.0;
 }
 
 bool Ribbon::provide(int count) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "geometry/vec3.h"
+#include "platform/types.h"
 
 namespace vx {
 
@@ -34,10 +38,28 @@ public:
     bool provide(int count);
     void release();
 
+    // The rungs where κ passes through zero, one flag a rung (the rung from
+    // sample i to i + 1 at i), when the build was asked to mark them; empty
+    // otherwise. The renderers fill a marked rung in inflectionFill.
+    const std::vector<std::uint8_t>& inflections() const { return inflections_; }
+    std::vector<std::uint8_t>& inflections() { return inflections_; }
+
+    // A rotation-minimising band's closing angle: the turn about the last
+    // tangent that brings the last carried normal onto the first, in
+    // (-π, π], before any spreading; 0 for a Frenet band.
+    double holonomy() const { return holonomy_; }
+    void setHolonomy(double angle) { holonomy_ = angle; }
+
 private:
     RibbonSample* samples_ = nullptr;
     int count_ = 0;
+    std::vector<std::uint8_t> inflections_;
+    double holonomy_ = 0.0;
 };
+
+// The fill of a rung marked as an inflection: pure red, apart from every
+// shade of the ramps and from the outline.
+inline constexpr ColorRef inflectionFill = rgb(255, 0, 0);
 
 // Where the viewer is aimed for a ribbon: the mean of the sample points, and
 // the largest distance from it to a corner of the points' bounding box (the

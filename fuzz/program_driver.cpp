@@ -493,7 +493,7 @@ private:
                   "an applied custom curve changed the presets");
             CustomCurveRefusal again;
             check(!findNonFiniteSample(customFamilyState.kappa, customFamilyState.tau, curveParams.numSteps,
-                                       curveParams.stepSize, again),
+                                       curveParams.stepSize, again, nullptr, curveParams.frame.integrator),
                   "an applied custom curve is not finite at a sample");
         } else {
             ++report_.curvesRefused;

@@ -55,6 +55,7 @@ bool buildDocument(const CurveFileRecord& record, Json& document, CurveFileError
     Json curve;
     curve["family"] = record.family;
     if (record.randomSeed) curve["seed"] = *record.randomSeed;
+    if (record.integrator) curve["integrator"] = *record.integrator;
     if (record.family == customFamilyName) {
         if (!textFits(record.kappaExpression, "curve.kappa", error) ||
             !textFits(record.tauExpression, "curve.tau", error)) {
@@ -131,6 +132,9 @@ bool buildDocument(const CurveFileRecord& record, Json& document, CurveFileError
         viewJson["background"] = curveBackgroundNames[*view.background];
     }
     if (view.orthographic) viewJson["projection"] = *view.orthographic ? "orthographic" : "perspective";
+    if (view.ribbonFrame) viewJson["ribbonFrame"] = *view.ribbonFrame;
+    if (view.closeSeam) viewJson["closeSeam"] = *view.closeSeam;
+    if (view.markInflections) viewJson["markInflections"] = *view.markInflections;
     document["view"] = viewJson;
     return true;
 }
@@ -330,6 +334,7 @@ public:
             if (!wholeNumber(*seed, "curve.seed", 0, 65535, n)) return false;
             record.randomSeed = static_cast<std::uint16_t>(n);
         }
+        if (!choice(curve, "integrator", "curve.integrator", integratorNames, record.integrator)) return false;
         if (record.family != customFamilyName) return true;
         if (!text(curve, "kappa", "curve.kappa", true, record.kappaExpression)) return false;
         if (!text(curve, "tau", "curve.tau", true, record.tauExpression)) return false;
@@ -398,7 +403,28 @@ public:
         }
         return flag(view, "lightOnTop", "view.lightOnTop", out.lightOnTop) &&
                flag(view, "tumble", "view.tumble", out.tumble) &&
-               flag(view, "outlines", "view.outlines", out.outlines);
+               flag(view, "outlines", "view.outlines", out.outlines) &&
+               choice(view, "ribbonFrame", "view.ribbonFrame", ribbonFrameNames, out.ribbonFrame) &&
+               flag(view, "closeSeam", "view.closeSeam", out.closeSeam) &&
+               flag(view, "markInflections", "view.markInflections", out.markInflections);
+    }
+
+    // A text that must be one of `names`.
+    template <std::size_t N>
+    bool choice(const Json& object, const char* key, const std::string& field, const char* const (&names)[N],
+                std::optional<std::string>& out) {
+        if (!object.contains(key)) return true;
+        std::string value;
+        if (!text(object, key, field, true, value)) return false;
+        for (const char* name : names) {
+            if (value == name) {
+                out = value;
+                return true;
+            }
+        }
+        std::string known;
+        for (std::size_t k = 0; k < N; ++k) known += std::string(k == 0 ? "" : k + 1 == N ? " or " : ", ") + "\"" + names[k] + "\"";
+        return fail(field, "should be " + known + ", not \"" + value + "\"");
     }
 };
 

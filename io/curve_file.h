@@ -37,6 +37,12 @@ inline constexpr const char* customFamilyName = "custom";
 inline constexpr const char* curveBackgroundNames[] = {"classic-green", "white", "black"};
 inline constexpr int curveBackgroundNameCount = 3;
 
+// How the frame is stepped ("curve.integrator") and which frame widens the
+// band ("view.ribbonFrame"), by the names the file gives them; the first of
+// each is the classic one, which an absent key means.
+inline constexpr const char* integratorNames[] = {"classic", "accurate"};
+inline constexpr const char* ribbonFrameNames[] = {"frenet", "rotation-minimising"};
+
 struct CurveFileVec3 {
     double x = 0.0;
     double y = 0.0;
@@ -57,6 +63,13 @@ struct CurveFileView {
     std::optional<bool> outlines;
     std::optional<int> background;     // an index into curveBackgroundNames
     std::optional<bool> orthographic;  // "orthographic" or "perspective"
+
+    // How the curve is widened into the band: one of ribbonFrameNames;
+    // none: along the principal normal. closeSeam: a carried band's closing
+    // angle spread along it.
+    std::optional<std::string> ribbonFrame;
+    std::optional<bool> closeSeam;
+    std::optional<bool> markInflections;  // the pieces where κ changes sign marked
 };
 
 struct CurveFileRecord {
@@ -72,6 +85,7 @@ struct CurveFileRecord {
     std::optional<double> a;  // one left out is the family's own
     std::optional<double> b;
     std::optional<double> c;
+    std::optional<std::string> integrator;  // one of integratorNames; none: classic
 
     // The five numbers; one left out is the family's own.
     std::optional<int> numSteps;

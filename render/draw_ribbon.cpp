@@ -36,8 +36,10 @@ bool drawRibbon(const Ribbon& ribbon, const Viewer& camera, const Look& look, Pi
     dc.pen = &pen;
     dc.brush = &brush;
     const SurfaceView target = gdi::targetOf(dc);
-    drawSortedRungs(scratch, rungs, [&](ColorRef fill, const RungCorners& corners) {
+    const std::vector<std::uint8_t>& marks = ribbon.inflections();
+    drawSortedRungs(scratch, rungs, [&](ColorRef fill, const RungCorners& corners, int position) {
         brush.color = fill;
+        if (!marks.empty() && marks[static_cast<std::size_t>(position)] != 0) brush.color = inflectionFill;
         gdi::fast::drawOn(target, dc, corners.corner, 4);
     });
     return true;

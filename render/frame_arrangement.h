@@ -63,8 +63,9 @@ inline void prefetch(const void* p) {
 #endif
 }
 
-// The sorted rungs that can be seen, each handed to `draw` with its fill and
-// its corners' pixels, taken from the projections of its two samples.
+// The sorted rungs that can be seen, each handed to `draw` with its fill,
+// its corners' pixels, taken from the projections of its two samples, and
+// its first sample's index.
 template <typename Draw>
 [[gnu::always_inline]] inline void drawSortedRungs(const FrameRecords& records, int rungs, Draw&& draw) {
     constexpr int ahead = 8;
@@ -76,7 +77,7 @@ template <typename Draw>
         // No clipping against the eye's plane: one corner that cannot be
         // projected drops the whole rung; so do four corners off the window.
         if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) continue;
-        draw(rung.fill, rungCorners(here, next));
+        draw(rung.fill, rungCorners(here, next), rung.position);
     }
 }
 

@@ -81,9 +81,20 @@ constexpr uint16 fitWholeRibbon = 250;  // View; also the key 'f'
 constexpr uint16 undoCurve = 251;       // Edit
 constexpr uint16 redoCurve = 252;
 constexpr uint16 saveCurve = 253;       // File: to the file the curve came from
-constexpr uint16 lastWindowCommand = 259;
 
-// Whether the command is one of those added after the classic ones.
-constexpr bool isAddedCommand(uint16 id) { return id >= customCurve && id <= lastWindowCommand; }
+// How the curve is stepped and the band laid: added after the classic
+// commands, handled by the shell itself like them (no dialog).
+constexpr uint16 integratorClassic = 260;  // Parameters > Integrator
+constexpr uint16 integratorAccurate = 261;
+constexpr uint16 frenetFrame = 262;  // View > Ribbon Frame
+constexpr uint16 rotationMinimisingFrame = 263;
+constexpr uint16 closeSeam = 264;
+constexpr uint16 markInflections = 265;
+// Parameters > Close the Curve...: a dialog, for the command extension.
+constexpr uint16 closeCurve = 266;
+
+// Whether the command is one of those added after the classic ones (the
+// browser's page shows the classic ones only).
+constexpr bool isAddedCommand(uint16 id) { return id >= customCurve && id <= closeCurve; }
 
 }  // namespace vx::cmd

@@ -72,6 +72,13 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {2, "T&umble Axis", cmd::lookAlongTumbleAxis, false},
     // The view placed for the whole curve.
     {1, "&Fit Whole Ribbon", cmd::fitWholeRibbon, false},  // also the key f
+    {1, "", 0, false},
+    {1, "Ribbon &Frame", 0, false},
+    {2, "&Frenet", cmd::frenetFrame, true},
+    {2, "&Rotation-minimising", cmd::rotationMinimisingFrame, false},
+    {2, "", 0, false},
+    {2, "Close the &Seam", cmd::closeSeam, false},
+    {2, "Mark &Inflections", cmd::markInflections, false},
 
     {0, "&Parameters", 0, false},
     {1, "&Number of Steps", 0, false},
@@ -91,6 +98,11 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {2, "&Decrease", cmd::tauDecrease, false},
     {1, "", 0, false},
     {1, "Set &Values...", cmd::setValues, false},
+    {1, "", 0, false},
+    {1, "&Integrator", 0, false},
+    {2, "&Classic", cmd::integratorClassic, true},
+    {2, "&Accurate", cmd::integratorAccurate, false},
+    {1, "&Close the Curve...", cmd::closeCurve, false},
 
     // Undo and redo of every change of the curve.
     {0, "&Edit", 0, false},

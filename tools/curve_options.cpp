@@ -1,8 +1,12 @@
 #include "tools/curve_options.h"
 
+#include <cstdio>
+
+#include "app/curve_closing.h"
 #include "app/custom_curve.h"
 #include "app/exact_values.h"
 #include "app/curve_state.h"
+#include "app/frame_commands.h"
 
 namespace vx {
 
@@ -27,10 +31,51 @@ std::string refusalMessage(const RenderOptions& options, const CustomCurve& curv
     return name + " '" + text + "': " + describeRefusal(refusal);
 }
 
+bool anyOutputToStandardOutput(const RenderOptions& options) {
+    return options.pngFile == "-" || options.csvFile == "-" || options.objFile == "-" || options.params;
+}
+
+// --close: the value found is printed, then applied.
+bool closeCurve(WindowHandle window, const RenderOptions& options, std::string& message) {
+    const ClosingParameter parameter = *options.close;
+    const std::string name = closingParameterName(parameter);
+    if (!closingParameterApplies(parameter)) {
+        message = "--close " + name + " needs a typed curve (--kappa, --tau, or a curve file of one)";
+        return false;
+    }
+    const ClosingValue found = findClosingValue(parameter);
+    if (!found.found) {
+        message = "--close " + name + ": no value near the current one closes the curve better";
+        return false;
+    }
+    const std::string line = closingValueText(parameter, found.value);
+    std::fprintf(anyOutputToStandardOutput(options) ? stderr : stdout, "%s\n", line.c_str());
+    CustomCurveRefusal refusal;
+    if (!applyClosingValue(window, parameter, found.value, refusal)) {
+        message = "--close " + name + ": " + line + " is refused: " + describeRefusal(refusal);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool applyCloseOption(WindowHandle window, const RenderOptions& options, std::string& message) {
+    return !options.close || closeCurve(window, options, message);
+}
 
 bool applyCurveOptions(WindowHandle window, const RenderOptions& options, std::string& message) {
     CustomCurveRefusal refusal;
+    if (options.integrator || options.ribbonFrame) {
+        FrameChoices choices = curveParams.frame;
+        if (options.integrator) choices.integrator = *options.integrator;
+        if (options.ribbonFrame) choices.ribbonFrame = *options.ribbonFrame;
+        std::string reason;
+        if (!applyFrameChoices(window, choices, reason)) {
+            message = "--integrator: " + reason;
+            return false;
+        }
+    }
     // The values the curve will be drawn with: the typed functions are
     // checked at these samples, not at those of the values before them.
     ExactValues values = currentExactValues();

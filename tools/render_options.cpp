@@ -305,6 +305,37 @@ bool applyReal(std::string_view value, RenderOptions& options, std::string& erro
     return true;
 }
 
+bool applyIntegrator(std::string_view value, RenderOptions& options, std::string& error) {
+    if (value == "classic" || value == "accurate") {
+        options.integrator = value == "classic" ? Integrator::Classic : Integrator::Accurate;
+        return true;
+    }
+    error = "want classic or accurate";
+    return false;
+}
+
+bool applyRibbonFrame(std::string_view value, RenderOptions& options, std::string& error) {
+    if (value == "frenet" || value == "rotation-minimising") {
+        options.ribbonFrame = value == "frenet" ? RibbonFrame::Frenet : RibbonFrame::RotationMinimising;
+        return true;
+    }
+    error = "want frenet or rotation-minimising";
+    return false;
+}
+
+bool applyClose(std::string_view value, RenderOptions& options, std::string& error) {
+    const ClosingParameter parameters[] = {ClosingParameter::A, ClosingParameter::B, ClosingParameter::C,
+                                           ClosingParameter::Steps};
+    for (ClosingParameter p : parameters) {
+        if (value == closingParameterName(p)) {
+            options.close = p;
+            return true;
+        }
+    }
+    error = "want a, b, c or steps";
+    return false;
+}
+
 // In the order --help lists them: the order they take effect in. --help
 // itself the parser takes before all others.
 constexpr OptionRow optionRows[] = {
@@ -416,6 +447,23 @@ constexpr OptionRow optionRows[] = {
          "--keys and --command; a bad expression, or one that is\n"
          "not a finite number at some sample of the Number of Steps\n"
          "and Step Size it is drawn with, exits with status 2)\n"},
+    {"--integrator", "NAME", false, applyIntegrator,
+         "classic (the default): the Euler step; accurate: a\n"
+         "fourth-order step, kappa and tau taken at each step's\n"
+         "two Gauss points (applied before --kappa and --tau,\n"
+         "which are checked at the points it samples)\n"},
+    {"--ribbon-frame", "NAME", false, applyRibbonFrame,
+         "frenet (the default): the band along the principal\n"
+         "normal; rotation-minimising: along a normal carried\n"
+         "without twist\n"},
+    {"--close", "NAME", false, applyClose,
+         "a, b, c (of a typed curve) or steps: finds the value\n"
+         "of that parameter nearest the current one at which the\n"
+         "curve closes best, prints it (a = 1.0053096491487339)\n"
+         "on standard output, or on standard error when an\n"
+         "output goes there, and draws with it (after --keys and\n"
+         "--command, before the cycles; exit status 2 when no\n"
+         "value is found)\n"},
     {"--fail-allocation", "SITE", false, applyFailingSite,
          "testing aid: every allocation at SITE fails (window-bitmap,\n"
          "canvas-bitmap, window-surface, ribbon, ladder)\n"},

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/curve_closing.h"
+#include "curve/curve_definition.h"
 #include "platform/allocation_gate.h"
 #include "platform/types.h"
 
@@ -69,6 +71,11 @@ struct RenderOptions {
     std::optional<double> stepSize;
     std::optional<double> kappaMultiplier;
     std::optional<double> tauMultiplier;
+    // How the curve is stepped and the band laid (applied first of all the
+    // curve's options), and the parameter to close the curve with (last).
+    std::optional<Integrator> integrator;
+    std::optional<RibbonFrame> ribbonFrame;
+    std::optional<ClosingParameter> close;
 };
 
 // A client area larger than the screen, which the screen-sized canvas would cut.

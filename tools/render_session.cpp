@@ -180,6 +180,15 @@ void deliverInputs(WindowHandle window, const RenderOptions& options) {
     }
 }
 
+// The look's options and the inputs, then --close on the curve they leave;
+// false with the reason when --close finds no value. An input that ends
+// the program leaves nothing to close.
+bool deliverInputsAndClose(WindowHandle window, const RenderOptions& options, std::string& refused) {
+    applyLookOptions(window, options);
+    deliverInputs(window, options);
+    return !isWindow(window) || applyCloseOption(window, options, refused);
+}
+
 // Handles every queued message and runs `cycles` idle cycles, as the
 // program's loop would; stops early at Quit. Returns the cycles run. A long
 // run shows its progress on standard error when that is a terminal.
@@ -284,9 +293,11 @@ int runRenderSession(const RenderOptions& options) {
         std::fprintf(stderr, "volutrix-render: %s\n", refused.c_str());
         status = 2;
         if (isWindow(window)) destroyWindow(window);
+    } else if (std::string refusedClose; !deliverInputsAndClose(window, options, refusedClose)) {
+        std::fprintf(stderr, "volutrix-render: %s\n", refusedClose.c_str());
+        status = 2;
+        if (isWindow(window)) destroyWindow(window);
     } else {
-        applyLookOptions(window, options);
-        deliverInputs(window, options);
         runCycles(window, options.cycles);
         if (!backend.surfaceShortages().empty()) {
             const HeadlessBackend::SizeRecord& size = backend.surfaceShortages().front();

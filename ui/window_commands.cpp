@@ -8,6 +8,7 @@
 #include "resources/command_ids.h"
 #include "app/curve_file_actions.h"
 #include "app/curve_state.h"
+#include "ui/close_curve_dialog.h"
 #include "ui/custom_curve_panel.h"
 #include "ui/export_dialogs.h"
 #include "ui/set_values_dialog.h"
@@ -97,6 +98,7 @@ bool WindowCommands::onExtraCommand(WindowHandle window, uint16 commandId) {
             }
             return true;
         case cmd::setValues: openSetValuesDialog(window); return true;
+        case cmd::closeCurve: openCloseCurveDialog(window); return true;
         case cmd::savePicture: savePictureFromWindow(window); return true;
         case cmd::copyPicture: copyPictureFromWindow(window); return true;
         case cmd::saveAnimation: saveAnimationFromWindow(window); return true;

@@ -517,3 +517,60 @@ TEST_F(CurveFileOnDiskTest, ANonFiniteNumberWritesNoFile) {
 
 }  // namespace
 }  // namespace vx::test
+
+namespace vx::test {
+namespace {
+
+TEST(CurveFileFrameChoices, ReadBackAsWrittenAndAreLeftOutWhenNotGiven) {
+    CurveFileRecord record;
+    record.family = "phone-cord";
+    record.integrator = "accurate";
+    record.view.ribbonFrame = "rotation-minimising";
+    record.view.closeSeam = true;
+    record.view.markInflections = false;
+    std::string text;
+    CurveFileError error;
+    ASSERT_TRUE(formatCurveFile(record, text, error));
+    const CurveFileRead read = parseCurveFile(text);
+    ASSERT_TRUE(read.ok) << read.error.field << " " << read.error.reason;
+    EXPECT_EQ(read.record.integrator, "accurate");
+    EXPECT_EQ(read.record.view.ribbonFrame, "rotation-minimising");
+    EXPECT_EQ(read.record.view.closeSeam, true);
+    EXPECT_EQ(read.record.view.markInflections, false);
+
+    // A file without the keys, as the classic program's were, has none.
+    ASSERT_TRUE(formatCurveFile(CurveFileRecord{}, text, error));
+    EXPECT_EQ(text.find("integrator"), std::string::npos);
+    EXPECT_EQ(text.find("ribbonFrame"), std::string::npos);
+    const CurveFileRead plain = parseCurveFile(R"({"version": 1, "curve": {"family": "helix"}})");
+    ASSERT_TRUE(plain.ok);
+    EXPECT_FALSE(plain.record.integrator);
+    EXPECT_FALSE(plain.record.view.ribbonFrame);
+    EXPECT_FALSE(plain.record.view.closeSeam);
+}
+
+TEST(CurveFileFrameChoices, AnUnknownChoiceIsRefusedNamingTheField) {
+    struct Case {
+        std::string text;
+        const char* field;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {R"({"version": 1, "curve": {"family": "helix", "integrator": "runge-kutta"}})", "curve.integrator",
+         R"(should be "classic" or "accurate", not "runge-kutta")"},
+        {R"({"version": 1, "curve": {"family": "helix", "integrator": 4}})", "curve.integrator", "should be a string"},
+        {R"({"version": 1, "curve": {"family": "helix"}, "view": {"ribbonFrame": "bishop"}})", "view.ribbonFrame",
+         R"(should be "frenet" or "rotation-minimising")"},
+        {R"({"version": 1, "curve": {"family": "helix"}, "view": {"closeSeam": "yes"}})", "view.closeSeam",
+         "true or false"},
+    };
+    for (const Case& c : cases) {
+        const CurveFileRead read = parseCurveFile(c.text);
+        ASSERT_FALSE(read.ok) << c.text;
+        EXPECT_EQ(read.error.field, c.field) << c.text;
+        EXPECT_NE(read.error.reason.find(c.reasonPart), std::string::npos) << read.error.reason;
+    }
+}
+
+}  // namespace
+}  // namespace vx::test
