@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/curve_state.h"
+#include "app/frame_commands.h"
 #include "app/shell_actions.h"
 
 
@@ -19,7 +20,9 @@ CurveHistory*& installedHistory() {
 bool sameParams(const CurveParams& a, const CurveParams& b) {
     return a.family == b.family && a.kappaFn == b.kappaFn && a.tauFn == b.tauFn && a.numSteps == b.numSteps &&
            a.stepSize == b.stepSize && a.width == b.width && a.kappaMultiplier == b.kappaMultiplier &&
-           a.tauMultiplier == b.tauMultiplier;
+           a.tauMultiplier == b.tauMultiplier && a.frame.integrator == b.frame.integrator &&
+           a.frame.ribbonFrame == b.frame.ribbonFrame && a.frame.closeSeam == b.frame.closeSeam &&
+           a.frame.markInflections == b.frame.markInflections;
 }
 
 bool sameParameters(const ExpressionParameters& a, const ExpressionParameters& b) {
@@ -73,6 +76,7 @@ void restoreKeptCurve(WindowHandle window, const KeptCurve& state) {
     setCheckMark(window, appState.checkedFamilyItem, false);
     appState.checkedFamilyItem = state.checkedFamilyItem;
     setCheckMark(window, appState.checkedFamilyItem, true);
+    showFrameChoices(window);
     appState.rebuildFlag = 1;
 }
 

@@ -126,6 +126,29 @@ TEST_F(CurveHistoryTest, TheChangesOfOneGestureAreOneStepAndAnotherGestureIsAnot
     EXPECT_EQ(csv(), start);
 }
 
+// The integrator and the ribbon frame are choices of the curve: each is a
+// step, undone with its check mark.
+TEST_F(CurveHistoryTest, TheIntegratorAndTheRibbonFrameAreStepsToo) {
+    const std::string classic = csv();
+    sendMessage(window, Msg::Command, cmd::integratorAccurate, 0);
+    cycle();
+    sendMessage(window, Msg::Command, cmd::rotationMinimisingFrame, 0);
+    cycle();
+    ASSERT_EQ(curveParams.frame.integrator, Integrator::Accurate);
+    ASSERT_EQ(curveParams.frame.ribbonFrame, RibbonFrame::RotationMinimising);
+    undo();
+    EXPECT_EQ(curveParams.frame.ribbonFrame, RibbonFrame::Frenet);
+    EXPECT_EQ(curveParams.frame.integrator, Integrator::Accurate);
+    undo();
+    EXPECT_EQ(curveParams.frame.integrator, Integrator::Classic);
+    EXPECT_TRUE(checked(cmd::integratorClassic));
+    EXPECT_FALSE(checked(cmd::integratorAccurate));
+    EXPECT_TRUE(checked(cmd::frenetFrame));
+    EXPECT_EQ(csv(), classic);
+    redo();
+    EXPECT_EQ(curveParams.frame.integrator, Integrator::Accurate);
+}
+
 TEST_F(CurveHistoryTest, AFileOpenedIsUndoneAndAViewChangeIsNoStep) {
     key('3');
     const std::string vortex = csv();
