@@ -39,7 +39,7 @@
 
   const stats = { frames: 0, steps: 0, requested: false, ended: false, started: false, ready: false, client: '',
                   firstFrameMs: 0, notice: '', failed: '', stepMs: 0, presentMs: 0, copied: 0,
-                  curveRefused: '' };
+                  curveRefused: '', saved: 0 };
   const stepTimes = new Float64Array(240);  // the last drawing steps' times, in ms
   let vx = null;        // the module's exports, once it runs
   let picture = null;   // ImageData over the module's memory
@@ -156,6 +156,50 @@
     if (shareTimer || !vx || stats.ended) return;
     shareTimer = setTimeout(() => { shareTimer = 0; if (!stats.ended) vx._vx_curve_text(0); }, 400);
   }
+  function deliverPicture(blob, copy) {
+    if (!blob) { page.notice('could not make a picture of the canvas'); return; }
+    if (copy) {
+      const done = navigator.clipboard && window.ClipboardItem
+        ? navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })])
+        : Promise.reject(new Error('this browser has no clipboard for pictures'));
+      done.then(() => { stats.copied += 1; },
+                (e) => page.notice(`could not put the picture on the clipboard (${e.message || e})`));
+      return;
+    }
+    stats.saved += 1;
+    download(blob, 'volutrix.png');
+  }
+  // Save Picture's size: whole numbers from 1 to 4096 each way, the picture
+  // drawn by the module at that size.
+  const pictureSize = (() => {
+    const dialog = document.getElementById('picture-size');
+    const fields = [document.getElementById('picture-width'), document.getElementById('picture-height')];
+    const reason = document.getElementById('picture-error');
+    const save = () => {
+      const size = fields.map((f) => wholeInRange(f.value.trim(), 1, 4096));
+      fields.forEach((f, k) => f.setAttribute('aria-invalid', size[k] === null ? 'true' : 'false'));
+      if (size.includes(null)) { reason.textContent = 'The width and height are whole numbers from 1 to 4096.'; return; }
+      dialog.close();
+      if (vx && !stats.ended) vx._vx_picture(size[0], size[1], 0);
+    };
+    document.getElementById('picture-save').addEventListener('click', save);
+    document.getElementById('picture-cancel').addEventListener('click', () => dialog.close());
+    fields.forEach((f) => f.addEventListener('keydown', (e) => { if (e.key === 'Enter') { e.preventDefault(); save(); } }));
+    dialog.addEventListener('close', () => canvas.focus());
+    return {
+      open(width, height) {
+        fields[0].value = String(Math.min(width, 4096));
+        fields[1].value = String(Math.min(height, 4096));
+        fields.forEach((f) => f.setAttribute('aria-invalid', 'false'));
+        reason.textContent = '';
+        dialog.showModal();
+        fields[0].focus();
+        fields[0].select();
+      },
+      contains: (target) => dialog.contains(target),
+    };
+  })();
+
   const page = {
     // The window's own title is the program's name and version: the tab
     // names the curve instead (nameTab).
@@ -230,19 +274,21 @@
     },
     refusal: (field, position, reason) => panels.refusal(field, position, reason),
     picture(copy) {
-      // The canvas is the client area, pixel for pixel: its PNG is the picture.
-      canvas.toBlob((blob) => {
-        if (!blob) { page.notice('could not make a picture of the canvas'); return; }
-        if (copy) {
-          const done = navigator.clipboard && window.ClipboardItem
-            ? navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })])
-            : Promise.reject(new Error('this browser has no clipboard for pictures'));
-          done.then(() => { stats.copied += 1; },
-                    (e) => page.notice(`could not put the picture on the clipboard (${e.message || e})`));
-          return;
-        }
-        download(blob, 'volutrix.png');
-      }, 'image/png');
+      // Copy Picture takes the canvas, the client area pixel for pixel;
+      // Save Picture asks for a size first, the window's unless changed.
+      if (copy) { canvas.toBlob((blob) => deliverPicture(blob, true), 'image/png'); return; }
+      pictureSize.open(canvas.width, canvas.height);
+    },
+    picturePixels(bytes, width, height, copy) {
+      // Drawn off the window by the module: its fourth byte is unused.
+      const drawn = document.createElement('canvas');
+      drawn.width = width;
+      drawn.height = height;
+      const image = new ImageData(width, height);
+      image.data.set(bytes);
+      for (let i = 3; i < image.data.length; i += 4) image.data[i] = 255;
+      drawn.getContext('2d', { alpha: false }).putImageData(image, 0, 0);
+      drawn.toBlob((blob) => deliverPicture(blob, copy), 'image/png');
     },
     notice(text) {
       notice.textContent = text ? `Volutrix ${text}.` : '';
@@ -334,7 +380,7 @@
   document.addEventListener('keydown', (e) => {
     if (boxes.open || e.defaultPrevented) return;
     // A panel's fields keep their own keys (Ctrl+C copies their text).
-    if (panels.contains(e.target)) return;
+    if (panels.contains(e.target) || pictureSize.contains(e.target)) return;
     if (menu.pageKey(e)) { e.preventDefault(); return; }
     if (menu.contains(e.target)) return;
     const code = typed(e);

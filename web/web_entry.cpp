@@ -2,7 +2,9 @@
 // The page starts the program, then calls vx_step once per animation frame
 // while it asks for frames, and hands every input to the functions below,
 // which post it as the desktop's window would.
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/entry_point.h"
@@ -10,6 +12,8 @@
 #include "app/message_loop.h"
 #include "app/parameter_steps.h"
 #include "app/curve_state.h"
+#include "app/offscreen_view.h"
+#include "platform/web/page_memory.h"
 #include "platform/int16_range.h"
 #include "platform/web/page.h"
 #include "platform/web/page_export.h"
@@ -199,6 +203,27 @@ VX_PAGE_EXPORT int vx_curve_open() { return running() && session().commands->ope
 // The program's curve and view, as text, to the page (0: for its address).
 VX_PAGE_EXPORT void vx_curve_text(int purpose) {
     if (running()) session().commands->sendCurveText(purpose);
+}
+
+// The current view drawn off the window at width x height device pixels,
+// as the window started at that size would show it, handed to the page as
+// a picture to save (copy 0) or to copy (1). 1 when drawn; otherwise the
+// page is told why in its line.
+VX_PAGE_EXPORT int vx_picture(int width, int height, int copy) {
+    if (!running()) return 0;
+    std::string why = pictureSizeProblem(width, height);
+    const std::uint64_t bytes = 4 * static_cast<std::uint64_t>(width > 0 ? width : 0) *
+                                static_cast<std::uint64_t>(height > 0 ? height : 0);
+    if (why.empty() && !moduleHasRoomFor(bytes)) {
+        why = "not enough memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
+    }
+    const bool drawn = why.empty() && drawCurrentView(width, height, [&](const PixelSurface& picture) {
+        vx_page_picture_pixels(reinterpret_cast<const std::uint8_t*>(picture.pixels.data()), picture.width,
+                               picture.height, copy);
+        return true;
+    }, why);
+    if (!drawn) vx_page_notice(("could not draw the picture: " + why).c_str());
+    return drawn ? 1 : 0;
 }
 
 // Set Values' fields; 1 when applied.

@@ -878,6 +878,11 @@ test('Save Picture downloads the canvas as a PNG, and Copy Picture puts the same
     if (e.state === 'completed') resolve();
   }));
   await chooseMenu(page, 'File', 'Save Picture...');
+  await page.waitForFunction(() => document.getElementById('picture-size').open);
+  // The size asked for is the window's unless it is changed.
+  assert.deepEqual(await page.$$eval('#picture-size input', (f) => f.map((i) => Number(i.value))),
+                   [canvas.width, canvas.height]);
+  await page.click('#picture-save');
   await finished;
   const saved = PNG.sync.read(readFileSync(join(folder, 'volutrix.png')));
   assertSamePicture(canvas, saved, 'saved picture');
@@ -897,6 +902,43 @@ test('Save Picture downloads the canvas as a PNG, and Copy Picture puts the same
     return btoa(s);
   });
   assertSamePicture(canvas, PNG.sync.read(Buffer.from(copied, 'base64')), 'copied picture');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('Save Picture at a chosen size is the renderer\'s picture at that client size; a size beyond 4096 is refused', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  const folder = mkdtempSync(join(tmpdir(), 'volutrix-download-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  let finished = null;
+  cdp.on('Browser.downloadProgress', (e) => { if (e.state === 'completed') finished(); });
+  const display = await displayOptions(page);
+  const setSize = async (width, height) => {
+    await chooseMenu(page, 'File', 'Save Picture...');
+    await page.waitForFunction(() => document.getElementById('picture-size').open);
+    for (const [id, value] of [['#picture-width', width], ['#picture-height', height]]) {
+      await page.$eval(id, (f, v) => { f.value = v; }, String(value));
+    }
+    await page.click('#picture-save');
+  };
+  // Taller than wide, wider than the page, and the largest.
+  for (const [width, height] of [[300, 777], [1500, 500], [4096, 4096]]) {
+    const done = new Promise((resolve) => { finished = resolve; });
+    await setSize(width, height);
+    await done;
+    const saved = PNG.sync.read(readFileSync(join(folder, 'volutrix.png')));
+    const picture = { width: saved.width, height: saved.height, data: saved.data };
+    assertSamePicture(picture, rendered(width, height, display, []), `${width}x${height}`);
+    rmSync(join(folder, 'volutrix.png'));
+  }
+  await setSize(4097, 100);
+  assert.match(await page.$eval('#picture-error', (e) => e.textContent), /whole numbers from 1 to 4096/);
+  assert.ok(await page.$eval('#picture-size', (d) => d.open), 'the size stays to be corrected');
+  await page.click('#picture-cancel');
+  assert.equal((await stats(page)).saved, 3);
+  rmSync(folder, { recursive: true, force: true });
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
