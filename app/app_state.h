@@ -23,6 +23,10 @@ struct AppState {
     int16 scrollPosX = 0;
     int16 scrollPosY = 0;
     char paramsText[256] = {};
+    // Where the next rebuild leaves the camera (CameraAfterBuild,
+    // app/camera_placement.h): 0, the build's own fit, unless an addition
+    // asked for another; the idle cycle puts it back to 0.
+    uint8 cameraAfterBuild = 0;
 };
 
 extern AppState appState;

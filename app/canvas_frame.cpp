@@ -1,6 +1,13 @@
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "app/brush_pair.h"
 #include "app/window_bitmap.h"
 #include "platform/gdi/gdi_objects.h"
+#include "render/banded_rungs.h"
+#include "render/drawn_extent.h"
 #include "render/frame_arrangement.h"
 
 // The window's frame: the ribbon arranged as drawRibbon arranges it, drawn
@@ -9,6 +16,16 @@
 namespace vx {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Drawing that takes longer than this on one thread (some 2 ms a frame with
+// the rest) is shared among the pool's threads.
+constexpr double heavyDrawSeconds = 1.0e-3;
+// Bands are kept while they take at most this share of one thread's time.
+constexpr double bandsWorthIt = 0.75;
+// One thread's frames drawn before bands that did not pay are tried again.
+constexpr int framesWithoutBands = 64;
 
 // The polygon of a rung that is to be drawn, filled and outlined, with its
 // own brush pair.
@@ -23,7 +40,9 @@ namespace {
 
 void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& ribbon) {
     if (!isComplete()) return;
-    clearCanvas(viewer.clientHeight);
+    // Only what the last frame drew differs from the background: the rest of
+    // a screen-sized canvas is left as it is.
+    clearDrawn();
     DcHandle windowDC = getDC(window);
     if (windowDC == nullptr) return;
 
@@ -38,12 +57,39 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     // pair goes back, so the contexts are checked once for all rungs.
     const gdi::fast::OwnBrushPolygons ownBrush(memoryDC, windowDC);
     const std::vector<std::uint8_t>& marks = ribbon.inflections();
-    drawSortedRungs(frameRecords, rungs, [&](ColorRef shaded, const RungCorners& corners, int position) {
-        const bool marked = !marks.empty() && marks[static_cast<std::size_t>(position)] != 0;
-        const ColorRef fill = marked ? inflectionFill : shaded;
-        if (brush == nullptr && ownBrush.quadrilateral(fill, corners.corner, oldMemoryBrush, oldWindowBrush)) return;
-        drawQuadrilateral(*this, windowDC, fill, corners.corner);
-    });
+    const Clock::time_point start = Clock::now();
+    // A frame whose drawing took long on one thread (as the last frame's
+    // says) is drawn in bands of rows on the pool's threads, with the
+    // drawing layer's own records in place of a brush for each rung.
+    const bool banded = bandPool != nullptr && brush == nullptr && ownBrush.usable() &&
+                        lastDrawSeconds > heavyDrawSeconds && framesBeforeBands == 0;
+    if (banded) {
+        drawn = drawSortedRungsInBands(frameRecords, rungs, marks.empty() ? nullptr : marks.data(),
+                                       gdi::targetOf(*memoryDC), outlines != 0 ? PenStyle::Solid : PenStyle::Null,
+                                       outlineColor, *bandPool, *bandScratch);
+    } else {
+        DrawnExtent extent;
+        drawSortedRungs(frameRecords, rungs, [&](ColorRef shaded, const RungCorners& corners, int position) {
+            extent.add(corners.corner);
+            const bool marked = !marks.empty() && marks[static_cast<std::size_t>(position)] != 0;
+            const ColorRef fill = marked ? inflectionFill : shaded;
+            if (brush == nullptr && ownBrush.quadrilateral(fill, corners.corner, oldMemoryBrush, oldWindowBrush)) {
+                return;
+            }
+            drawQuadrilateral(*this, windowDC, fill, corners.corner);
+        });
+        drawn = extent.on(screenWidth, screenHeight);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    lastDrawThreads = banded ? bandPool->threads() : 1;
+    if (!banded) {
+        lastDrawSeconds = seconds;
+        if (framesBeforeBands > 0) --framesBeforeBands;
+    } else if (seconds > bandsWorthIt * lastDrawSeconds) {
+        // Bands that gain little (work in a few rows, or cores busy with
+        // other things) are left for a while, then tried again.
+        framesBeforeBands = framesWithoutBands;
+    }
     releasePenPair(windowDC);
 
     bitBlt(windowDC, 0, 0, viewer.clientWidth, viewer.clientHeight, memoryDC, 0, 0, RasterOp::SrcCopy);

@@ -1,4 +1,5 @@
 #include "app/app_state.h"
+#include "app/camera_placement.h"
 #include "app/shell_actions.h"
 #include "app/window_handlers.h"
 #include "app/curve_state.h"
@@ -44,6 +45,8 @@ void onChar(WindowHandle window, uint16 character) {
         case 'O': setCanvasShading(Pretty); break;
         case 'o': setCanvasShading(Fast); break;
         case 'q': appState.redrawFlag = 1; break;
+        // Beyond the classic keys: no classic command uses 'f'.
+        case 'f': fitWholeRibbonCommand(); break;
         case 'u':
             flipLight();
             appState.redrawFlag = 1;

@@ -1,4 +1,5 @@
 #include "app/app_state.h"
+#include "app/camera_placement.h"
 #include "app/command_extension.h"
 #include "app/frame_commands.h"
 #include "app/message_boxes.h"
@@ -63,6 +64,7 @@ void onCommand(WindowHandle window, uint16 commandId) {
 
         case cmd::about: showAbout(window); break;
         case cmd::helpContents: winHelp(window, helpFileName, HelpCommand::Index, 0); break;
+        case cmd::fitWholeRibbon: fitWholeRibbonCommand(); break;
         default:
             // Not a classic command: the View menu's additions, the frame's
             // choices, else the extension's, if one is installed.

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "app/camera_placement.h"
+#include "app/curve_history.h"
 #include "app/custom_curve.h"
 #include "app/frame_commands.h"
 #include "app/shell_actions.h"
@@ -305,8 +307,10 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     // The build fits the view to the curve; the file's view goes on top.
     buildShellRibbon(window);
     appState.rebuildFlag = 0;
+    appState.cameraAfterBuild = BuildsOwnFit;
     // After the build, which draws a seed the file leaves to the clock.
     setCurveWords({record.name, record.description});
+    noteCurveBuilt();
     if (!isWindow(window)) return true;  // the build reported its failure and ended the program
 
     const CurveFileView& view = record.view;
@@ -320,6 +324,9 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     setLensAngle(theViewer, view.lensAngle.value_or(start.lensAngle));
     // Also places the eye for the orientation and centre.
     setViewerDistance(theViewer, view.distance.value_or(theViewer.distance));
+    // A file that keeps no place for the eye (the gallery's, one written by
+    // hand) shows its whole ribbon, seen along its orientation.
+    if (!view.center && !view.distance) fitWholeRibbon();
     applyDisplay(window, view);
 
     // Drawn now, before the next turn of the tumble, so the first picture is

@@ -4,7 +4,11 @@
 #include <cstdio>
 
 #include "app/app_state.h"
+#include "app/curve_history.h"
 #include "app/shell_actions.h"
+#include "app/shell_build.h"
+#include "curve/ribbon_builder.h"
+#include "viewer/viewer.h"
 #include "curve/custom_family.h"
 #include "platform/c_numbers.h"
 #include "app/curve_state.h"
@@ -39,10 +43,14 @@ const CompiledFunction* functionFor(const std::string& text, const CompiledFunct
 
 bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps,
                          double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples,
-                         Integrator integrator) {
+                         Integrator integrator, const std::atomic<bool>* abandon) {
     NonFiniteSample where;
-    if (sampleTypedCurve(kappa, tau, numSteps, stepSize, where, samples, integrator)) return false;
+    if (sampleTypedCurve(kappa, tau, numSteps, stepSize, where, samples, integrator, abandon)) return false;
     refusal = CustomCurveRefusal{};
+    if (where.abandoned) {
+        refusal.kind = CustomCurveRefusal::Kind::Abandoned;
+        return true;
+    }
     refusal.kind = CustomCurveRefusal::Kind::NotFinite;
     refusal.function = where.inKappa ? CurveFunction::Kappa : CurveFunction::Tau;
     refusal.value = where.value;
@@ -90,6 +98,63 @@ bool applyCustomCurve(WindowHandle window, const CustomCurve& curve, int16 numSt
     return true;
 }
 
+void checkCustomCurveAway(CheckedCustomCurve& job, const std::atomic<bool>* abandon) {
+    job.ok = false;
+    job.built = false;
+    job.refusal = CustomCurveRefusal{};
+    job.kappa.setParameters(job.curve.parameters);
+    job.tau.setParameters(job.curve.parameters);
+    ExpressionError error;
+    if (!job.kappa.compile(job.curve.kappa, error)) {
+        refuseExpression(CurveFunction::Kappa, error, job.refusal);
+        return;
+    }
+    if (!job.tau.compile(job.curve.tau, error)) {
+        refuseExpression(CurveFunction::Tau, error, job.refusal);
+        return;
+    }
+    const CurveParams& n = job.numbers;
+    job.ok = !findNonFiniteSample(job.kappa, job.tau, n.numSteps, n.stepSize, job.refusal, job.samples.get(),
+                                  n.frame.integrator, abandon);
+    if (!job.ok || (abandon != nullptr && abandon->load(std::memory_order_relaxed))) return;
+    // The build reads the samples just checked, as the window's would.
+    CurveFunctions functions;
+    functions.samples = job.samples;
+    functions.kappaExpression = &job.kappa;
+    functions.tauExpression = &job.tau;
+    job.built = buildRibbon(curveDefinitionOf(n, std::move(functions)), job.ribbon) == BuildOutcome::Built;
+}
+
+bool installCheckedCustomCurve(WindowHandle window, CheckedCustomCurve& checked, CameraAfterBuild placement) {
+    const CurveParams& n = checked.numbers;
+    if (!checked.ok || n.numSteps != curveParams.numSteps || n.stepSize != curveParams.stepSize ||
+        n.frame.integrator != curveParams.frame.integrator) {
+        return false;
+    }
+    const bool buildWaiting = appState.rebuildFlag != 0;
+    installCustomFunctions(std::move(checked.kappa), std::move(checked.tau), checked.curve.parameters);
+    customFamilyState.samples = std::move(checked.samples);
+    chooseCustomFamily(window);
+    const FrameChoices& f = curveParams.frame;
+    const bool sameNumbers = n.width == curveParams.width && n.kappaMultiplier == curveParams.kappaMultiplier &&
+                             n.tauMultiplier == curveParams.tauMultiplier && n.frame.ribbonFrame == f.ribbonFrame &&
+                             n.frame.closeSeam == f.closeSeam && n.frame.markInflections == f.markInflections;
+    if (buildWaiting || !checked.built || !sameNumbers) {
+        askCameraAfterBuild(placement);
+        return true;
+    }
+    // Built already: the window's thread only takes the ribbon over.
+    const Viewer before = theViewer;
+    shellRibbon = std::move(checked.ribbon);
+    aimViewerAtShellRibbon();
+    askCameraAfterBuild(placement);
+    placeCameraAfterBuild(before);
+    noteCurveBuilt();
+    appState.rebuildFlag = 0;
+    appState.redrawFlag = 1;
+    return true;
+}
+
 CustomCurve currentCustomCurve() {
     CustomCurve curve;
     curve.kappa = currentKappaExpression();
@@ -128,11 +193,12 @@ void restoreCustomCurveSnapshot(WindowHandle window, const CustomCurveSnapshot& 
 
 std::string describeRefusal(const CustomCurveRefusal& refusal) {
     const CNumberFormat cNumbers;
-    char line[256];
+    char line[512];
     switch (refusal.kind) {
-        case CustomCurveRefusal::Kind::None: return {};
+        case CustomCurveRefusal::Kind::None:
+        case CustomCurveRefusal::Kind::Abandoned: return {};
         case CustomCurveRefusal::Kind::Expression:
-            std::snprintf(line, sizeof line, "%.180s at position %d", refusal.expression.reason.c_str(),
+            std::snprintf(line, sizeof line, "%.440s at position %d", refusal.expression.reason.c_str(),
                           refusal.expression.position);
             return line;
         case CustomCurveRefusal::Kind::NotFinite:

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "curve/compiled_function.h"
 #include "app/curve_state.h"
+#include "app/camera_placement.h"
 #include "curve/curve_definition.h"
 #include "curve/custom_family.h"
+#include "curve/ribbon.h"
 #include "platform/window/window_services.h"
 
 // Applying typed κ(s) and τ(s): what the Custom Curve dialog, the headless
@@ -23,7 +27,8 @@ enum class CurveFunction { Kappa, Tau };
 
 // Why a custom curve was not applied.
 struct CustomCurveRefusal {
-    enum class Kind { None, Expression, NotFinite };
+    // Abandoned: a check given up part way, as a newer edit came.
+    enum class Kind { None, Expression, NotFinite, Abandoned };
     Kind kind = Kind::None;
     CurveFunction function = CurveFunction::Kappa;
     ExpressionError expression;  // Kind::Expression
@@ -38,9 +43,36 @@ struct CustomCurveRefusal {
 // `samples`, when given, holds every s and both values.
 // With the Accurate integrator the samples are the two Gauss points of each
 // of the numSteps - 1 steps instead, in order (κ before τ at each point).
+// When `abandon` turns true part way, the check stops there and says so
+// (Kind::Abandoned), as if a sample had failed.
 bool findNonFiniteSample(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps,
                          double stepSize, CustomCurveRefusal& refusal, CurveSamples* samples = nullptr,
-                         Integrator integrator = Integrator::Classic);
+                         Integrator integrator = Integrator::Classic, const std::atomic<bool>* abandon = nullptr);
+
+// A typed curve compiled, checked and built away from the window's thread:
+// the curve, the numbers it was checked and built with, and what came of
+// it. It touches nothing of the program's, so any thread may run it.
+struct CheckedCustomCurve {
+    CustomCurve curve;
+    CurveParams numbers;  // the Number of Steps, Step Size, Width, multipliers and frame choices
+    bool ok = false;
+    CustomCurveRefusal refusal;  // when !ok
+    CompiledFunction kappa;      // when ok: both compiled with the curve's parameters,
+    CompiledFunction tau;
+    std::shared_ptr<CurveSamples> samples = std::make_shared<CurveSamples>();  // their values at every step,
+    Ribbon ribbon;               // and the ribbon built from them
+    bool built = false;
+};
+// Compiles both texts, checks every sample, as applyCustomCurve does, and
+// builds the ribbon of the curve that passed.
+void checkCustomCurveAway(CheckedCustomCurve& job, const std::atomic<bool>* abandon);
+// Installs a curve that passed its check, as applyCustomCurve does, when
+// it was checked with the Number of Steps, Step Size and integrator the
+// program has now; false, and nothing changes, when those changed since. When nothing
+// else waits to be built and the ribbon was built with all of the
+// program's numbers, it becomes the program's ribbon at once, the camera
+// placed as `placement` says, and only a redraw is asked for.
+bool installCheckedCustomCurve(WindowHandle window, CheckedCustomCurve& checked, CameraAfterBuild placement);
 
 // Compiles what changed (an unchanged text keeps its compiled function),
 // checks every sample of the current Number of Steps and Step Size, and

@@ -1,10 +1,12 @@
 #include "app/exact_values.h"
 
 #include <cmath>
+#include <limits>
 
 #include "app/app_state.h"
 #include "app/parameter_steps.h"
 #include "curve/curve_params.h"
+#include "curve/compiled_function.h"
 #include "curve/custom_family.h"
 #include "platform/c_numbers.h"
 #include "app/curve_state.h"
@@ -45,9 +47,31 @@ bool parseRealText(std::string_view text, double& value, std::string& reason) {
     return true;
 }
 
+bool parseNumberExpression(std::string_view text, double& value, std::string& reason) {
+    if (parseRealText(text, value, reason)) return true;
+    if (reason == "type a number" || reason == "too large") return false;
+    CompiledFunction expression;
+    ExpressionError error;
+    if (!expression.compile(text, error)) {
+        reason = "not a number";
+        return false;
+    }
+    // With every variable not a number, an expression that uses one gives
+    // no finite value: only constants are left to make one.
+    const double unknown = std::numeric_limits<double>::quiet_NaN();
+    expression.setParameters({unknown, unknown, unknown});
+    const double result = expression.evaluate(unknown);
+    if (!std::isfinite(result)) {
+        reason = "not a number (only numbers, pi and e)";
+        return false;
+    }
+    value = result;
+    return true;
+}
+
 bool parseStepsText(std::string_view text, int16& steps, std::string& reason) {
     double value = 0.0;
-    if (!parseRealText(text, value, reason) || value != std::floor(value)) {
+    if (!parseNumberExpression(text, value, reason) || value != std::floor(value)) {
         reason = "a whole number from 10 to 32767";
         return false;
     }

@@ -28,6 +28,11 @@ bool parseStepsText(std::string_view text, int16& steps, std::string& reason);
 // nothing before or after it.
 bool parseRealText(std::string_view text, double& value, std::string& reason);
 
+// A number typed as a decimal or as an expression of constants in the
+// language of the typed curves ("pi/250", "2*pi/125", "sqrt(2)"); an
+// expression that names s, a, b or c has no single value and is refused.
+bool parseNumberExpression(std::string_view text, double& value, std::string& reason);
+
 // Applies all five and rebuilds. With the Custom family current, the
 // samples of the new Number of Steps and Step Size are checked first and a
 // value that is not finite refuses the whole change, as it refuses a curve.

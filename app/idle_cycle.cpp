@@ -1,6 +1,8 @@
 #include "app/idle_cycle.h"
 
 #include "app/app_state.h"
+#include "app/camera_placement.h"
+#include "app/curve_history.h"
 #include "app/curve_state.h"
 #include "app/shell_build.h"
 #include "app/window_bitmap.h"
@@ -18,7 +20,10 @@ void idleCycle(WindowHandle window) {
     if (!appState.rebuildFlag && !appState.redrawFlag) return;
 
     if (appState.rebuildFlag) {
+        const Viewer before = theViewer;
         buildShellRibbon(window);
+        placeCameraAfterBuild(before);
+        noteCurveBuilt();
     }
     // A build that failed has already destroyed the canvas: nothing is drawn
     // from its arrays.

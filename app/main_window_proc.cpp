@@ -16,6 +16,8 @@ LResult mainWindowProc(WindowHandle window, Msg message, WParam wParam, LParam l
         case Msg::VScroll: onScroll(window, ScrollBar::Vertical, wParam, lParam); return 0;
         case Msg::LButtonDown: onLeftButtonDown(); return 0;
         case Msg::RButtonDown: onRightButtonDown(); return 0;
+        case Msg::MouseDrag: onDrag(static_cast<int16>(lowWord(lParam)), static_cast<int16>(highWord(lParam))); return 0;
+        case Msg::MouseWheel: onWheel(static_cast<int16>(wParam)); return 0;
         default: return defWindowProc(window, message, wParam, lParam);
     }
 }

@@ -18,14 +18,15 @@ void failAllocation(WindowHandle window, const char* text) {
 
 }  // namespace
 
+void aimViewerAtShellRibbon() {
+    const RibbonFit fit = fitRibbon(shellRibbon);
+    theViewer.center = fit.mean;
+    setViewerSize(theViewer, fit.radius);
+}
+
 void buildShellRibbon(WindowHandle window) {
     switch (buildRibbon(currentCurveDefinition(), shellRibbon)) {
-        case BuildOutcome::Built: {
-            const RibbonFit fit = fitRibbon(shellRibbon);
-            theViewer.center = fit.mean;
-            setViewerSize(theViewer, fit.radius);
-            return;
-        }
+        case BuildOutcome::Built: aimViewerAtShellRibbon(); return;
         case BuildOutcome::NoSteps: return;
         case BuildOutcome::RibbonRefused: failAllocation(window, "Failure in Ribbon Allocation!"); return;
         case BuildOutcome::LadderRefused: failAllocation(window, "Failure in Ladder Allocation!"); return;

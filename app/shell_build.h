@@ -10,4 +10,8 @@ namespace vx {
 // sizes it to its radius.
 void buildShellRibbon(WindowHandle window);
 
+// The viewer aimed at the shell ribbon's mean point and sized to its
+// radius, as after a build; for a ribbon built elsewhere and taken over.
+void aimViewerAtShellRibbon();
+
 }  // namespace vx

@@ -46,6 +46,11 @@ WindowBitmap::WindowBitmap(WindowHandle windowHandle, int16 width, int16 height,
 
     if (windowDC != nullptr) releaseDC(window, windowDC);
     twoColor = 0;
+    const int threads = BandPool::chosenThreads();
+    if (isComplete() && threads > 1) {
+        bandPool = std::make_unique<BandPool>(threads);
+        bandScratch = std::make_unique<BandScratch>();
+    }
 }
 
 WindowBitmap::~WindowBitmap() {
@@ -87,6 +92,7 @@ void WindowBitmap::clearCanvasAndWindow() {
     // what it made.
     selectBrushPair(windowDC, backgroundColor);
     patBlt(memoryDC, 0, 0, screenWidth, screenHeight, RasterOp::PatCopy);
+    drawn = Rect{};
     const Rect client = getClientRect(window);
     patBlt(windowDC, saturateToInt16(client.left), saturateToInt16(client.top), saturateToInt16(client.right),
            saturateToInt16(client.bottom), RasterOp::PatCopy);
@@ -107,6 +113,20 @@ void WindowBitmap::clearCanvas(int16 rowsShown) {
     if (near > 0) patBlt(memoryDC, 0, 0, screenWidth, near, RasterOp::PatCopy);
     patBlt(memoryDC, 0, near, screenWidth, static_cast<int16>(screenHeight - near), RasterOp::PatCopy);
     selectObject(memoryDC, oldMemoryBrush);
+    drawn = Rect{};
+}
+
+void WindowBitmap::clearDrawn() {
+    if (!isComplete()) return;
+    if (drawn.right > drawn.left && drawn.bottom > drawn.top) {
+        oldMemoryBrush = selectObject(memoryDC, backgroundBrush);
+        // The box lies on the canvas, so its numbers are those of the canvas.
+        patBlt(memoryDC, static_cast<int16>(drawn.left), static_cast<int16>(drawn.top),
+               static_cast<int16>(drawn.right - drawn.left), static_cast<int16>(drawn.bottom - drawn.top),
+               RasterOp::PatCopy);
+        selectObject(memoryDC, oldMemoryBrush);
+    }
+    drawn = Rect{};
 }
 
 void WindowBitmap::setBackgroundColor(ColorRef color) {
@@ -116,6 +136,8 @@ void WindowBitmap::setBackgroundColor(ColorRef color) {
     deleteObject(backgroundBrush);
     backgroundBrush = replacement;
     backgroundColor = color;
+    // None of the canvas is the new background yet: the next frame clears it all.
+    drawn = Rect{0, 0, screenWidth, screenHeight};
 }
 
 void WindowBitmap::paintCanvas() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "curve/ribbon.h"
 #include "geometry/vec3.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window_services.h"
+#include "render/banded_rungs.h"
 #include "render/frame_records.h"
 #include "render/look.h"
 #include "viewer/viewer.h"
@@ -41,6 +44,9 @@ public:
     // The same, with the first rowsShown rows (those the window shows)
     // cleared apart from the rest.
     void clearCanvas(int16 rowsShown);
+    // The same for the pixels a frame can have changed since the canvas was
+    // last cleared (`drawn`), the rest being the background already.
+    void clearDrawn();
     void paintCanvas();
 
     // The colour behind the ribbon from the next frame on (the canvas is
@@ -79,11 +85,24 @@ public:
     ColorRef frontRamp[256] = {};
     ColorRef backRamp[256] = {};
     uint8 twoColor = 0;
+    // The box of the canvas that may differ from the background: the last
+    // frame's quadrilaterals; empty once the canvas is cleared.
+    Rect drawn;
     // Nonzero: every rung is outlined with outlineColor; 0: rungs are only
     // filled, as a handout shows them.
     uint8 outlines = 1;
     // renderFrame's working arrays (no frame keeps anything in them).
     FrameRecords frameRecords;
+    // The threads a heavy frame is drawn on, started with the canvas (none
+    // when one thread is chosen), what they work in, how long the last
+    // frame drawn on one thread took to draw, how many threads the last
+    // frame took, and how many frames are to be drawn on one before bands
+    // are tried again.
+    std::unique_ptr<BandPool> bandPool;
+    std::unique_ptr<BandScratch> bandScratch;
+    double lastDrawSeconds = 0.0;
+    int lastDrawThreads = 1;
+    int framesBeforeBands = 0;
 
 private:
     WindowBitmap(WindowHandle window, int16 width, int16 height, bool reportFailure);

@@ -16,5 +16,10 @@ void onChar(WindowHandle window, uint16 character);
 void onScroll(WindowHandle window, ScrollBar bar, uint16 scrollCode, LParam lParam);
 void onLeftButtonDown();
 void onRightButtonDown();
+// A drag with the left button turns the view like a trackball; the wheel
+// dollies by a share of the distance, so each notch feels the same at any
+// scale. Both redraw.
+void onDrag(int16 dx, int16 dy);
+void onWheel(int16 turn);
 
 }  // namespace vx

@@ -40,6 +40,9 @@ double fnSign(double v) {
     return v;
 }
 
+double fnFloor(double v) { return std::floor(v); }
+// The remainder of x / y with the sign of x, as the standard library's fmod.
+double fnMod(double x, double y) { return std::fmod(x, y); }
 // The smallest and largest of two or more values, compared in order from
 // the first as the library's own min and max do.
 double fnMin(const double* values, int count) {
@@ -64,8 +67,51 @@ constexpr NamedFunction kFunctions[] = {
     {"sin", fnSin},     {"cos", fnCos},   {"tan", fnTan},   {"asin", fnAsin}, {"acos", fnAcos},
     {"atan", fnAtan},   {"sinh", fnSinh}, {"cosh", fnCosh}, {"tanh", fnTanh}, {"exp", fnExp},
     {"ln", fnLn},       {"log", fnLn},    {"log10", fnLog10}, {"sqrt", fnSqrt}, {"abs", fnAbs},
-    {"sign", fnSign},
+    {"sign", fnSign},   {"floor", fnFloor},
 };
+
+// Every name the language knows, for the messages about one it does not.
+constexpr const char* kVariables[] = {"s", "a", "b", "c"};
+constexpr const char* kConstants[] = {"pi", "e"};
+constexpr const char* kTwoArgumentFunctions[] = {"mod", "min", "max"};
+
+std::string lowerCase(std::string text) {
+    for (char& ch : text) {
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return text;
+}
+
+// The known name that `token` spells in another case, or empty.
+std::string nameInOtherCase(const std::string& token) {
+    const std::string lower = lowerCase(token);
+    const auto matches = [&](const char* name) { return lower == name && token != name; };
+    for (const char* name : kVariables) if (matches(name)) return name;
+    for (const char* name : kConstants) if (matches(name)) return name;
+    for (const NamedFunction& named : kFunctions) if (matches(named.name)) return named.name;
+    for (const char* name : kTwoArgumentFunctions) if (matches(name)) return name;
+    return {};
+}
+
+std::string knownNames() {
+    std::string list = "the variables are s, a, b, c; the constants pi, e; the functions";
+    const char* separator = " ";
+    for (const NamedFunction& named : kFunctions) {
+        list += separator;
+        list += named.name;
+        separator = ", ";
+    }
+    list += "; mod(x, y), min(x, y, ...), max(x, y, ...)";
+    return list;
+}
+
+std::string unknownName(const std::string& token) {
+    const std::string quoted = "unknown name '" + token + "'";
+    const std::string other = nameInOtherCase(token);
+    if (!other.empty()) return quoted + ": names are case-sensitive, write '" + other + "'";
+    if (lowerCase(token) == "pow") return quoted + ": write a power as x^y";
+    return quoted + " (" + knownNames() + ")";
+}
 
 int clampedPosition(int position, std::size_t length) {
     const int end = static_cast<int>(length) + 1;
@@ -135,7 +181,7 @@ std::string reasonFor(const mu::ParserError& failure, const mu::Parser* parser) 
             if (parser != nullptr && parser->GetFunDef().count(token) != 0) {
                 return "'" + token + "' needs its argument in parentheses right after its name";
             }
-            return "unknown name '" + token + "' (the variables are s, a, b, c)";
+            return unknownName(token);
         case mu::ecUNEXPECTED_EOF: return "the expression ends too early";
         case mu::ecUNEXPECTED_ARG_SEP: return "unexpected comma";
         case mu::ecUNEXPECTED_ARG: return "unexpected argument";
@@ -220,6 +266,7 @@ bool CompiledFunction::compile(std::string_view text, ExpressionError& error) {
         parser.DefineConst("pi", std::numbers::pi);
         parser.DefineConst("e", std::numbers::e);
         for (const NamedFunction& named : kFunctions) parser.DefineFun(named.name, named.fn);
+        parser.DefineFun("mod", fnMod);
         parser.DefineFun("min", fnMin);
         parser.DefineFun("max", fnMax);
         // The optimiser rewrites products and low powers (x^3 as x*x*x,

@@ -34,7 +34,8 @@ const FamilyExpressions& expressionsOf(int16 family) {
 }  // namespace
 
 bool sampleTypedCurve(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps, double stepSize,
-                      NonFiniteSample& where, CurveSamples* samples, Integrator integrator) {
+                      NonFiniteSample& where, CurveSamples* samples, Integrator integrator,
+                      const std::atomic<bool>* abandon) {
     const double h = stepSize;
     const bool gauss = integrator == Integrator::Accurate;
     const std::size_t steps = numSteps > 0 ? static_cast<std::size_t>(numSteps) : 0;
@@ -49,7 +50,14 @@ bool sampleTypedCurve(const CompiledFunction& kappa, const CompiledFunction& tau
     }
     double s = 0.0;
     double stepStart = 0.0;
+    constexpr std::size_t abandonCheckEvery = 64;
     for (std::size_t i = 0; i < count; ++i) {
+        if (abandon != nullptr && i % abandonCheckEvery == 0 && abandon->load(std::memory_order_relaxed)) {
+            if (samples != nullptr) samples->s.clear();
+            where = NonFiniteSample{};
+            where.abandoned = true;
+            return false;
+        }
         if (!gauss) {
             s = s + h;
         } else {

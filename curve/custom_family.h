@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,7 @@ struct NonFiniteSample {
     double s = 0.0;
     int step = 0;         // counted from 1
     double value = 0.0;   // what the function gave there
+    bool abandoned = false;  // the sampling was given up part way, on ask
 };
 
 // Samples `kappa` and `tau` at the steps of numSteps of stepSize as the
@@ -38,10 +40,12 @@ struct NonFiniteSample {
 // build to read. False with `where` at the first value that is not; the
 // samples are then left without entries. With the Accurate integrator the
 // points are those it samples instead: the two Gauss points of each of the
-// numSteps - 1 steps, in order, `step` counting the steps.
+// numSteps - 1 steps, in order, `step` counting the steps. When `abandon`
+// turns true part way (a newer edit came), the sampling stops there: false
+// with `where.abandoned`.
 bool sampleTypedCurve(const CompiledFunction& kappa, const CompiledFunction& tau, int16 numSteps, double stepSize,
                       NonFiniteSample& where, CurveSamples* samples = nullptr,
-                      Integrator integrator = Integrator::Classic);
+                      Integrator integrator = Integrator::Classic, const std::atomic<bool>* abandon = nullptr);
 
 // The evaluators of a typed curve: its checked samples, and its expressions
 // where a step's s is not among them.

@@ -20,7 +20,7 @@ struct VideoSettings {
     int threads = 0;  // the encoder's threads; 0: one a core, at most 4
 };
 
-struct VideoEncoderState;
+class VideoEncoder;
 
 // A video written a frame at a time with FFmpeg's libraries, through `out`,
 // which must be seekable for a WebM (its sizes are patched in). An MP4 is
@@ -28,7 +28,8 @@ struct VideoEncoderState;
 // file in $TMPDIR and copied to `out` when finished. No frame waits for later ones (no B-frames, look-ahead or
 // lag): the encoder holds the frame each of its threads is coding and the
 // frames they refer to; nothing else is kept. Errors name the library's
-// reason.
+// reason. The libraries are in a module of their own, opened by the first
+// begin of the run; when it cannot be opened, begin says so.
 class VideoAnimationWriter {
 public:
     VideoAnimationWriter();
@@ -44,7 +45,7 @@ public:
     bool finish(std::string& error);
 
 private:
-    VideoEncoderState* state_;
+    VideoEncoder* encoder_ = nullptr;
 };
 
 }  // namespace vx

@@ -77,6 +77,11 @@ constexpr uint16 lookAlongThirdAxis = 248;
 constexpr uint16 lookAlongTumbleAxis = 249;
 constexpr uint16 lastViewCommand = lookAlongTumbleAxis;
 
+constexpr uint16 fitWholeRibbon = 250;  // View; also the key 'f'
+constexpr uint16 undoCurve = 251;       // Edit
+constexpr uint16 redoCurve = 252;
+constexpr uint16 saveCurve = 253;       // File: to the file the curve came from
+
 // How the curve is stepped and the band laid: added after the classic
 // commands, handled by the shell itself like them (no dialog).
 constexpr uint16 integratorClassic = 260;  // Parameters > Integrator
@@ -90,8 +95,6 @@ constexpr uint16 closeCurve = 266;
 
 // Whether the command is one of those added after the classic ones (the
 // browser's page shows the classic ones only).
-constexpr bool isAddedCommand(uint16 id) {
-    return (id >= customCurve && id <= lastViewCommand) || (id >= integratorClassic && id <= closeCurve);
-}
+constexpr bool isAddedCommand(uint16 id) { return id >= customCurve && id <= closeCurve; }
 
 }  // namespace vx::cmd

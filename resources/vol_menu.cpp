@@ -17,7 +17,8 @@ constexpr MenuTemplateItem volMenuItems[] = {
     // Curve files.
     {1, "", 0, false},
     {1, "&Open Curve...\tCtrl+O", cmd::openCurve, false},
-    {1, "&Save Curve As...\tCtrl+S", cmd::saveCurveAs, false},
+    {1, "&Save Curve\tCtrl+S", cmd::saveCurve, false},
+    {1, "Save Curve &As...\tCtrl+Shift+S", cmd::saveCurveAs, false},
     // The view taken out of the window.
     {1, "", 0, false},
     {1, "Save &Picture...", cmd::savePicture, false},
@@ -69,6 +70,8 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {2, "&Second Principal Axis", cmd::lookAlongSecondAxis, false},
     {2, "&Third Principal Axis", cmd::lookAlongThirdAxis, false},
     {2, "T&umble Axis", cmd::lookAlongTumbleAxis, false},
+    // The view placed for the whole curve.
+    {1, "&Fit Whole Ribbon", cmd::fitWholeRibbon, false},  // also the key f
     {1, "", 0, false},
     {1, "Ribbon &Frame", 0, false},
     {2, "&Frenet", cmd::frenetFrame, true},
@@ -100,6 +103,11 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {2, "&Classic", cmd::integratorClassic, true},
     {2, "&Accurate", cmd::integratorAccurate, false},
     {1, "&Close the Curve...", cmd::closeCurve, false},
+
+    // Undo and redo of every change of the curve.
+    {0, "&Edit", 0, false},
+    {1, "&Undo\tCtrl+Z", cmd::undoCurve, false},
+    {1, "&Redo\tCtrl+Shift+Z", cmd::redoCurve, false},
 
     // The backspace pushes Help to the right end of the bar.
     {0, "\b&Help", 0, false},

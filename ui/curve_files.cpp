@@ -91,6 +91,8 @@ bool askCurveWords(WindowHandle window) {
     name->setObjectName(QStringLiteral("name"));
     auto* description = new QPlainTextEdit(QString::fromStdString(words.description));
     description->setObjectName(QStringLiteral("description"));
+    // Tab goes on to the buttons, as in every other field.
+    description->setTabChangesFocus(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -192,12 +194,16 @@ bool CurveFiles::onCommand(WindowHandle window, uint16 commandId) {
         return true;
     }
     if (commandId == cmd::saveCurveAs) {
-        QString path = QFileDialog::getSaveFileName(dialogParent(window), QStringLiteral("Save Curve As"),
-                                                    QString::fromStdString(startFolder()),
-                                                    QString::fromLatin1(fileFilter));
-        if (path.isEmpty()) return true;
-        if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".volutrix");
-        if (askCurveWords(window)) save(window, path.toStdString());
+        saveAs(window);
+        return true;
+    }
+    if (commandId == cmd::saveCurve) {
+        // A curve of no file yet asks where, as Save Curve As... does.
+        if (currentFile_.empty()) {
+            saveAs(window);
+        } else {
+            save(window, currentFile_);
+        }
         return true;
     }
     if (commandId >= cmd::firstRecentFile && commandId <= cmd::lastRecentFile) {
@@ -207,10 +213,23 @@ bool CurveFiles::onCommand(WindowHandle window, uint16 commandId) {
     }
     if (const GalleryCurve* curve = galleryCurveOf(gallery_, commandId)) {
         const CurveFileOutcome outcome = openGalleryCurve(window, *curve);
-        if (!outcome.ok) warn(window, outcome.message);
+        if (!outcome.ok) {
+            warn(window, outcome.message);
+        } else {
+            // The gallery's files are the program's: a save goes elsewhere.
+            currentFile_.clear();
+        }
         return true;
     }
     return false;
+}
+
+void CurveFiles::saveAs(WindowHandle window) {
+    QString path = QFileDialog::getSaveFileName(dialogParent(window), QStringLiteral("Save Curve As"),
+                                                QString::fromStdString(startFolder()), QString::fromLatin1(fileFilter));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".volutrix");
+    if (askCurveWords(window)) save(window, path.toStdString());
 }
 
 bool CurveFiles::open(WindowHandle window, const std::string& path) {
@@ -235,6 +254,7 @@ bool CurveFiles::save(WindowHandle window, const std::string& path) {
 
 void CurveFiles::remember(WindowHandle window, const std::string& path) {
     const std::string absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    currentFile_ = absolute;
     std::string problem;
     recent_ = storeRecent(recent_, absolute, problem);
     if (isWindow(window)) showRecentCurveFiles(window, recent_);

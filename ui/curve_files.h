@@ -37,13 +37,19 @@ public:
 
     const Gallery& gallery() const { return gallery_; }
     const std::vector<std::string>& recentFiles() const { return recent_; }
+    // The file the curve shown came from (opened or last saved), which
+    // File > Save Curve writes; empty for a curve of no file (the start,
+    // the gallery's).
+    const std::string& currentFile() const { return currentFile_; }
 
 private:
     void remember(WindowHandle window, const std::string& path);
     std::string startFolder() const;
+    void saveAs(WindowHandle window);
 
     Gallery gallery_;
     std::vector<std::string> recent_;
+    std::string currentFile_;
     bool recentProblemSaid_ = false;
     std::unique_ptr<QObject> dropFilter_;
 };

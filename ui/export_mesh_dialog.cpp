@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/mesh_export.h"
+#include "ui/dialog_memory.h"
 #include "ui/export_dialogs.h"
 #include "ui/export_fields.h"
 #include "ui/window_commands.h"
@@ -82,7 +83,9 @@ void exportMeshFromWindow(WindowHandle window) {
     follow();
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    recallDialogFields(dialog);
     if (dialog.exec() != QDialog::Accepted) return;
+    rememberDialogFields(dialog);
 
     MeshSettings settings;
     settings.format = static_cast<MeshFormat>(format->currentData().toInt());

@@ -8,6 +8,7 @@
 
 #include "app/animation_export.h"
 #include "platform/window/window.h"
+#include "ui/dialog_memory.h"
 #include "ui/export_dialogs.h"
 #include "ui/export_fields.h"
 #include "ui/window_commands.h"
@@ -50,7 +51,9 @@ void saveAnimationFromWindow(WindowHandle window) {
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    recallDialogFields(dialog);
     if (dialog.exec() != QDialog::Accepted) return;
+    rememberDialogFields(dialog);
 
     AnimationSettings settings;
     settings.format = static_cast<AnimationFormat>(format->currentData().toInt());

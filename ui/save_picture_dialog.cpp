@@ -4,6 +4,7 @@
 
 #include "app/picture_export.h"
 #include "platform/window/window.h"
+#include "ui/dialog_memory.h"
 #include "ui/export_dialogs.h"
 #include "ui/export_fields.h"
 #include "ui/window_commands.h"
@@ -24,7 +25,9 @@ void savePictureFromWindow(WindowHandle window) {
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    recallDialogFields(dialog);
     if (dialog.exec() != QDialog::Accepted) return;
+    rememberDialogFields(dialog);
 
     const std::string path = file->pathWith(".png");
     if (path.empty()) {

@@ -86,7 +86,10 @@ SetValuesDialog::SetValuesDialog(WindowHandle window, QWidget* parent) : QDialog
         reasons_[field]->setStyleSheet(QStringLiteral("color: #b00000"));
         // A reason takes room of its own: the field keeps a line edit's
         // natural width, and the dialog opens wide enough for any reason.
-        edits_[field]->setMinimumWidth(edits_[field]->sizeHint().width());
+        // Wide enough for a whole double, -0.012566370614359173 and the like.
+        const int fullDouble = edits_[field]->fontMetrics().horizontalAdvance(QStringLiteral("-0.0125663706143591730")) +
+                               2 * edits_[field]->fontMetrics().averageCharWidth();
+        edits_[field]->setMinimumWidth(std::max(edits_[field]->sizeHint().width(), fullDouble));
         reasons_[field]->setMinimumWidth(widestReason(reasons_[field]->fontMetrics()));
         grid->addWidget(new QLabel(QString::fromLatin1(labels[field])), field, 0);
         grid->addWidget(edits_[field], field, 1);
@@ -120,13 +123,23 @@ bool SetValuesDialog::readField(int field, ExactValues& values) {
     bool ok = false;
     switch (field) {
         case Steps: ok = parseStepsText(text, values.numSteps, reason); break;
-        case Width: ok = parseRealText(text, values.width, reason); break;
-        case StepSize: ok = parseRealText(text, values.stepSize, reason); break;
-        case KappaMultiplier: ok = parseRealText(text, values.kappaMultiplier, reason); break;
-        case TauMultiplier: ok = parseRealText(text, values.tauMultiplier, reason); break;
+        case Width: ok = parseNumberExpression(text, values.width, reason); break;
+        case StepSize: ok = parseNumberExpression(text, values.stepSize, reason); break;
+        case KappaMultiplier: ok = parseNumberExpression(text, values.kappaMultiplier, reason); break;
+        case TauMultiplier: ok = parseNumberExpression(text, values.tauMultiplier, reason); break;
         default: break;
     }
-    reasons_[field]->setText(ok ? QString() : QString::fromStdString(reason));
+    // An expression shows the number it stands for, whole.
+    QString shown = QString::fromStdString(reason);
+    if (ok && field != Steps) {
+        const double value = field == Width ? values.width
+                             : field == StepSize ? values.stepSize
+                             : field == KappaMultiplier ? values.kappaMultiplier
+                                                        : values.tauMultiplier;
+        shown = exactText(value) == edits_[field]->text().trimmed() ? QString() : QStringLiteral("= ") + exactText(value);
+    }
+    reasons_[field]->setText(shown);
+    reasons_[field]->setStyleSheet(ok ? QStringLiteral("color: #404040") : QStringLiteral("color: #b00000"));
     edits_[field]->setStyleSheet(ok ? QString() : QStringLiteral("QLineEdit { background: #ffd0d0 }"));
     return ok;
 }

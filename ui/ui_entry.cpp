@@ -10,6 +10,7 @@ int uiProgramEntry(InstanceHandle instance, InstanceHandle previousInstance, con
                    int showCommand) {
     WindowCommands commands;
     installCommandExtension(&commands);
+    installCurveHistory(&commands.history);
     // programEntry's start-up and loop, with the commands' start-up between:
     // the gallery and recent files in the menu, the command line's curve file.
     int result = 1;
@@ -17,6 +18,7 @@ int uiProgramEntry(InstanceHandle instance, InstanceHandle previousInstance, con
         commands.startUp(window, commandLine != nullptr ? commandLine : "");
         result = runMessageLoop(window);
     }
+    installCurveHistory(nullptr);
     installCommandExtension(nullptr);
     return result;
 }

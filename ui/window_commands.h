@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include <QTimer>
+
 #include "app/command_extension.h"
+#include "app/curve_history.h"
 #include "ui/curve_files.h"
 
 class QWidget;
@@ -22,6 +25,12 @@ public:
     void startUp(WindowHandle window, const std::string& fileToOpen);
 
     CurveFiles curveFiles;
+    // Every change of the curve, for Edit > Undo and Redo.
+    CurveHistory history;
+
+private:
+    void showTitle(WindowHandle window);
+    QTimer titleTimer_;
 };
 
 // The Qt frame of the program's main window, the parent of every dialog;

@@ -24,6 +24,10 @@ struct SurfaceView {
     ColorRef* pixels = nullptr;
     int32 width = 0;
     int32 height = 0;
+    // Rows above this one are left as they are: a band of rows [top, height)
+    // of a surface draws exactly the pixels a whole draw puts there, so that
+    // bands of one surface can be drawn side by side.
+    int32 top = 0;
 };
 
 // Every record is a power of two in size (Pool::owns relies on it): 16 bytes
@@ -216,7 +220,7 @@ void drawPolygon(const SurfaceView& target, const DeviceContext& dc, const Point
     const int32 maxX = static_cast<int16>(_mm_cvtsi128_si32(high) & 0xFFFF);
     const int32 maxY = static_cast<int16>(_mm_cvtsi128_si32(high) >> 16);
     const bool outlined = dc.pen->style != PenStyle::Null;
-    if (minX >= 0 && minY >= 0 && maxX < target.width && maxY < target.height) {
+    if (minX >= 0 && minY >= target.top && maxX < target.width && maxY < target.height) {
         // Each point's place in the surface, y * width + x, four at once.
         const __m128i offsets = _mm_madd_epi16(p, _mm_set1_epi32(static_cast<int>(target.width) << 16 | 1));
         ColorRef* const pixels = target.pixels;
@@ -231,7 +235,7 @@ void drawPolygon(const SurfaceView& target, const DeviceContext& dc, const Point
         return true;
     }
     auto put = [&target](int32 x, int32 y, ColorRef color) {
-        if (x >= 0 && y >= 0 && x < target.width && y < target.height) {
+        if (x >= 0 && y >= target.top && x < target.width && y < target.height) {
             target.pixels[static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(x)] = color;
         }
     };
@@ -341,14 +345,16 @@ inline bool deleteObject(BrushHandle brush) {
     auto at = [&target, stride](int32 x, int32 y) {
         return target.pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(x);
     };
-    if (minX >= 0 && minY >= 0 && maxX < target.width && maxY < target.height) {
+    if (minX >= 0 && minY >= target.top && maxX < target.width && maxY < target.height) {
         if (inside) *at(minX, minY) = dc.brush->color;
         if (outlined) {
             for (int i = 0; i < count; ++i) *at(points[i].x, points[i].y) = pen;
         }
         return;
     }
-    auto onSurface = [&target](int32 x, int32 y) { return x >= 0 && y >= 0 && x < target.width && y < target.height; };
+    auto onSurface = [&target](int32 x, int32 y) {
+        return x >= 0 && y >= target.top && x < target.width && y < target.height;
+    };
     if (inside && onSurface(minX, minY)) *at(minX, minY) = dc.brush->color;
     if (outlined) {
         for (int i = 0; i < count; ++i) {

@@ -64,6 +64,7 @@ void walk(ColorRef* pixels, std::ptrdiff_t origin, long long first, long long la
 void drawSegment(const SurfaceView& target, Point16 p, Point16 q, ColorRef color) {
     const int32 w = target.width;
     const int32 h = target.height;
+    const int32 t = target.top;
     int32 dx = int32{q.x} - p.x;
     int32 dy = int32{q.y} - p.y;
     const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -77,7 +78,7 @@ void drawSegment(const SurfaceView& target, Point16 p, Point16 q, ColorRef color
     const int32 x0 = p.x;
     const int32 y0 = p.y;
     if (dx == 0 && dy == 0) {
-        if (x0 >= 0 && y0 >= 0 && x0 < w && y0 < h) target.pixels[static_cast<size_t>(y0) * w + x0] = color;
+        if (x0 >= 0 && y0 >= t && x0 < w && y0 < h) target.pixels[static_cast<size_t>(y0) * w + x0] = color;
         return;
     }
     // Along the major axis: coordinate m0 + i, i in [0, run]; across it:
@@ -88,20 +89,22 @@ void drawSegment(const SurfaceView& target, Point16 p, Point16 q, ColorRef color
     const int32 sign = across < 0 ? -1 : 1;
     const int32 m0 = xMajor ? x0 : y0;
     const int32 n0 = xMajor ? y0 : x0;
+    const int32 majorLow = xMajor ? 0 : t;
+    const int32 minorLow = xMajor ? t : 0;
     const int32 majorLimit = xMajor ? w : h;
     const int32 minorLimit = xMajor ? h : w;
 
     Steps steps{0, run};
-    const bool inside = std::min(x0, int32{q.x}) >= 0 && std::min(y0, int32{q.y}) >= 0 &&
+    const bool inside = std::min(x0, int32{q.x}) >= 0 && std::min(y0, int32{q.y}) >= t &&
                         std::max(x0, int32{q.x}) < w && std::max(y0, int32{q.y}) < h;
     if (!inside) {
-        steps.first = std::max(steps.first, static_cast<long long>(-m0));
+        steps.first = std::max(steps.first, static_cast<long long>(majorLow) - m0);
         steps.last = std::min(steps.last, static_cast<long long>(majorLimit - 1 - m0));
-        // 0 <= n0 + sign f(i) <= minorLimit - 1
+        // minorLow <= n0 + sign f(i) <= minorLimit - 1
         if (sign > 0) {
-            keepMinorWithin(steps, rise, run, -n0, minorLimit - 1 - n0);
+            keepMinorWithin(steps, rise, run, minorLow - n0, minorLimit - 1 - n0);
         } else {
-            keepMinorWithin(steps, rise, run, n0 - (minorLimit - 1), n0);
+            keepMinorWithin(steps, rise, run, n0 - (minorLimit - 1), n0 - minorLow);
         }
         if (steps.first > steps.last) return;
     } else if (run == 1) {

@@ -72,7 +72,7 @@ void fillAnyPolygon(const SurfaceView& target, const Segment* segments, int segm
     int32 rowTo = 0;
     for (int i = 0; i < segmentCount; ++i) {
         const Segment& g = segments[i];
-        const int32 first = std::max(g.y0, int32{0});
+        const int32 first = std::max(g.y0, target.top);
         const int32 last = std::min(g.y1, target.height);  // exclusive
         if (first >= last) continue;
         edges[edgeCount++] = makeEdge(g, first);
@@ -115,7 +115,7 @@ void fillTwoChainPolygon(const SurfaceView& target, const Segment* segments, int
     const int32 top = segments[start].y0;
     int32 bottom = top;
     for (int k = 0; k < n; ++k) bottom = std::max(bottom, segments[k].y1);
-    const int32 rowFrom = std::max(top, int32{0});
+    const int32 rowFrom = std::max(top, target.top);
     const int32 rowTo = std::min(bottom, target.height);
     if (rowFrom >= rowTo) return;
     int a = start;

@@ -6,6 +6,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWheelEvent>
+#include <cstdlib>
 #include <algorithm>
 
 #include "platform/int16_range.h"
@@ -164,20 +166,13 @@ void ClientView::resizeEvent(QResizeEvent* event) {
     if (reportResizes_) reportSize();
 }
 
-void ClientView::mousePressEvent(QMouseEvent* event) { postButton(event); }
+void ClientView::mousePressEvent(QMouseEvent* event) { press(event); }
 
 // The class asks for no double clicks: the second press of a double click is
 // a press like any other. Qt 6 delivers that press as the double click.
-void ClientView::mouseDoubleClickEvent(QMouseEvent* event) { postButton(event); }
+void ClientView::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
 
-void ClientView::postButton(QMouseEvent* event) {
-    Msg message = Msg::Null;
-    if (event->button() == Qt::LeftButton) message = Msg::LButtonDown;
-    if (event->button() == Qt::RightButton) message = Msg::RButtonDown;
-    if (message == Msg::Null) {
-        event->ignore();
-        return;
-    }
+WParam ClientView::keyState(const QMouseEvent* event) const {
     WParam keys = 0;
     const Qt::MouseButtons buttons = event->buttons();
     if (buttons & Qt::LeftButton) keys |= keyLButton;
@@ -185,11 +180,80 @@ void ClientView::postButton(QMouseEvent* event) {
     if (buttons & Qt::MiddleButton) keys |= keyMButton;
     if (event->modifiers() & Qt::ShiftModifier) keys |= keyShift;
     if (event->modifiers() & Qt::ControlModifier) keys |= keyControl;
-    // The program's coordinates are the client area's device pixels.
-    const QPoint at = (event->position() * devicePixelRatio()).toPoint();
+    return keys;
+}
+
+// The program's coordinates are the client area's device pixels.
+QPoint ClientView::devicePoint(const QMouseEvent* event) const {
+    return (event->position() * devicePixelRatio()).toPoint();
+}
+
+void ClientView::press(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        postButton(Msg::RButtonDown, keyState(event), devicePoint(event));
+        event->accept();
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    // Held until it moves or comes up: only then is it known which it is.
+    leftHeld_ = true;
+    dragging_ = false;
+    pressedAt_ = lastAt_ = devicePoint(event);
+    pressedKeys_ = keyState(event);
+    event->accept();
+}
+
+void ClientView::mouseMoveEvent(QMouseEvent* event) {
+    if (!leftHeld_ || !(event->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint at = devicePoint(event);
+    if (!dragging_) {
+        if (std::abs(at.x() - pressedAt_.x()) <= clickTolerancePixels &&
+            std::abs(at.y() - pressedAt_.y()) <= clickTolerancePixels) {
+            return;
+        }
+        dragging_ = true;
+    }
+    const QPoint step = at - lastAt_;
+    lastAt_ = at;
+    if (step.isNull()) return;
+    backend_.post(&window_, Msg::MouseDrag, 0,
+                  makeLParam(static_cast<uint16>(saturateToInt16(step.x())), static_cast<uint16>(saturateToInt16(step.y()))));
+    event->accept();
+}
+
+void ClientView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !leftHeld_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    leftHeld_ = false;
+    // A press that did not move is the classic press, where it went down.
+    if (!dragging_) postButton(Msg::LButtonDown, pressedKeys_, pressedAt_);
+    dragging_ = false;
+    event->accept();
+}
+
+void ClientView::wheelEvent(QWheelEvent* event) {
+    // In eighths of a degree, 120 a notch; a touchpad sends small turns,
+    // each a small dolly.
+    const int turn = event->angleDelta().y();
+    if (turn == 0) {
+        event->ignore();
+        return;
+    }
+    backend_.post(&window_, Msg::MouseWheel, static_cast<WParam>(saturateToInt16(turn)), 0);
+    event->accept();
+}
+
+void ClientView::postButton(Msg message, WParam keys, const QPoint& at) {
     backend_.post(&window_, message, keys,
                   makeLParam(static_cast<uint16>(saturateToInt16(at.x())), static_cast<uint16>(saturateToInt16(at.y()))));
-    event->accept();
 }
 
 }  // namespace vx

@@ -34,9 +34,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void postButton(QMouseEvent* event);
+    void press(QMouseEvent* event);
+    void postButton(Msg message, WParam keys, const QPoint& at);
+    WParam keyState(const QMouseEvent* event) const;
+    QPoint devicePoint(const QMouseEvent* event) const;
     // Both take the part of the surface to show, in device pixels.
     bool paintStraightIntoDevice(QPainter& painter, const QRect& part);
     void paintThroughPicture(QPainter& painter, const QRect& part);
@@ -45,6 +51,20 @@ private:
     QtWindowBackend& backend_;
     bool reportResizes_ = false;
     QImage picture_;  // the surface in the display's pixel format
+
+    // The left button: a press that does not move is the classic click,
+    // posted when the button comes up; one that moves is a drag that turns
+    // the view. Positions in device pixels.
+    bool leftHeld_ = false;
+    bool dragging_ = false;
+    QPoint pressedAt_;
+    QPoint lastAt_;
+    WParam pressedKeys_ = 0;
 };
+
+// How far the pointer may stray from where the left button went down, in
+// device pixels each way, for the press to count as one that did not move:
+// it then dollies as a click always has, and the picture is a click's.
+constexpr int clickTolerancePixels = 3;
 
 }  // namespace vx

@@ -35,6 +35,9 @@ enum class Msg : uint16 {
     VScroll,
     LButtonDown,
     RButtonDown,
+    // Beyond the classic messages, from a pointer with a wheel:
+    MouseDrag,   // the left button held and moved: lParam's words are dx and dy (int16 pixels)
+    MouseWheel,  // wParam: the wheel's turn as an int16, 120 for one notch away from the user
 };
 
 enum class ScrollCode : uint16 {

@@ -56,8 +56,10 @@ TEST_F(CurveMenuTest, FileOffersOpenAndSaveBetweenTheClassicItemsAndExit) {
     EXPECT_TRUE(dropDown(0)[2].isSeparator());
     EXPECT_EQ(dropDown(0)[3].text, "&Open Curve...\tCtrl+O");
     EXPECT_EQ(dropDown(0)[3].id, cmd::openCurve);
-    EXPECT_EQ(dropDown(0)[4].text, "&Save Curve As...\tCtrl+S");
-    EXPECT_EQ(dropDown(0)[4].id, cmd::saveCurveAs);
+    EXPECT_EQ(dropDown(0)[4].text, "&Save Curve\tCtrl+S");
+    EXPECT_EQ(dropDown(0)[4].id, cmd::saveCurve);
+    EXPECT_EQ(dropDown(0)[5].text, "Save Curve &As...\tCtrl+Shift+S");
+    EXPECT_EQ(dropDown(0)[5].id, cmd::saveCurveAs);
     EXPECT_EQ(dropDown(0).back().id, cmd::exitProgram);
     EXPECT_TRUE(dropDown(0)[dropDown(0).size() - 2].isSeparator());
 }

@@ -250,10 +250,10 @@ TEST_F(CurveFileProgramTest, OpeningMovesTheMarksToTheFilesLook) {
 }
 
 // A file that gives only the family draws what choosing the family draws in
-// a program just started.
-TEST_F(CurveFileProgramTest, AFileWithOnlyAFamilyDrawsTheFamilyAsAFreshProgramDoes) {
+// a program just started, seen whole: it keeps no place for the eye.
+TEST_F(CurveFileProgramTest, AFileWithOnlyAFamilyDrawsTheFamilyWholeAsAFreshProgramFitsIt) {
     start();
-    keys(" 3");  // the first build, not turned by the tumble
+    keys(" 3f");  // the first build, not turned by the tumble, then fitted
     const std::string expectedCsv = csv();
     const std::string expectedPng = png();
     restart();

@@ -2,6 +2,9 @@
 // refused one changes nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <numbers>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -263,6 +266,114 @@ TEST_P(ExactValueTexts, AreReadOrRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExactValueTexts, ::testing::ValuesIn(kValueTexts),
                          [](const auto& p) { return std::string(p.param.name); });
+
+struct ExpressionText {
+    const char* name;
+    const char* text;
+    bool accepted;
+    double value;
+};
+
+// Set Values takes an expression of constants through the curves' own
+// engine, to the last bit of what the engine computes.
+const ExpressionText kExpressionTexts[] = {
+    {"PiOver250", "pi/250", true, std::numbers::pi / 250},
+    {"TwoPiOver125", "2*pi/125", true, 2 * std::numbers::pi / 125},
+    {"Root", "sqrt(2)", true, 1.4142135623730951},
+    {"PlainNumber", "0.6634832434626696", true, 0.6634832434626696},
+    {"ArcLength", "s*2", false, 0},
+    {"Parameter", "a+1", false, 0},
+    {"Broken", "pi/", false, 0},
+    {"Overflow", "1e999", false, 0},
+    {"NotFinite", "ln(0)", false, 0},
+    {"Hex", "0x10", false, 0},
+};
+
+class ExpressionValueTexts : public ::testing::TestWithParam<ExpressionText> {};
+
+TEST_P(ExpressionValueTexts, AreReadThroughTheEngineOrRefused) {
+    const ExpressionText& c = GetParam();
+    double value = -1.0;
+    std::string reason;
+    EXPECT_EQ(parseNumberExpression(c.text, value, reason), c.accepted) << reason;
+    if (c.accepted) {
+        EXPECT_EQ(value, c.value);
+    } else {
+        EXPECT_EQ(reason.rfind("not a number", 0) == 0 || reason == "too large", true) << reason;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExpressionValueTexts, ::testing::ValuesIn(kExpressionTexts),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The check and build the window runs on another thread: it touches
+// nothing of the program's, a newer edit abandons it part way, a curve
+// checked with other numbers than the program's is not installed, and the
+// ribbon built away is the one the window's thread builds, taken over with
+// no build of its own.
+TEST_F(CustomCurveTest, ACheckAwayIsAbandonedOnAskInstalledOnlyForItsNumbersAndItsRibbonTakenOver) {
+    startAndSettle();
+    appState.tumbleOn = 0;
+    CheckedCustomCurve job;
+    job.curve = CustomCurve{"a*s", "b", {2.0, 0.5, 1.0}};
+    job.numbers = curveParams;
+    std::atomic<bool> abandon{true};
+    checkCustomCurveAway(job, &abandon);
+    EXPECT_FALSE(job.ok);
+    EXPECT_FALSE(job.built);
+    EXPECT_EQ(job.refusal.kind, CustomCurveRefusal::Kind::Abandoned);
+    EXPECT_EQ(curveParams.family, Pseudobaseball);
+
+    abandon = false;
+    job.numbers.numSteps = static_cast<int16>(curveParams.numSteps + 1);
+    checkCustomCurveAway(job, &abandon);
+    ASSERT_TRUE(job.ok);
+    EXPECT_TRUE(job.built);
+    EXPECT_EQ(curveParams.family, Pseudobaseball) << "a check changed the program";
+    EXPECT_EQ(shellRibbon.count(), 125) << "a build away changed the program's ribbon";
+    EXPECT_FALSE(installCheckedCustomCurve(window, job, BuildsOwnFit));
+    EXPECT_EQ(curveParams.family, Pseudobaseball);
+
+    job = CheckedCustomCurve{};
+    job.curve = CustomCurve{"a*s", "b", {2.0, 0.5, 1.0}};
+    job.numbers = curveParams;
+    checkCustomCurveAway(job, &abandon);
+    ASSERT_TRUE(installCheckedCustomCurve(window, job, BuildsOwnFit));
+    EXPECT_EQ(curveParams.family, Custom);
+    EXPECT_EQ(currentCustomCurve().kappa, "a*s");
+    EXPECT_EQ(appState.rebuildFlag, 0) << "the ribbon built away was built again";
+    EXPECT_EQ(appState.redrawFlag, 1);
+    const std::vector<RibbonSample> away(shellRibbon.samples(), shellRibbon.samples() + shellRibbon.count());
+    const Viewer awayViewer = theViewer;
+
+    // The same curve applied and built on this thread: the same ribbon and view.
+    CustomCurveRefusal refusal;
+    ASSERT_TRUE(applyCustomCurve(window, CustomCurve{"a*s", "b", {2.0, 0.5, 1.0}}, refusal));
+    appState.rebuildFlag = 1;
+    cycle();
+    ASSERT_EQ(static_cast<std::size_t>(shellRibbon.count()), away.size());
+    for (std::size_t i = 0; i < away.size(); ++i) {
+        ASSERT_EQ(shellRibbon.samples()[i].edge, away[i].edge) << i;
+        ASSERT_EQ(shellRibbon.samples()[i].binormal, away[i].binormal) << i;
+    }
+    expectSameViewer(theViewer, awayViewer);
+
+    CheckedCustomCurve refused;
+    refused.curve = CustomCurve{"Sin(s)", "1", {}};
+    refused.numbers = curveParams;
+    checkCustomCurveAway(refused, nullptr);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.refusal.kind, CustomCurveRefusal::Kind::Expression);
+    EXPECT_NE(describeRefusal(refused.refusal).find("write 'sin'"), std::string::npos);
+}
+
+TEST(ExpressionSteps, AWholeNumberExpressionIsANumberOfSteps) {
+    int16 steps = 0;
+    std::string reason;
+    EXPECT_TRUE(parseStepsText("2^10", steps, reason));
+    EXPECT_EQ(steps, 1024);
+    EXPECT_FALSE(parseStepsText("pi*100", steps, reason));
+}
 
 TEST_F(CustomCurveTest, ExactValuesApplyToEveryFamilyAndAreCheckedForTheCustomOne) {
     startAndSettle();

@@ -23,9 +23,11 @@ TEST_F(MenuResourceTest, BarHasItsEntriesWithHelpPushedRight) {
     registerProgramResources();
     MenuHandle menu = loadMenu(nullptr, "VolMenu");
     ASSERT_NE(menu, nullptr);
+    // The classic entries, the added Edit after them, Help at the right end.
     EXPECT_EQ(textsOf(menu->bar),
-              (std::vector<std::string>{"File", "Types", "View", "&Parameters", "\b&Help"}));
-    EXPECT_EQ(textsOf(menu->bar[4].children), (std::vector<std::string>{"&About", "&Contents"}));
+              (std::vector<std::string>{"File", "Types", "View", "&Parameters", "&Edit", "\b&Help"}));
+    EXPECT_EQ(textsOf(menu->bar.back().children), (std::vector<std::string>{"&About", "&Contents"}));
+    EXPECT_EQ(textsOf(menu->bar[4].children), (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z"}));
     const std::vector<MenuNode>& view = menu->bar[2].children;
     ASSERT_GE(view.size(), 6u);
     EXPECT_EQ(textsOf(std::vector<MenuNode>(view.begin(), view.begin() + 6)),

@@ -1,6 +1,8 @@
 // The two scroll bars and the two mouse buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <ostream>
 
 #include "tests/app/shell_fixture.h"
@@ -143,6 +145,40 @@ TEST_F(MouseTest, LeftPressBringsTheEyeNearer) {
     sendMessage(window, Msg::RButtonDown, 0, 0);
     sendMessage(window, Msg::RButtonDown, 0, 0);
     EXPECT_EQ(theViewer.distance, (distance + -0.5 + 0.5) + 0.5);
+}
+
+// A drag turns the view and nothing else: the eye stays as far from the
+// centre, the curve is not built again.
+TEST_F(MouseTest, ADragTurnsTheViewAboutItsCentreAndAWheelNotchDolliesByATenth) {
+    startAndSettle();
+    appState.tumbleOn = 0;
+    const Viewer before = theViewer;
+    appState.redrawFlag = 0;
+    EXPECT_EQ(sendMessage(window, Msg::MouseDrag, 0, makeLParam(static_cast<uint16>(-30), 12)), 0);
+    EXPECT_FALSE(theViewer.orientation == before.orientation);
+    EXPECT_EQ(theViewer.center, before.center);
+    EXPECT_EQ(theViewer.distance, before.distance);
+    EXPECT_NEAR(length(theViewer.eye - theViewer.center), before.distance, 1e-12);
+    EXPECT_EQ(appState.redrawFlag, 1);
+    EXPECT_EQ(appState.rebuildFlag, 0);
+
+    // A drag of nothing changes nothing.
+    const Viewer turned = theViewer;
+    appState.redrawFlag = 0;
+    sendMessage(window, Msg::MouseDrag, 0, makeLParam(0, 0));
+    expectSameViewer(theViewer, turned);
+    EXPECT_EQ(appState.redrawFlag, 0);
+
+    struct Turn {
+        int16 wheel;
+        double factor;
+    };
+    for (const Turn turn : {Turn{120, 0.9}, Turn{-120, 1.0 / 0.9}, Turn{60, std::sqrt(0.9)}}) {
+        const double distance = theViewer.distance;
+        sendMessage(window, Msg::MouseWheel, static_cast<WParam>(turn.wheel), 0);
+        EXPECT_NEAR(theViewer.distance, distance * turn.factor, 1e-12 * distance) << turn.wheel;
+        EXPECT_EQ(theViewer.orientation, turned.orientation);
+    }
 }
 
 }  // namespace

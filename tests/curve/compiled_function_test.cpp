@@ -84,6 +84,8 @@ const ValueCase kValueCases[] = {
     {"Constants", "pi*s+e", [](double s, double, double, double) { return std::numbers::pi * s + std::numbers::e; }},
     {"Reciprocal", "1/s", [](double s, double, double, double) { return 1.0 / s; }},
     {"Exponent", "2e3*s+1.5E-3", [](double s, double, double, double) { return 2e3 * s + 1.5e-3; }},
+    {"FloorAndMod", "floor(s/2)+mod(s,0.7)-mod(-s,3)",
+     [](double s, double, double, double) { return std::floor(s / 2.0) + std::fmod(s, 0.7) - std::fmod(-s, 3.0); }},
     {"Comparison", "(s >= 1) + (s == 2) + (s != 0)",
      [](double s, double, double, double) {
          return (s >= 1.0 ? 1.0 : 0.0) + (s == 2.0 ? 1.0 : 0.0) + (s != 0.0 ? 1.0 : 0.0);
@@ -122,6 +124,14 @@ const ErrorCase kErrorCases[] = {
     {"EndsAfterOperator", "1+", "ends too early", 3},
     {"UnknownName", "x*2", "unknown name 'x'", 1},
     {"UnknownFunction", "s+foo(s)", "unknown name 'foo'", 3},
+    // An unknown name is told what there is; a known one in another case,
+    // the right spelling; pow, the operator that takes its place.
+    {"UnknownNameListsTheFunctions", "s+q", "the functions sin, cos, tan, asin", 3},
+    {"UnknownNameListsTheRest", "q", "floor; mod(x, y), min(x, y, ...), max(x, y, ...)", 1},
+    {"FunctionInAnotherCase", "Sin(s)", "unknown name 'Sin': names are case-sensitive, write 'sin'", 1},
+    {"VariableInAnotherCase", "2*S", "write 's'", 3},
+    {"ConstantInAnotherCase", "PI*s", "write 'pi'", 1},
+    {"Pow", "pow(s,2)", "unknown name 'pow': write a power as x^y", 1},
     {"NumberTooLarge", "s*1e400", "'1e400' is not a number", 3},
     {"TwoValues", "3 4", "unexpected value '4'", 3},
     {"TwoVariables", "s s", "unexpected variable 's'", 3},

@@ -7,7 +7,10 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -444,6 +447,49 @@ TEST_F(VideoFailureTest, AnEncoderThatRefusesTheSizeLeavesNoFile) {
                             video.finish(error);
                  }).ok);
     EXPECT_NE(error.find("the video encoder"), std::string::npos) << error;
+    EXPECT_EQ(entries(), 0);
+}
+
+// The encoder lives in a module opened on the first video; when it cannot
+// be had, the writer says which and why, and no file is left.
+TEST_F(VideoFailureTest, AnEncoderModuleThatCannotBeLoadedIsNamedAndLeavesNoFile) {
+    // A shared library that is not the encoder: the C library this test runs on.
+    Dl_info libc{};
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(&std::fwrite), &libc), 0);
+    struct Case {
+        std::string module;
+        std::string said;
+    };
+    const std::string missing = pathOf("no-such-module.so");
+    const Case cases[] = {
+        {missing, missing + ": cannot open shared object file"},
+        {libc.dli_fname, std::string(libc.dli_fname) + " is not this program's encoder"},
+    };
+    const char* before = std::getenv("VOLUTRIX_VIDEO_MODULE");
+    const std::string kept = before != nullptr ? before : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module);
+        ::setenv("VOLUTRIX_VIDEO_MODULE", c.module.c_str(), 1);
+        for (const VideoFormat format : {VideoFormat::Mp4, VideoFormat::WebM}) {
+            VideoAnimationWriter video;
+            std::string error;
+            EXPECT_FALSE(writeFileWhole(pathOf("turn.mp4"), [&](std::FILE* out) {
+                             return video.begin(out, VideoSettings{format, 16, 16, 25, 1}, error) &&
+                                    video.addFrame(testFrame(16, 16, 0, 10), error) && video.finish(error);
+                         }).ok);
+            EXPECT_EQ(error.rfind("the video encoder could not be loaded: ", 0), 0u) << error;
+            EXPECT_NE(error.find(c.said), std::string::npos) << error;
+            EXPECT_EQ(video.framesHeld(), 0);
+            std::string later;
+            EXPECT_FALSE(video.addFrame(testFrame(16, 16, 0, 10), later));
+            EXPECT_FALSE(video.finish(later));
+        }
+    }
+    if (before != nullptr) {
+        ::setenv("VOLUTRIX_VIDEO_MODULE", kept.c_str(), 1);
+    } else {
+        ::unsetenv("VOLUTRIX_VIDEO_MODULE");
+    }
     EXPECT_EQ(entries(), 0);
 }
 

@@ -58,7 +58,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is $(field Architecture)"
 field Maintainer | grep -q '^[^<]* <[^@>]*@[^>]*>$' || fail "Maintainer is '$(field Maintainer)'"
 field Description | grep -q 'curvature' || fail "the description says nothing of curvature"
-for library in libqt6widgets6 libpng16-16 libc6 libqt6svg6; do
+for library in libqt6widgets6 libpng16-16 libc6 libqt6svg6 libavcodec; do
     field Depends | grep -q "$library" || fail "Depends lacks $library: $(field Depends)"
 done
 
@@ -66,6 +66,10 @@ done
 "$scratch/root/usr/bin/volutrix-render" --client 64x48 --png "$scratch/frame.png" ||
     fail "the packaged volutrix-render did not run"
 [ -s "$scratch/frame.png" ] || fail "the packaged volutrix-render wrote no picture"
+# ... and finds its video encoder where the package put it.
+env -u VOLUTRIX_VIDEO_MODULE "$scratch/root/usr/bin/volutrix-render" --client 64x48 --frames 2 \
+    --mp4 "$scratch/turn.mp4" || fail "the packaged volutrix-render wrote no video"
+[ -s "$scratch/turn.mp4" ] || fail "the packaged volutrix-render wrote no video"
 
 # The desktop entry and the metainfo agree with each other, as installed.
 if command -v appstreamcli >/dev/null 2>&1; then

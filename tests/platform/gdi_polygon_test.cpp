@@ -2,11 +2,13 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi_objects.h"
 #include "tests/platform/gdi_fixture.h"
 
 namespace vx {
@@ -315,6 +317,59 @@ TEST(Polygon, TakesTwoToSixteenPoints) {
     EXPECT_EQ(easel.picture(), blank);
     EXPECT_TRUE(polygon(easel.dc, many.data(), gdiMaxPolygonPoints));
     EXPECT_NE(easel.picture(), blank);
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// A band of rows of a surface, drawn clipped to its rows, holds exactly the
+// whole draw's pixels there and leaves every other row as it was: random polygons, near and far and
+// within 2 x 2 blocks, each cut at random rows, bands of one row and empty
+// ones among them.
+TEST(PolygonBands, BandsOfRowsDrawnApartMakeTheWholeDraw) {
+    std::mt19937 random(20270102);
+    std::uniform_int_distribution<int> near(-6, 22);
+    std::uniform_int_distribution<int> far(-32768, 32767);
+    std::uniform_int_distribution<int> size(2, gdiMaxPolygonPoints);
+    std::uniform_int_distribution<int> pick(0, 3);
+    std::uniform_int_distribution<int> row(0, 16);
+    for (int trial = 0; trial < 3000; ++trial) {
+        Points poly(static_cast<size_t>(trial % 2 == 0 ? 4 : size(random)));
+        const Point16 corner = pt(near(random), near(random));
+        for (Point16& p : poly) {
+            if (trial % 5 == 1) {
+                p = pt(corner.x + pick(random) % 2, corner.y + pick(random) / 2);
+                continue;
+            }
+            const bool farOff = trial % 5 == 2 && pick(random) == 0;
+            p = farOff ? pt(far(random), far(random)) : pt(near(random), near(random));
+        }
+        std::vector<int> cuts{0, 16, row(random), row(random), row(random)};
+        std::sort(cuts.begin(), cuts.end());
+        for (const bool outlined : {false, true}) {
+            Easel whole(16, 16, outlined);
+            ASSERT_TRUE(whole.draw(poly));
+            const Picture expected = whole.picture();
+            for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+                // Each band on a blank surface of its own: its rows as the
+                // whole draw has them, every other row untouched.
+                Easel bands(16, 16, outlined);
+                SurfaceView band = gdi::targetOf(*bands.dc);
+                band.top = cuts[k];
+                band.height = cuts[k + 1];
+                gdi::fast::drawOn(band, *bands.dc, poly.data(), static_cast<int>(poly.size()));
+                const Picture drawn = bands.picture();
+                for (int y = 0; y < 16; ++y) {
+                    const bool inBand = y >= cuts[k] && y < cuts[k + 1];
+                    ASSERT_EQ(drawn[static_cast<size_t>(y)], inBand ? expected[static_cast<size_t>(y)] : "................")
+                        << "trial " << trial << " band " << cuts[k] << ".." << cuts[k + 1] << " row " << y;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

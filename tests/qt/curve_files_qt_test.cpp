@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -209,6 +210,30 @@ TEST_F(CurveFilesWindowTest, SaveCurveAsOffersTheCurvesNameAndDescriptionToEdit)
     EXPECT_EQ(read.record.name, "Ruffled \xce\xba");
     EXPECT_EQ(read.record.description, "Twelve half-turns,\nwide.");
     EXPECT_EQ(curveWordsOfProgram().name, "Ruffled \xce\xba");
+}
+
+// Save Curve (Ctrl+S) writes a curve of no file through Save Curve As's
+// dialogs; Tab in the description goes on to the next field, typing no tab.
+TEST_F(CurveFilesWindowTest, SaveCurveOfACurveWithoutAFileAsksWhereAndTabLeavesTheDescription) {
+    whenModalOpens<QFileDialog>([this](QFileDialog* dialog) { choose(dialog, "first.volutrix"); });
+    bool tabMovedOn = false;
+    whenModalOpens<QDialog>(
+        [&](QDialog* dialog) {
+            auto* description = dialog->findChild<QPlainTextEdit*>(QStringLiteral("description"));
+            description->setFocus();
+            QTest::keyClicks(description, QStringLiteral("ab"));
+            QTest::keyClick(description, Qt::Key_Tab);
+            tabMovedOn = !description->hasFocus() && description->toPlainText() == QStringLiteral("ab");
+            dialog->accept();
+        },
+        "curveWordsDialog");
+    clickMenuItem(cmd::saveCurve);
+    cycle();
+    EXPECT_TRUE(tabMovedOn);
+    const CurveFileRead read = readCurveFile(pathOf("first.volutrix"));
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.record.description, "ab");
+    EXPECT_EQ(commands.curveFiles.currentFile(), QFileInfo(QString::fromStdString(pathOf("first.volutrix"))).absoluteFilePath().toStdString());
 }
 
 TEST_F(CurveFilesWindowTest, CancelInTheNameAndDescriptionSavesNothing) {

@@ -1,9 +1,10 @@
-// The Custom Curve and Set Values dialogs over the real window, on the
-// offscreen display: typing redraws the ribbon, a bad expression shows
+// The Custom Curve panel and the Set Values dialog over the real window, on
+// the offscreen display: typing redraws the ribbon, a bad expression shows
 // where it goes wrong, Cancel puts everything back.
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -37,14 +38,21 @@ protected:
         installCommandExtension(nullptr);
     }
 
-    QDialog* openDialog(uint16 command, const char* name) {
+    QWidget* openDialog(uint16 command, const char* name) {
         sendMessage(window, Msg::Command, command, 0);
         cycle();
-        return frame()->findChild<QDialog*>(QString::fromLatin1(name));
+        return frame()->findChild<QWidget*>(QString::fromLatin1(name));
+    }
+
+    // The Custom Curve panel, when it is shown.
+    QWidget* shownPanel() const {
+        auto* dock = frame()->findChild<QDockWidget*>(QStringLiteral("sidePanel"));
+        if (dock == nullptr || !dock->isVisible()) return nullptr;
+        return dock->findChild<QWidget*>(QStringLiteral("customCurvePanel"));
     }
 
     // Types `text` over the field's contents, as a person does.
-    void typeInto(QDialog* dialog, const char* field, const char* text) {
+    void typeInto(QWidget* dialog, const char* field, const char* text) {
         auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(field));
         ASSERT_NE(edit, nullptr) << field;
         edit->setFocus();
@@ -58,7 +66,10 @@ protected:
     // for the frame of the change before it) and drawn.
     void settle() {
         QApplication::processEvents();
-        for (QDialog* dialog : frame()->findChildren<QDialog*>()) {
+        QList<QWidget*> pending;
+        for (QDialog* dialog : frame()->findChildren<QDialog*>()) pending << dialog;
+        if (QWidget* panel = frame()->findChild<QWidget*>(QStringLiteral("customCurvePanel"))) pending << panel;
+        for (QWidget* dialog : pending) {
             EXPECT_TRUE(QTest::qWaitFor(
                 [this, dialog] {
                     cycle();
@@ -69,12 +80,12 @@ protected:
         cycle();
     }
 
-    QString labelText(QDialog* dialog, const char* name) {
+    QString labelText(QWidget* dialog, const char* name) {
         auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(name));
         return label != nullptr ? label->text() : QStringLiteral("<no label>");
     }
 
-    void press(QDialog* dialog, QDialogButtonBox::StandardButton which) {
+    void press(QWidget* dialog, QDialogButtonBox::StandardButton which) {
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
         ASSERT_NE(buttons, nullptr);
         QTest::mouseClick(buttons->button(which), Qt::LeftButton);
@@ -84,6 +95,7 @@ protected:
     std::vector<ColorRef> picture() const { return window->surface.pixels; }
     // The Pseudobaseball of the start, its mark and the very picture it drew.
     void expectTheStartUpCurve(const std::vector<ColorRef>& before) const {
+
         EXPECT_EQ(curveParams.family, Pseudobaseball);
         EXPECT_EQ(curveParams.kappaFn, pseudobaseballKappa);
         EXPECT_TRUE(action(cmd::pseudobaseball)->isChecked());
@@ -96,8 +108,12 @@ protected:
 
 TEST_F(DialogTest, TypingRedrawsTheRibbonABadExpressionShowsWhereAndCancelRestores) {
     const std::vector<ColorRef> before = picture();
-    QDialog* dialog = openDialog(cmd::customCurve, "customCurveDialog");
+    const int clientWidth = window->clientWidth;
+
+    QWidget* dialog = openDialog(cmd::customCurve, "customCurvePanel");
     ASSERT_NE(dialog, nullptr);
+    cycle();
+    EXPECT_EQ(window->clientWidth, clientWidth) << "the panel took the picture's room";
     EXPECT_EQ(dialog->findChild<QLineEdit*>("kappaField")->text(), "1");
     EXPECT_EQ(dialog->findChild<QLineEdit*>("tauField")->text(), "sin(s)");
 
@@ -123,31 +139,31 @@ TEST_F(DialogTest, TypingRedrawsTheRibbonABadExpressionShowsWhereAndCancelRestor
 
     press(dialog, QDialogButtonBox::Cancel);
     expectTheStartUpCurve(before);
-    EXPECT_EQ(frame()->findChild<QDialog*>("customCurveDialog"), nullptr);
+    EXPECT_EQ(shownPanel(), nullptr);
 }
 
 TEST_F(DialogTest, CancelAfterApplyRestoresTheCurveFromBeforeTheDialogOpened) {
     const std::vector<ColorRef> before = picture();
-    QDialog* dialog = openDialog(cmd::customCurve, "customCurveDialog");
+    QWidget* dialog = openDialog(cmd::customCurve, "customCurvePanel");
     ASSERT_NE(dialog, nullptr);
     typeInto(dialog, "kappaField", "2");
     press(dialog, QDialogButtonBox::Apply);
     EXPECT_EQ(curveParams.family, Custom);
     EXPECT_NE(picture(), before);
-    ASSERT_EQ(frame()->findChild<QDialog*>("customCurveDialog"), dialog) << "Apply closed the dialog";
+    ASSERT_EQ(shownPanel(), dialog) << "Apply closed the panel";
 
     typeInto(dialog, "kappaField", "3");
     press(dialog, QDialogButtonBox::Cancel);
     expectTheStartUpCurve(before);
 
     // The next dialog starts from the Pseudobaseball's functions again.
-    dialog = openDialog(cmd::customCurve, "customCurveDialog");
+    dialog = openDialog(cmd::customCurve, "customCurvePanel");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QLineEdit*>("kappaField")->text(), "1");
 }
 
 TEST_F(DialogTest, AValueThatIsNotFiniteIsNamedAndTheCurveStays) {
-    QDialog* dialog = openDialog(cmd::customCurve, "customCurveDialog");
+    QWidget* dialog = openDialog(cmd::customCurve, "customCurvePanel");
     ASSERT_NE(dialog, nullptr);
     const std::vector<ColorRef> before = picture();
     typeInto(dialog, "tauField", "ln(s-2)");
@@ -159,11 +175,11 @@ TEST_F(DialogTest, AValueThatIsNotFiniteIsNamedAndTheCurveStays) {
     typeInto(dialog, "tauField", "cos(s)");
     press(dialog, QDialogButtonBox::Ok);
     EXPECT_EQ(curveParams.family, Custom);
-    EXPECT_EQ(frame()->findChild<QDialog*>("customCurveDialog"), nullptr);
+    EXPECT_EQ(shownPanel(), nullptr);
 }
 
 TEST_F(DialogTest, SetValuesRefusesABadFieldAndAppliesOnlyOnOk) {
-    QDialog* dialog = openDialog(cmd::setValues, "setValuesDialog");
+    QWidget* dialog = openDialog(cmd::setValues, "setValuesDialog");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QLineEdit*>("stepSize")->text(), "0.1");
     typeInto(dialog, "steps", "5");
@@ -183,7 +199,7 @@ TEST_F(DialogTest, SetValuesRefusesABadFieldAndAppliesOnlyOnOk) {
 // A reason beside a field takes room of its own: the fields keep a width at
 // which a number can be read, and the reason is shown whole.
 TEST_F(DialogTest, SetValuesFieldsStayReadableBesideAReason) {
-    QDialog* dialog = openDialog(cmd::setValues, "setValuesDialog");
+    QWidget* dialog = openDialog(cmd::setValues, "setValuesDialog");
     ASSERT_NE(dialog, nullptr);
     settle();
     const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();

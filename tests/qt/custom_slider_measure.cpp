@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
                 break;
             case 1: actionNamed(main, "&Custom Curve...")->trigger(); break;
             case 2: {
-                auto* dialog = main->findChild<QDialog*>(QStringLiteral("customCurveDialog"));
+                auto* dialog = main->findChild<QWidget*>(QStringLiteral("customCurvePanel"));
                 auto* kappa = dialog->findChild<QLineEdit*>(QStringLiteral("kappaField"));
                 auto* tau = dialog->findChild<QLineEdit*>(QStringLiteral("tauField"));
                 kappa->selectAll();

@@ -45,7 +45,7 @@ TEST_F(QtWindow, OpensWithTitleMenuBarScrollBarsAndTheRibbon) {
     for (QAction* a : menuBar()->actions()) {
         if (!a->isSeparator()) entries << a->text();
     }
-    EXPECT_EQ(entries, (QStringList{"File", "Types", "View", "&Parameters", "&Help"}));
+    EXPECT_EQ(entries, (QStringList{"File", "Types", "View", "&Parameters", "&Edit", "&Help"}));
 
     EXPECT_TRUE(scrollBar(ScrollBar::Horizontal)->isVisible());
     EXPECT_TRUE(scrollBar(ScrollBar::Vertical)->isVisible());

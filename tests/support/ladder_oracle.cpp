@@ -71,6 +71,8 @@ void drawRung(WindowBitmap& canvas, DcHandle windowDC, const Viewer& viewer, Qua
     canvas.selectBrushPair(windowDC, fill);
     polygon(canvas.memoryDC, corner, 4);
     canvas.releaseBrushPair(windowDC);
+    // Drawn past the frame's own bookkeeping: the next frame clears it all.
+    canvas.drawn = Rect{0, 0, canvas.screenWidth, canvas.screenHeight};
 }
 
 }  // namespace vx

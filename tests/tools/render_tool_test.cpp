@@ -496,6 +496,34 @@ TEST(RenderToolExportTest, WritesEachAnimationAndMeshQuietlyWhenNotOnATerminal) 
     }
 }
 
+// The tool finds the video encoder's module beside itself, as built and as
+// installed; without it, a video is one line of error and nothing else is
+// lost: the other outputs of the run are written.
+TEST(RenderToolExportTest, TheVideoEncoderIsFoundBesideTheToolAndItsAbsenceIsOneLine) {
+    const char* before = std::getenv("VOLUTRIX_VIDEO_MODULE");
+    const std::string kept = before != nullptr ? before : "";
+    ::unsetenv("VOLUTRIX_VIDEO_MODULE");
+    const ToolRun found = runTool("--client 64x48 --frames 2 --mp4 '" + scratch("beside.mp4") + "'");
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_GT(readFile(scratch("beside.mp4")).size(), 100u);
+
+    const std::string missing = scratch("no-such-module.so");
+    ::setenv("VOLUTRIX_VIDEO_MODULE", missing.c_str(), 1);
+    const ToolRun lost = runTool("--client 64x48 --frames 2 --png '" + scratch("still.png") + "' --webm '" +
+                                 scratch("lost.webm") + "'");
+    if (before != nullptr) {
+        ::setenv("VOLUTRIX_VIDEO_MODULE", kept.c_str(), 1);
+    } else {
+        ::unsetenv("VOLUTRIX_VIDEO_MODULE");
+    }
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_EQ(lines(lost.err).size(), 1u) << lost.err;
+    EXPECT_NE(lost.err.find("the video encoder could not be loaded: " + missing), std::string::npos) << lost.err;
+    EXPECT_TRUE(readFile(scratch("lost.webm")).empty()) << "no video file";
+    EXPECT_GT(readFile(scratch("still.png")).size(), 100u) << "the picture is written all the same";
+    for (const char* name : {"beside.mp4", "still.png", "lost.webm"}) std::remove(scratch(name).c_str());
+}
+
 TEST(RenderToolExportTest, AnOutputThatCannotBeWrittenIsOneLineAndStatusOne) {
     const std::string missing = scratch("no-such-folder") + "/t.gif";
     const ToolRun run = runTool("--client 64x64 --gif '" + missing + "'");

@@ -184,12 +184,12 @@ protected:
         QtWindowTest::TearDown();
         installCommandExtension(nullptr);
     }
-    QDialog* openDialog(uint16 command, const char* name) {
+    QWidget* openDialog(uint16 command, const char* name) {
         sendMessage(window, Msg::Command, command, 0);
         cycle();
-        return frame()->findChild<QDialog*>(QString::fromLatin1(name));
+        return frame()->findChild<QWidget*>(QString::fromLatin1(name));
     }
-    void typeInto(QDialog* dialog, const char* field, const char* text) {
+    void typeInto(QWidget* dialog, const char* field, const char* text) {
         auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(field));
         ASSERT_NE(edit, nullptr) << field;
         edit->setFocus();
@@ -200,7 +200,10 @@ protected:
     }
     void settle() {
         QApplication::processEvents();
-        for (QDialog* dialog : frame()->findChildren<QDialog*>()) {
+        QList<QWidget*> pending;
+        for (QDialog* dialog : frame()->findChildren<QDialog*>()) pending << dialog;
+        if (QWidget* panel = frame()->findChild<QWidget*>(QStringLiteral("customCurvePanel"))) pending << panel;
+        for (QWidget* dialog : pending) {
             EXPECT_TRUE(QTest::qWaitFor(
                 [this, dialog] {
                     cycle();
@@ -210,11 +213,11 @@ protected:
         }
         cycle();
     }
-    void pressOk(QDialog* dialog) {
+    void pressOk(QWidget* dialog) {
         QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
         settle();
     }
-    static QString labelText(QDialog* dialog, const char* name) {
+    static QString labelText(QWidget* dialog, const char* name) {
         auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(name));
         return label != nullptr ? label->text() : QStringLiteral("<no label>");
     }
@@ -224,7 +227,7 @@ protected:
 
 TEST_F(CommaLocaleWindow, SetValuesTakesItsPrefilledFieldsAndTypedFractions) {
     expectCommaLocale();
-    QDialog* dialog = openDialog(cmd::setValues, "setValuesDialog");
+    QWidget* dialog = openDialog(cmd::setValues, "setValuesDialog");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QLineEdit*>("width")->text(), "0.3");
     EXPECT_EQ(dialog->findChild<QLineEdit*>("stepSize")->text(), "0.1");
@@ -241,13 +244,15 @@ TEST_F(CommaLocaleWindow, SetValuesTakesItsPrefilledFieldsAndTypedFractions) {
 
 TEST_F(CommaLocaleWindow, CustomCurveNumbersShowAndReadTheCForm) {
     expectCommaLocale();
-    QDialog* dialog = openDialog(cmd::customCurve, "customCurveDialog");
+    QWidget* dialog = openDialog(cmd::customCurve, "customCurvePanel");
     ASSERT_NE(dialog, nullptr);
     const QList<QDoubleSpinBox*> boxes = dialog->findChildren<QDoubleSpinBox*>();
     ASSERT_FALSE(boxes.isEmpty());
+    // Each shows its whole number in the C form: the text reads back as
+    // the box's value, and a fraction has its point.
     for (QDoubleSpinBox* box : boxes) {
-        EXPECT_TRUE(box->text().contains('.')) << box->text().toStdString();
         EXPECT_FALSE(box->text().contains(',')) << box->text().toStdString();
+        EXPECT_EQ(box->text().toDouble(), box->value()) << box->text().toStdString();
     }
     // A typed value in the C form is read as such.
     auto* box = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("value_a"));
@@ -257,6 +262,7 @@ TEST_F(CommaLocaleWindow, CustomCurveNumbersShowAndReadTheCForm) {
     QTest::keyClicks(box, QStringLiteral("0.75"));
     settle();
     EXPECT_EQ(box->value(), 0.75);
+    EXPECT_EQ(box->text(), QStringLiteral("0.75"));
 
     typeInto(dialog, "kappaField", "0.5*s+1.25");
     EXPECT_TRUE(labelText(dialog, "kappaError").isEmpty()) << labelText(dialog, "kappaError").toStdString();

@@ -104,6 +104,53 @@ TEST_F(ExportDialogsTest, SavesAPictureAtTheWindowSizeAndAtAPreset) {
     EXPECT_EQ(large.height(), 1080);
 }
 
+// Each dialog opens as it was last accepted: its size, format and file.
+TEST_F(ExportDialogsTest, EachDialogRemembersItsLastSizeFormatAndFile) {
+    const QString picture = QString::fromStdString(folder_.pathOf("kept.png"));
+    whenDialogOpens([&](QDialog* dialog) {
+        dialog->findChild<QComboBox*>("sizeChoice")->setCurrentIndex(4);  // another size
+        dialog->findChild<QSpinBox*>("width")->setValue(321);
+        dialog->findChild<QSpinBox*>("height")->setValue(123);
+        dialog->findChild<QLineEdit*>("path")->setText(picture);
+        dialog->accept();
+    });
+    choose(cmd::savePicture);
+    ASSERT_TRUE(fs::exists(folder_.pathOf("kept.png")));
+    struct Shown {
+        int choice = -1, width = 0, height = 0, format = -1;
+        QString path;
+    } shown;
+    whenDialogOpens([&](QDialog* dialog) {
+        shown.choice = dialog->findChild<QComboBox*>("sizeChoice")->currentIndex();
+        shown.width = dialog->findChild<QSpinBox*>("width")->value();
+        shown.height = dialog->findChild<QSpinBox*>("height")->value();
+        shown.path = dialog->findChild<QLineEdit*>("path")->text();
+        dialog->reject();
+    });
+    choose(cmd::savePicture);
+    EXPECT_EQ(shown.choice, 4);
+    EXPECT_EQ(shown.width, 321);
+    EXPECT_EQ(shown.height, 123);
+    EXPECT_EQ(shown.path, picture);
+
+    // The animation dialog keeps its own: a fresh one, then its format.
+    whenDialogOpens([&](QDialog* dialog) {
+        shown.format = dialog->findChild<QComboBox*>("format")->currentIndex();
+        shown.path = dialog->findChild<QLineEdit*>("path")->text();
+        dialog->findChild<QComboBox*>("format")->setCurrentIndex(2);
+        dialog->reject();  // a Cancel is not remembered
+    });
+    choose(cmd::saveAnimation);
+    EXPECT_EQ(shown.format, 0);
+    EXPECT_TRUE(shown.path.isEmpty());
+    whenDialogOpens([&](QDialog* dialog) {
+        shown.format = dialog->findChild<QComboBox*>("format")->currentIndex();
+        dialog->reject();
+    });
+    choose(cmd::saveAnimation);
+    EXPECT_EQ(shown.format, 0);
+}
+
 TEST_F(ExportDialogsTest, SavesAnAnimationOfTheChosenFramesAndSize) {
     whenDialogOpens([this](QDialog* dialog) {
         dialog->findChild<QSpinBox*>("frames")->setValue(8);
