@@ -405,57 +405,100 @@
       (e.shiftKey ? 0x04 : 0) | (e.ctrlKey ? 0x08 : 0);
   }
 
-  canvas.addEventListener('mousedown', (e) => {
+  // The mouse (and a pen): the right button dollies at once; the left is
+  // held until it moves or comes up, as on the desktop: moved more than 3
+  // device pixels it turns the view as a trackball does, else it is the
+  // classic press where it went down.
+  const clickTolerance = 3;
+  let held = null;
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch') return;
     canvas.focus();
     if (e.button !== 0 && e.button !== 2) return;
     e.preventDefault();
-    const [x, y] = clientPoint(e.clientX, e.clientY);
-    input(() => vx._vx_button(e.button === 2 ? 1 : 0, keyState(e), x, y));
+    const at = clientPoint(e.clientX, e.clientY);
+    if (e.button === 2) { input(() => vx._vx_button(1, keyState(e), at[0], at[1])); return; }
+    held = { id: e.pointerId, at, last: at, keys: keyState(e), dragging: false };
+    canvas.setPointerCapture(e.pointerId);
   });
+  canvas.addEventListener('pointermove', (e) => {
+    if (!held || e.pointerId !== held.id) return;
+    const at = clientPoint(e.clientX, e.clientY);
+    if (!held.dragging && Math.abs(at[0] - held.at[0]) <= clickTolerance &&
+        Math.abs(at[1] - held.at[1]) <= clickTolerance) return;
+    held.dragging = true;
+    const [dx, dy] = [at[0] - held.last[0], at[1] - held.last[1]];
+    held.last = at;
+    if (dx !== 0 || dy !== 0) input(() => vx._vx_drag(dx, dy));
+  });
+  function letGo(e, cancelled) {
+    if (!held || e.pointerId !== held.id) return;
+    const press = !held.dragging && !cancelled ? held : null;
+    held = null;
+    if (press) input(() => vx._vx_button(0, press.keys, press.at[0], press.at[1]));
+  }
+  canvas.addEventListener('pointerup', (e) => letGo(e, false));
+  canvas.addEventListener('pointercancel', (e) => letGo(e, true));
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
-  // The wheel dollies as a pinch does: a press for each notch (100 pixels
-  // of scrolling), towards the eye (left) or away from it (right).
-  let wheeled = 0;
+  // The wheel dollies smoothly: 120 a notch (100 pixels of scrolling),
+  // a touchpad's small scrolls a small dolly each; scrolling up (away from
+  // the user) brings the eye nearer.
+  const turnPerPixel = 1.2;
+  let wheeled = 0;  // the part of a turn too small to send yet
+  function wheelTurn(turn) {
+    wheeled += turn;
+    const whole = Math.trunc(wheeled);
+    if (whole === 0) return;
+    wheeled -= whole;
+    input(() => vx._vx_wheel(whole));
+  }
   canvas.addEventListener('wheel', (e) => {
     e.preventDefault();
-    wheeled += e.deltaMode === 1 ? e.deltaY * 33 : e.deltaMode === 2 ? e.deltaY * 100 : e.deltaY;
-    const [x, y] = clientPoint(e.clientX, e.clientY);
-    while (wheeled <= -100) { wheeled += 100; input(() => vx._vx_button(0, 0x01, x, y)); }
-    while (wheeled >= 100) { wheeled -= 100; input(() => vx._vx_button(1, 0x02, x, y)); }
+    const pixels = e.deltaMode === 1 ? e.deltaY * 100 / 3 : e.deltaMode === 2 ? e.deltaY * 100 : e.deltaY;
+    wheelTurn(-pixels * turnPerPixel);
   }, { passive: false });
 
-  // Touch: a tap is a left press; two fingers spreading bring the eye nearer
-  // (a left press), closing take it farther (a right press), one press for
-  // each step of the pinch.
-  const pinchStep = 1.15;
+  // Touch: a tap is a left press; one finger moved turns the view as the
+  // left button dragged does; two fingers spreading bring the eye nearer and
+  // closing take it farther, smoothly, as far as they spread: the eye's
+  // distance follows the fingers' (a wheel's turn of 120 per tenth).
+  const tapTolerance = 10;
+  const turnPerSpread = 120 / Math.log(1 / 0.9);
   let touch = null;
   const spread = (t) => Math.hypot(t[0].clientX - t[1].clientX, t[0].clientY - t[1].clientY);
   canvas.addEventListener('touchstart', (e) => {
     e.preventDefault();
     canvas.focus();
     const t = e.touches;
-    if (t.length === 1) touch = { tap: true, x: t[0].clientX, y: t[0].clientY, distance: 0 };
-    else if (t.length === 2) touch = { tap: false, distance: spread(t) };
-    else touch = null;
+    if (t.length === 1) {
+      touch = { tap: true, x: t[0].clientX, y: t[0].clientY, last: clientPoint(t[0].clientX, t[0].clientY), distance: 0 };
+    } else if (t.length === 2) {
+      touch = { tap: false, distance: spread(t), sent: 0 };
+    } else {
+      touch = null;
+    }
   }, { passive: false });
   canvas.addEventListener('touchmove', (e) => {
     e.preventDefault();
     if (!touch) return;
     const t = e.touches;
-    if (touch.tap && Math.hypot(t[0].clientX - touch.x, t[0].clientY - touch.y) > 10) touch.tap = false;
+    if (t.length === 1 && touch.last) {
+      if (touch.tap && Math.hypot(t[0].clientX - touch.x, t[0].clientY - touch.y) <= tapTolerance) return;
+      touch.tap = false;
+      const at = clientPoint(t[0].clientX, t[0].clientY);
+      const [dx, dy] = [at[0] - touch.last[0], at[1] - touch.last[1]];
+      touch.last = at;
+      if (dx !== 0 || dy !== 0) input(() => vx._vx_drag(dx, dy));
+      return;
+    }
     if (t.length !== 2 || touch.distance <= 0) return;
     const now = spread(t);
-    while (now > touch.distance * pinchStep) {
-      touch.distance *= pinchStep;
-      const [x, y] = clientPoint(t[0].clientX, t[0].clientY);
-      input(() => vx._vx_button(0, 0x01, x, y));
-    }
-    while (now < touch.distance / pinchStep) {
-      touch.distance /= pinchStep;
-      const [x, y] = clientPoint(t[0].clientX, t[0].clientY);
-      input(() => vx._vx_button(1, 0x02, x, y));
-    }
+    if (now <= 0) return;
+    // The turn from the pinch's start, less what has been sent of it.
+    const turn = Math.round(turnPerSpread * Math.log(now / touch.distance)) - touch.sent;
+    touch.sent += turn;
+    if (turn !== 0) input(() => vx._vx_wheel(turn));
   }, { passive: false });
   canvas.addEventListener('touchend', (e) => {
     e.preventDefault();

@@ -167,6 +167,20 @@ VX_PAGE_EXPORT void vx_button(int right, int keys, int x, int y) {
          makeLParam(static_cast<uint16>(saturateToInt16(x)), static_cast<uint16>(saturateToInt16(y))));
 }
 
+// The left button held and moved by (dx, dy) device pixels since the last
+// report: the view turns as a trackball does.
+VX_PAGE_EXPORT void vx_drag(int dx, int dy) {
+    if (dx == 0 && dy == 0) return;
+    post(Msg::MouseDrag, 0,
+         makeLParam(static_cast<uint16>(saturateToInt16(dx)), static_cast<uint16>(saturateToInt16(dy))));
+}
+
+// The wheel turned by `turn`, 120 a notch away from the user (the eye comes
+// nearer), a touchpad's or a pinch's small turns a small dolly each.
+VX_PAGE_EXPORT void vx_wheel(int turn) {
+    if (turn != 0) post(Msg::MouseWheel, static_cast<WParam>(static_cast<uint16>(saturateToInt16(turn))), 0);
+}
+
 VX_PAGE_EXPORT void vx_command(int id) {
     if (id > 0 && id <= 0xFFFF) post(Msg::Command, static_cast<WParam>(id), 0);
 }
