@@ -964,8 +964,10 @@ test('Save Picture at a chosen size is the renderer\'s picture at that client si
   // Taller than wide, wider than the page, and the largest.
   for (const [width, height] of [[300, 777], [1500, 500], [4096, 4096]]) {
     const done = new Promise((resolve) => { finished = resolve; });
+    const began = Date.now();
     await setSize(width, height);
     await done;
+    if (width === 4096) console.log(`browser: a ${width}x${height} picture drawn and saved in ${Date.now() - began} ms`);
     const saved = PNG.sync.read(readFileSync(join(folder, 'volutrix.png')));
     const picture = { width: saved.width, height: saved.height, data: saved.data };
     assertSamePicture(picture, rendered(width, height, display, []), `${width}x${height}`);
