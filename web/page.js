@@ -39,7 +39,7 @@
 
   const stats = { frames: 0, steps: 0, requested: false, ended: false, started: false, ready: false, client: '',
                   firstFrameMs: 0, notice: '', failed: '', stepMs: 0, presentMs: 0, copied: 0,
-                  curveRefused: '' };
+                  curveRefused: '', saved: 0 };
   const stepTimes = new Float64Array(240);  // the last drawing steps' times, in ms
   let vx = null;        // the module's exports, once it runs
   let picture = null;   // ImageData over the module's memory
@@ -156,6 +156,50 @@
     if (shareTimer || !vx || stats.ended) return;
     shareTimer = setTimeout(() => { shareTimer = 0; if (!stats.ended) vx._vx_curve_text(0); }, 400);
   }
+  function deliverPicture(blob, copy) {
+    if (!blob) { page.notice('could not make a picture of the canvas'); return; }
+    if (copy) {
+      const done = navigator.clipboard && window.ClipboardItem
+        ? navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })])
+        : Promise.reject(new Error('this browser has no clipboard for pictures'));
+      done.then(() => { stats.copied += 1; },
+                (e) => page.notice(`could not put the picture on the clipboard (${e.message || e})`));
+      return;
+    }
+    stats.saved += 1;
+    download(blob, 'volutrix.png');
+  }
+  // Save Picture's size: whole numbers from 1 to 4096 each way, the picture
+  // drawn by the module at that size.
+  const pictureSize = (() => {
+    const dialog = document.getElementById('picture-size');
+    const fields = [document.getElementById('picture-width'), document.getElementById('picture-height')];
+    const reason = document.getElementById('picture-error');
+    const save = () => {
+      const size = fields.map((f) => wholeInRange(f.value.trim(), 1, 4096));
+      fields.forEach((f, k) => f.setAttribute('aria-invalid', size[k] === null ? 'true' : 'false'));
+      if (size.includes(null)) { reason.textContent = 'The width and height are whole numbers from 1 to 4096.'; return; }
+      dialog.close();
+      if (vx && !stats.ended) vx._vx_picture(size[0], size[1], 0);
+    };
+    document.getElementById('picture-save').addEventListener('click', save);
+    document.getElementById('picture-cancel').addEventListener('click', () => dialog.close());
+    fields.forEach((f) => f.addEventListener('keydown', (e) => { if (e.key === 'Enter') { e.preventDefault(); save(); } }));
+    dialog.addEventListener('close', () => canvas.focus());
+    return {
+      open(width, height) {
+        fields[0].value = String(Math.min(width, 4096));
+        fields[1].value = String(Math.min(height, 4096));
+        fields.forEach((f) => f.setAttribute('aria-invalid', 'false'));
+        reason.textContent = '';
+        dialog.showModal();
+        fields[0].focus();
+        fields[0].select();
+      },
+      contains: (target) => dialog.contains(target),
+    };
+  })();
+
   const page = {
     // The window's own title is the program's name and version: the tab
     // names the curve instead (nameTab).
@@ -230,19 +274,21 @@
     },
     refusal: (field, position, reason) => panels.refusal(field, position, reason),
     picture(copy) {
-      // The canvas is the client area, pixel for pixel: its PNG is the picture.
-      canvas.toBlob((blob) => {
-        if (!blob) { page.notice('could not make a picture of the canvas'); return; }
-        if (copy) {
-          const done = navigator.clipboard && window.ClipboardItem
-            ? navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })])
-            : Promise.reject(new Error('this browser has no clipboard for pictures'));
-          done.then(() => { stats.copied += 1; },
-                    (e) => page.notice(`could not put the picture on the clipboard (${e.message || e})`));
-          return;
-        }
-        download(blob, 'volutrix.png');
-      }, 'image/png');
+      // Copy Picture takes the canvas, the client area pixel for pixel;
+      // Save Picture asks for a size first, the window's unless changed.
+      if (copy) { canvas.toBlob((blob) => deliverPicture(blob, true), 'image/png'); return; }
+      pictureSize.open(canvas.width, canvas.height);
+    },
+    picturePixels(bytes, width, height, copy) {
+      // Drawn off the window by the module: its fourth byte is unused.
+      const drawn = document.createElement('canvas');
+      drawn.width = width;
+      drawn.height = height;
+      const image = new ImageData(width, height);
+      image.data.set(bytes);
+      for (let i = 3; i < image.data.length; i += 4) image.data[i] = 255;
+      drawn.getContext('2d', { alpha: false }).putImageData(image, 0, 0);
+      drawn.toBlob((blob) => deliverPicture(blob, copy), 'image/png');
     },
     notice(text) {
       notice.textContent = text ? `Volutrix ${text}.` : '';
@@ -334,7 +380,7 @@
   document.addEventListener('keydown', (e) => {
     if (boxes.open || e.defaultPrevented) return;
     // A panel's fields keep their own keys (Ctrl+C copies their text).
-    if (panels.contains(e.target)) return;
+    if (panels.contains(e.target) || pictureSize.contains(e.target)) return;
     if (menu.pageKey(e)) { e.preventDefault(); return; }
     if (menu.contains(e.target)) return;
     const code = typed(e);
@@ -359,57 +405,100 @@
       (e.shiftKey ? 0x04 : 0) | (e.ctrlKey ? 0x08 : 0);
   }
 
-  canvas.addEventListener('mousedown', (e) => {
+  // The mouse (and a pen): the right button dollies at once; the left is
+  // held until it moves or comes up, as on the desktop: moved more than 3
+  // device pixels it turns the view as a trackball does, else it is the
+  // classic press where it went down.
+  const clickTolerance = 3;
+  let held = null;
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch') return;
     canvas.focus();
     if (e.button !== 0 && e.button !== 2) return;
     e.preventDefault();
-    const [x, y] = clientPoint(e.clientX, e.clientY);
-    input(() => vx._vx_button(e.button === 2 ? 1 : 0, keyState(e), x, y));
+    const at = clientPoint(e.clientX, e.clientY);
+    if (e.button === 2) { input(() => vx._vx_button(1, keyState(e), at[0], at[1])); return; }
+    held = { id: e.pointerId, at, last: at, keys: keyState(e), dragging: false };
+    canvas.setPointerCapture(e.pointerId);
   });
+  canvas.addEventListener('pointermove', (e) => {
+    if (!held || e.pointerId !== held.id) return;
+    const at = clientPoint(e.clientX, e.clientY);
+    if (!held.dragging && Math.abs(at[0] - held.at[0]) <= clickTolerance &&
+        Math.abs(at[1] - held.at[1]) <= clickTolerance) return;
+    held.dragging = true;
+    const [dx, dy] = [at[0] - held.last[0], at[1] - held.last[1]];
+    held.last = at;
+    if (dx !== 0 || dy !== 0) input(() => vx._vx_drag(dx, dy));
+  });
+  function letGo(e, cancelled) {
+    if (!held || e.pointerId !== held.id) return;
+    const press = !held.dragging && !cancelled ? held : null;
+    held = null;
+    if (press) input(() => vx._vx_button(0, press.keys, press.at[0], press.at[1]));
+  }
+  canvas.addEventListener('pointerup', (e) => letGo(e, false));
+  canvas.addEventListener('pointercancel', (e) => letGo(e, true));
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
-  // The wheel dollies as a pinch does: a press for each notch (100 pixels
-  // of scrolling), towards the eye (left) or away from it (right).
-  let wheeled = 0;
+  // The wheel dollies smoothly: 120 a notch (100 pixels of scrolling),
+  // a touchpad's small scrolls a small dolly each; scrolling up (away from
+  // the user) brings the eye nearer.
+  const turnPerPixel = 1.2;
+  let wheeled = 0;  // the part of a turn too small to send yet
+  function wheelTurn(turn) {
+    wheeled += turn;
+    const whole = Math.trunc(wheeled);
+    if (whole === 0) return;
+    wheeled -= whole;
+    input(() => vx._vx_wheel(whole));
+  }
   canvas.addEventListener('wheel', (e) => {
     e.preventDefault();
-    wheeled += e.deltaMode === 1 ? e.deltaY * 33 : e.deltaMode === 2 ? e.deltaY * 100 : e.deltaY;
-    const [x, y] = clientPoint(e.clientX, e.clientY);
-    while (wheeled <= -100) { wheeled += 100; input(() => vx._vx_button(0, 0x01, x, y)); }
-    while (wheeled >= 100) { wheeled -= 100; input(() => vx._vx_button(1, 0x02, x, y)); }
+    const pixels = e.deltaMode === 1 ? e.deltaY * 100 / 3 : e.deltaMode === 2 ? e.deltaY * 100 : e.deltaY;
+    wheelTurn(-pixels * turnPerPixel);
   }, { passive: false });
 
-  // Touch: a tap is a left press; two fingers spreading bring the eye nearer
-  // (a left press), closing take it farther (a right press), one press for
-  // each step of the pinch.
-  const pinchStep = 1.15;
+  // Touch: a tap is a left press; one finger moved turns the view as the
+  // left button dragged does; two fingers spreading bring the eye nearer and
+  // closing take it farther, smoothly, as far as they spread: the eye's
+  // distance follows the fingers' (a wheel's turn of 120 per tenth).
+  const tapTolerance = 10;
+  const turnPerSpread = 120 / Math.log(1 / 0.9);
   let touch = null;
   const spread = (t) => Math.hypot(t[0].clientX - t[1].clientX, t[0].clientY - t[1].clientY);
   canvas.addEventListener('touchstart', (e) => {
     e.preventDefault();
     canvas.focus();
     const t = e.touches;
-    if (t.length === 1) touch = { tap: true, x: t[0].clientX, y: t[0].clientY, distance: 0 };
-    else if (t.length === 2) touch = { tap: false, distance: spread(t) };
-    else touch = null;
+    if (t.length === 1) {
+      touch = { tap: true, x: t[0].clientX, y: t[0].clientY, last: clientPoint(t[0].clientX, t[0].clientY), distance: 0 };
+    } else if (t.length === 2) {
+      touch = { tap: false, distance: spread(t), sent: 0 };
+    } else {
+      touch = null;
+    }
   }, { passive: false });
   canvas.addEventListener('touchmove', (e) => {
     e.preventDefault();
     if (!touch) return;
     const t = e.touches;
-    if (touch.tap && Math.hypot(t[0].clientX - touch.x, t[0].clientY - touch.y) > 10) touch.tap = false;
+    if (t.length === 1 && touch.last) {
+      if (touch.tap && Math.hypot(t[0].clientX - touch.x, t[0].clientY - touch.y) <= tapTolerance) return;
+      touch.tap = false;
+      const at = clientPoint(t[0].clientX, t[0].clientY);
+      const [dx, dy] = [at[0] - touch.last[0], at[1] - touch.last[1]];
+      touch.last = at;
+      if (dx !== 0 || dy !== 0) input(() => vx._vx_drag(dx, dy));
+      return;
+    }
     if (t.length !== 2 || touch.distance <= 0) return;
     const now = spread(t);
-    while (now > touch.distance * pinchStep) {
-      touch.distance *= pinchStep;
-      const [x, y] = clientPoint(t[0].clientX, t[0].clientY);
-      input(() => vx._vx_button(0, 0x01, x, y));
-    }
-    while (now < touch.distance / pinchStep) {
-      touch.distance /= pinchStep;
-      const [x, y] = clientPoint(t[0].clientX, t[0].clientY);
-      input(() => vx._vx_button(1, 0x02, x, y));
-    }
+    if (now <= 0) return;
+    // The turn from the pinch's start, less what has been sent of it.
+    const turn = Math.round(turnPerSpread * Math.log(now / touch.distance)) - touch.sent;
+    touch.sent += turn;
+    if (turn !== 0) input(() => vx._vx_wheel(turn));
   }, { passive: false });
   canvas.addEventListener('touchend', (e) => {
     e.preventDefault();

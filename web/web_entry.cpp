@@ -2,7 +2,9 @@
 // The page starts the program, then calls vx_step once per animation frame
 // while it asks for frames, and hands every input to the functions below,
 // which post it as the desktop's window would.
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/app_state.h"
 #include "app/entry_point.h"
@@ -10,6 +12,8 @@
 #include "app/message_loop.h"
 #include "app/parameter_steps.h"
 #include "app/curve_state.h"
+#include "app/offscreen_view.h"
+#include "platform/web/page_memory.h"
 #include "platform/int16_range.h"
 #include "platform/web/page.h"
 #include "platform/web/page_export.h"
@@ -163,6 +167,20 @@ VX_PAGE_EXPORT void vx_button(int right, int keys, int x, int y) {
          makeLParam(static_cast<uint16>(saturateToInt16(x)), static_cast<uint16>(saturateToInt16(y))));
 }
 
+// The left button held and moved by (dx, dy) device pixels since the last
+// report: the view turns as a trackball does.
+VX_PAGE_EXPORT void vx_drag(int dx, int dy) {
+    if (dx == 0 && dy == 0) return;
+    post(Msg::MouseDrag, 0,
+         makeLParam(static_cast<uint16>(saturateToInt16(dx)), static_cast<uint16>(saturateToInt16(dy))));
+}
+
+// The wheel turned by `turn`, 120 a notch away from the user (the eye comes
+// nearer), a touchpad's or a pinch's small turns a small dolly each.
+VX_PAGE_EXPORT void vx_wheel(int turn) {
+    if (turn != 0) post(Msg::MouseWheel, static_cast<WParam>(static_cast<uint16>(saturateToInt16(turn))), 0);
+}
+
 VX_PAGE_EXPORT void vx_command(int id) {
     if (id > 0 && id <= 0xFFFF) post(Msg::Command, static_cast<WParam>(id), 0);
 }
@@ -199,6 +217,27 @@ VX_PAGE_EXPORT int vx_curve_open() { return running() && session().commands->ope
 // The program's curve and view, as text, to the page (0: for its address).
 VX_PAGE_EXPORT void vx_curve_text(int purpose) {
     if (running()) session().commands->sendCurveText(purpose);
+}
+
+// The current view drawn off the window at width x height device pixels,
+// as the window started at that size would show it, handed to the page as
+// a picture to save (copy 0) or to copy (1). 1 when drawn; otherwise the
+// page is told why in its line.
+VX_PAGE_EXPORT int vx_picture(int width, int height, int copy) {
+    if (!running()) return 0;
+    std::string why = pictureSizeProblem(width, height);
+    const std::uint64_t bytes = 4 * static_cast<std::uint64_t>(width > 0 ? width : 0) *
+                                static_cast<std::uint64_t>(height > 0 ? height : 0);
+    if (why.empty() && !moduleHasRoomFor(bytes)) {
+        why = "not enough memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
+    }
+    const bool drawn = why.empty() && drawCurrentView(width, height, [&](const PixelSurface& picture) {
+        vx_page_picture_pixels(reinterpret_cast<const std::uint8_t*>(picture.pixels.data()), picture.width,
+                               picture.height, copy);
+        return true;
+    }, why);
+    if (!drawn) vx_page_notice(("could not draw the picture: " + why).c_str());
+    return drawn ? 1 : 0;
 }
 
 // Set Values' fields; 1 when applied.

@@ -46,6 +46,11 @@ void vx_page_refusal(int field, int position, const char* reason);
 // The picture as the canvas shows it, as a PNG: 0 saved as a download, 1
 // put on the clipboard.
 void vx_page_picture(int copy);
+// A picture drawn off the window at a chosen size: `pixels` holds width x
+// height pixels, four bytes each in the page's order with the fourth
+// unused, valid only during the call. 0 saves it as a download, 1 puts it
+// on the clipboard.
+void vx_page_picture_pixels(const std::uint8_t* pixels, int width, int height, int copy);
 // The curve and view as a curve file's text: `purpose` 0 for the page's
 // address (its share link), 1 to save as a file.
 void vx_page_curve_text(const char* text, int purpose);

@@ -43,6 +43,9 @@ mergeInto(LibraryManager.library, {
     return text.length;
   },
   vx_page_picture: function (copy) { Module.page.picture(copy !== 0); },
+  vx_page_picture_pixels: function (pixels, width, height, copy) {
+    Module.page.picturePixels(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, copy !== 0);
+  },
   vx_page_curve_text: function (text, purpose) { Module.page.curveText(latin1ToString(text), purpose); },
   vx_page_choose_curve_file: function () { Module.page.chooseCurveFile(); },
   vx_page_curve_refused: function (message) { Module.page.curveRefused(latin1ToString(message)); },

@@ -348,6 +348,33 @@ test('a 910-step ribbon tumbles at the animation-frame rate (printed)', async ()
   await page.close();
 });
 
+test('on a 390x844 phone at 3x with touch the tumble\'s frames and the main thread\'s share are printed', async () => {
+  const page = await browser.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true,
+                                                         screenOrientation: { type: 'portraitPrimary', angle: 0 } });
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await cdp.send('Performance.enable');
+  await page.goto(`${origin}/`, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.volutrix && window.volutrix.stats().frames >= 30);
+  const sample = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
+    return { s: await stats(page), busy: m.TaskDuration, at: m.Timestamp };
+  };
+  const a = await sample();
+  await new Promise((r) => setTimeout(r, 3000));
+  const b = await sample();
+  const seconds = b.at - a.at;
+  const fps = (b.s.frames - a.s.frames) / seconds;
+  const cpu = (b.busy - a.busy) / seconds;
+  const median = await page.evaluate(() => window.volutrix.medianStepMs());
+  console.log(`browser: phone 390x844 at 3x with touch (a ${b.s.client} canvas): ${fps.toFixed(1)} frames/s, ` +
+              `${median.toFixed(2)} ms a frame (median), main thread ${(100 * cpu).toFixed(1)}% of a core`);
+  assert.ok(fps > 0);
+  await page.close();
+});
+
 test('a new size of the page is a new client area: the picture is the renderer\'s at that size', async () => {
   const page = await open('', { hold: true });
   await page.setViewport({ width: 640, height: 420, deviceScaleFactor: 1 });
@@ -415,7 +442,13 @@ async function touches(page, type, points) {
   await page.vxCdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
 }
 
-test('a tap is a left press, two fingers spreading bring the eye nearer, closing take it farther', async () => {
+// Wheel events at `at`, each `deltaY` pixels of scrolling.
+const wheel = (at, ...deltas) => async (page) => {
+  await page.mouse.move(...at);
+  for (const deltaY of deltas) await page.mouse.wheel({ deltaY });
+};
+
+test('a tap is a left press, two fingers spreading bring the eye nearer and closing take it farther, as the wheel does', async () => {
   const at = [300, 250];
   const clicks = (button, count) => async (page) => {
     for (let i = 0; i < count; ++i) await page.mouse.click(at[0], at[1], { button });
@@ -433,9 +466,14 @@ test('a tap is a left press, two fingers spreading bring the eye nearer, closing
     await touches(page, 'touchStart', [at]);
     await touches(page, 'touchEnd', []);
   }), oneLeft, 'a tap');
-  // 1.15 a step: 100 to 140 pixels apart is two steps, 140 to 100 two back.
-  assert.deepEqual(await pictureAfter(pinch(100, 140)), await pictureAfter(clicks('left', 2)), 'spreading');
-  assert.deepEqual(await pictureAfter(pinch(140, 100)), await pictureAfter(clicks('right', 2)), 'closing');
+  // The eye's distance follows the fingers': spreading them to 1/0.81 of
+  // their distance is two notches of the wheel towards the eye, and the
+  // steps between need not be whole notches.
+  const spreading = await pictureAfter(pinch(100, 100 / 0.81));
+  assert.notDeepEqual(spreading, still);
+  assert.deepEqual(spreading, await pictureAfter(wheel(at, -200)), 'spreading');
+  assert.deepEqual(await pictureAfter(pinch(100, 81)), await pictureAfter(wheel(at, 200)), 'closing');
+  assert.notDeepEqual(await pictureAfter(pinch(100, 104)), still, 'a pinch smaller than a notch');
 });
 
 test('Help > Contents opens the help document in a new tab', async () => {
@@ -878,6 +916,11 @@ test('Save Picture downloads the canvas as a PNG, and Copy Picture puts the same
     if (e.state === 'completed') resolve();
   }));
   await chooseMenu(page, 'File', 'Save Picture...');
+  await page.waitForFunction(() => document.getElementById('picture-size').open);
+  // The size asked for is the window's unless it is changed.
+  assert.deepEqual(await page.$$eval('#picture-size input', (f) => f.map((i) => Number(i.value))),
+                   [canvas.width, canvas.height]);
+  await page.click('#picture-save');
   await finished;
   const saved = PNG.sync.read(readFileSync(join(folder, 'volutrix.png')));
   assertSamePicture(canvas, saved, 'saved picture');
@@ -901,15 +944,76 @@ test('Save Picture downloads the canvas as a PNG, and Copy Picture puts the same
   await page.close();
 });
 
-test('the wheel dollies as the buttons do: a notch towards you is a left press, away a right one', async () => {
-  const at = [300, 250];
-  const wheel = (deltaY) => async (page) => { await page.mouse.move(...at); await page.mouse.wheel({ deltaY }); };
-  const clicks = (button, count) => async (page) => {
-    for (let i = 0; i < count; ++i) await page.mouse.click(at[0], at[1], { button });
+test('Save Picture at a chosen size is the renderer\'s picture at that client size; a size beyond 4096 is refused', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  const folder = mkdtempSync(join(tmpdir(), 'volutrix-download-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  let finished = null;
+  cdp.on('Browser.downloadProgress', (e) => { if (e.state === 'completed') finished(); });
+  const display = await displayOptions(page);
+  const setSize = async (width, height) => {
+    await chooseMenu(page, 'File', 'Save Picture...');
+    await page.waitForFunction(() => document.getElementById('picture-size').open);
+    for (const [id, value] of [['#picture-width', width], ['#picture-height', height]]) {
+      await page.$eval(id, (f, v) => { f.value = v; }, String(value));
+    }
+    await page.click('#picture-save');
   };
-  assert.deepEqual(await pictureAfter(wheel(-200)), await pictureAfter(clicks('left', 2)), 'towards');
-  assert.deepEqual(await pictureAfter(wheel(200)), await pictureAfter(clicks('right', 2)), 'away');
-  assert.notDeepEqual(await pictureAfter(wheel(-200)), await pictureAfter(async () => {}));
+  // Taller than wide, wider than the page, and the largest.
+  for (const [width, height] of [[300, 777], [1500, 500], [4096, 4096]]) {
+    const done = new Promise((resolve) => { finished = resolve; });
+    const began = Date.now();
+    await setSize(width, height);
+    await done;
+    if (width === 4096) console.log(`browser: a ${width}x${height} picture drawn and saved in ${Date.now() - began} ms`);
+    const saved = PNG.sync.read(readFileSync(join(folder, 'volutrix.png')));
+    const picture = { width: saved.width, height: saved.height, data: saved.data };
+    assertSamePicture(picture, rendered(width, height, display, []), `${width}x${height}`);
+    rmSync(join(folder, 'volutrix.png'));
+  }
+  await setSize(4097, 100);
+  assert.match(await page.$eval('#picture-error', (e) => e.textContent), /whole numbers from 1 to 4096/);
+  assert.ok(await page.$eval('#picture-size', (d) => d.open), 'the size stays to be corrected');
+  await page.click('#picture-cancel');
+  assert.equal((await stats(page)).saved, 3);
+  rmSync(folder, { recursive: true, force: true });
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('the wheel dollies smoothly: a touchpad\'s small scrolls add up to the notches of a wheel', async () => {
+  const at = [300, 250];
+  const still = await pictureAfter(async () => {});
+  const towards = await pictureAfter(wheel(at, -200));
+  assert.notDeepEqual(towards, still);
+  assert.notDeepEqual(await pictureAfter(wheel(at, 200)), towards, 'away');
+  assert.deepEqual(await pictureAfter(wheel(at, ...Array(20).fill(-10))), towards, 'twenty small scrolls');
+  assert.notDeepEqual(await pictureAfter(wheel(at, -10)), still, 'one small scroll');
+});
+
+test('the left button dragged turns the view, by mouse or finger alike; held still it is the classic press', async () => {
+  const at = [300, 250];
+  const path = Array.from({ length: 10 }, (_, k) => [at[0] + 12 * (k + 1), at[1] + 5 * (k + 1)]);
+  const byMouse = (points) => async (page) => {
+    await page.mouse.move(...at);
+    await page.mouse.down();
+    for (const p of points) await page.mouse.move(...p);
+    await page.mouse.up();
+  };
+  const still = await pictureAfter(async () => {});
+  const click = await pictureAfter(async (page) => page.mouse.click(...at));
+  const dragged = await pictureAfter(byMouse(path));
+  assert.notDeepEqual(dragged, still);
+  assert.notDeepEqual(dragged, click, 'a drag is no press');
+  assert.deepEqual(await pictureAfter(byMouse([[at[0] + 3, at[1] - 2]])), click, 'moved within 3 pixels');
+  // A finger, once past the tap's 10 pixels, drags as the mouse does.
+  assert.deepEqual(await pictureAfter(async (page) => {
+    await touches(page, 'touchStart', [at]);
+    for (const p of path) await touches(page, 'touchMove', [p]);
+    await touches(page, 'touchEnd', []);
+  }), dragged, 'by finger');
 });
 
 // --- curve files and the share link -------------------------------------------
@@ -981,6 +1085,32 @@ test('a gallery file opened in the page is the renderer\'s --curve, pixel for pi
   assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page),
                                      ['--curve', join(folder, 'curve.volutrix'), '--cycles', '0']), 'saved curve');
   rmSync(folder, { recursive: true, force: true });
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('a curve file dropped on the picture opens as Open Curve opens it; a damaged one is named and changes nothing', async () => {
+  const folder = resolve(site, '..', '..', 'resources', 'curves');
+  const file = join(folder, '08-trefoil.volutrix');
+  const drop = (page, name, text) => page.$eval('#client', (canvas, fileName, content) => {
+    const data = new DataTransfer();
+    data.items.add(new File([content], fileName, { type: 'application/json' }));
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      canvas.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true }));
+    }
+  }, name, text);
+  const page = await open('', { hold: true });
+  await drop(page, 'broken.volutrix', '{"curve": ');
+  await page.waitForFunction(() => window.volutrix.stats().curveRefused !== '');
+  assert.match((await stats(page)).curveRefused, /broken\.volutrix/);
+  await drop(page, '08-trefoil.volutrix', readFileSync(file, 'latin1'));
+  await page.waitForFunction(() => window.volutrix.stats().curveRefused === '' &&
+                             document.querySelector('#menubar [aria-checked="true"]') !== null);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const canvas = await canvasPixels(page);
+  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), ['--curve', file]),
+                    'dropped trefoil');
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
