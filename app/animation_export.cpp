@@ -46,7 +46,7 @@ bool encodeTumble(Encoder& encoder, const AnimationSettings& s, const ExportProg
             if (ok && progress && !progress(index + 1, s.frames)) cancelled = true;
             return ok && !cancelled;
         },
-        why, s.axis);
+        why, s.axis, s.marks);
     return drawn && ok && !cancelled && encoder.finish(why);
 }
 

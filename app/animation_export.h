@@ -17,6 +17,7 @@ struct AnimationSettings {
     int height = 480;
     int framesPerSecond = 25;
     int encoderThreads = 0;  // for the videos; 0: one a core, at most 4
+    PictureMarks marks;      // drawn over every frame
 };
 
 constexpr int maxAnimationFrames = 10000;

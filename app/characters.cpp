@@ -1,5 +1,6 @@
 #include "app/app_state.h"
 #include "app/camera_placement.h"
+#include "app/command_extension.h"
 #include "app/shell_actions.h"
 #include "app/window_handlers.h"
 #include "app/curve_state.h"
@@ -51,7 +52,9 @@ void onChar(WindowHandle window, uint16 character) {
             flipLight();
             appState.redrawFlag = 1;
             break;
-        default: break;  // not a key of the program
+        default:  // not a key of the classic program: perhaps of an addition
+            if (CommandExtension* extension = commandExtension()) extension->onExtraCharacter(window, character);
+            break;
     }
 }
 

@@ -13,6 +13,13 @@ public:
     virtual ~CommandExtension() = default;
     // True when the command was one of its own.
     virtual bool onExtraCommand(WindowHandle window, uint16 commandId) = 0;
+    // A typed character that no classic key uses; true when it was one of
+    // its own.
+    virtual bool onExtraCharacter(WindowHandle, uint16) { return false; }
+    // A frame (or a paint of the last one) reached the window's surface:
+    // what the extension shows over the picture is drawn now. With nothing
+    // to show it draws nothing, and the window keeps the classic pixels.
+    virtual void onFrameShown(WindowHandle) {}
 };
 
 // Installed for a run of the program, like the window backend; nullptr

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/camera_placement.h"
 #include "app/curve_history.h"
+#include "app/command_extension.h"
 #include "app/curve_state.h"
 #include "app/shell_build.h"
 #include "app/window_bitmap.h"
@@ -29,6 +30,7 @@ void idleCycle(WindowHandle window) {
     // from its arrays.
     if (appState.canvas != nullptr) {
         appState.canvas->renderFrame(theViewer, appState.lightDirection, shellRibbon);
+        if (CommandExtension* extension = commandExtension()) extension->onFrameShown(window);
     }
     appState.rebuildFlag = 0;
     appState.redrawFlag = 0;

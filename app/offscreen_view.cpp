@@ -70,23 +70,24 @@ Viewer OffscreenView::currentView() const {
     return view;
 }
 
-const PixelSurface& OffscreenView::draw(const Viewer& view) {
+const PixelSurface& OffscreenView::draw(const Viewer& view, const PictureMarks& marks) {
     drawRibbon(shellRibbon, view, look_, surface_, *scratch_);
+    if (marks) marks(surface_, view);
     return surface_;
 }
 
 bool drawCurrentView(int width, int height, const std::function<bool(const PixelSurface&)>& use,
-                     std::string& error) {
+                     std::string& error, const PictureMarks& marks) {
     OffscreenView offscreen(width, height);
     if (!offscreen.problem().empty()) {
         error = offscreen.problem();
         return false;
     }
-    return use(offscreen.draw(offscreen.currentView()));
+    return use(offscreen.draw(offscreen.currentView(), marks));
 }
 
 bool drawTumble(int width, int height, int frames, const std::function<bool(const PixelSurface&, int)>& use,
-                std::string& error, TurnAxis axis) {
+                std::string& error, TurnAxis axis, const PictureMarks& marks) {
     OffscreenView offscreen(width, height);
     if (!offscreen.problem().empty()) {
         error = offscreen.problem();
@@ -103,7 +104,7 @@ bool drawTumble(int width, int height, int frames, const std::function<bool(cons
         } else if (k > 0) {
             rotateViewer(view, 0.0, turn, 0.0);
         }
-        if (!use(offscreen.draw(view), k)) return true;
+        if (!use(offscreen.draw(view, marks), k)) return true;
     }
     return true;
 }

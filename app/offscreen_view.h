@@ -13,6 +13,10 @@
 
 namespace vx {
 
+// What is drawn over a picture once the ribbon is in it (the marks at a
+// point of the curve), through the view it was drawn with; empty: nothing.
+using PictureMarks = std::function<void(PixelSurface& picture, const Viewer& view)>;
+
 // The largest picture or animation frame drawn off the window, each way:
 // the canvas's pixel limit.
 constexpr int maxPictureSide = 8192;
@@ -38,9 +42,9 @@ public:
     // adapt it, the lens angle spanning the new width; the program's own
     // viewer is not touched.
     Viewer currentView() const;
-    // Draws the ribbon as `view` sees it; the picture stays valid until the
-    // next draw.
-    const PixelSurface& draw(const Viewer& view);
+    // Draws the ribbon as `view` sees it, then the marks; the picture stays
+    // valid until the next draw.
+    const PixelSurface& draw(const Viewer& view, const PictureMarks& marks = {});
 
 private:
     int width_;
@@ -54,7 +58,7 @@ private:
 // One picture of the current view at width x height, handed to `use`.
 // False with `error` when it could not be drawn (or `use` said false).
 bool drawCurrentView(int width, int height, const std::function<bool(const PixelSurface&)>& use,
-                     std::string& error);
+                     std::string& error, const PictureMarks& marks = {});
 
 // The frames of one full turn of the tumble.
 constexpr int framesPerTurn = 32;
@@ -78,6 +82,6 @@ constexpr double turnPerFrame(int frames) { return (framesPerTurn * tumbleStep) 
 // could not be drawn; stopping is no error of this function's. Without a
 // built curve the principal axis is the tumble's.
 bool drawTumble(int width, int height, int frames, const std::function<bool(const PixelSurface&, int)>& use,
-                std::string& error, TurnAxis axis = TurnAxis::Tumble);
+                std::string& error, TurnAxis axis = TurnAxis::Tumble, const PictureMarks& marks = {});
 
 }  // namespace vx

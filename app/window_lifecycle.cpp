@@ -1,6 +1,7 @@
 #include <new>
 
 #include "app/app_state.h"
+#include "app/command_extension.h"
 #include "app/message_boxes.h"
 #include "app/window_handlers.h"
 #include "app/curve_state.h"
@@ -72,6 +73,7 @@ void onSize(WindowHandle window, LParam lParam) {
 void onPaint(WindowHandle window) {
     if (appState.canvas != nullptr) {
         appState.canvas->paintCanvas();
+        if (CommandExtension* extension = commandExtension()) extension->onFrameShown(window);
         return;
     }
     // No canvas to show: validate the window all the same, so that Paint

@@ -4,6 +4,7 @@
 # What building and opening the window needs (./run), and everything the
 # tests, the benchmarks and the package need besides (./test).
 vx_window_packages=(cmake ninja-build g++ pkg-config libpng-dev qt6-base-dev qt6-wayland libqt6svg6
+                    qt6-charts-dev qt6-svg-dev
                     libmuparser-dev nlohmann-json3-dev libgif-dev
                     libavcodec-dev libavformat-dev libswscale-dev libtinygltf-dev
                     libboost-math-dev)

@@ -1,10 +1,7 @@
 #include "platform/c_numbers.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
-#include <string>
 #include <limits>
 #include <system_error>
 
@@ -61,22 +58,7 @@ bool readDecimal(std::string_view text, double& value) {
     if (!((c >= '0' && c <= '9') || c == '.')) return false;  // no "inf", "nan"
     double parsed = 0.0;
     const char* end = digits.data() + digits.size();
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
-    // A library without from_chars for doubles (the browser build's): strtod
-    // in the C locale, on the characters from_chars takes and no others.
-    if (digits.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
-    const std::string copy(digits);
-    char* stop = nullptr;
-    errno = 0;
-    {
-        const CNumberFormat inC;
-        parsed = std::strtod(copy.c_str(), &stop);
-    }
-    const char* ptr = digits.data() + (stop - copy.c_str());
-    const std::errc ec = errno == ERANGE ? std::errc::result_out_of_range : std::errc{};
-#else
     const auto [ptr, ec] = std::from_chars(digits.data(), end, parsed, std::chars_format::general);
-#endif
     if (ptr != end) return false;
     if (ec == std::errc::result_out_of_range) {
         const bool negative = digits[0] == '-';

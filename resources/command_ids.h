@@ -93,8 +93,20 @@ constexpr uint16 markInflections = 265;
 // Parameters > Close the Curve...: a dialog, for the command extension.
 constexpr uint16 closeCurve = 266;
 
+// The curve studied: its numbers, the panel of the point s*, and what is
+// drawn at s*.
+constexpr uint16 showCurveNumbers = 280;  // File
+constexpr uint16 studyFrame = 281;        // View
+constexpr uint16 showFrameArrows = 282;   // View > Show
+constexpr uint16 showOsculatingCircle = 283;
+constexpr uint16 showOsculatingPlane = 284;
+constexpr uint16 showIndicatrices = 285;
+constexpr uint16 lastStudyCommand = 289;
+
 // Whether the command is one of those added after the classic ones (the
 // browser's page shows the classic ones only).
-constexpr bool isAddedCommand(uint16 id) { return id >= customCurve && id <= closeCurve; }
+constexpr bool isAddedCommand(uint16 id) {
+    return (id >= customCurve && id <= closeCurve) || (id >= showCurveNumbers && id <= lastStudyCommand);
+}
 
 }  // namespace vx::cmd

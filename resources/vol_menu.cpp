@@ -25,6 +25,9 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {1, "&Copy Picture\tCtrl+C", cmd::copyPicture, false},
     {1, "Save &Animation...", cmd::saveAnimation, false},
     {1, "Export &Mesh...", cmd::exportMesh, false},
+    // The curve's numbers, in a box as its parameters are.
+    {1, "", 0, false},
+    {1, "Show Curve &Numbers", cmd::showCurveNumbers, false},
     // The recent curve files go in below this separator while the program
     // runs, with a separator of their own above Exit.
     {1, "", 0, false},
@@ -79,6 +82,14 @@ constexpr MenuTemplateItem volMenuItems[] = {
     {2, "", 0, false},
     {2, "Close the &Seam", cmd::closeSeam, false},
     {2, "Mark &Inflections", cmd::markInflections, false},
+    // The point s* on the curve and what is drawn there.
+    {1, "", 0, false},
+    {1, "Stu&dy the Frame...", cmd::studyFrame, false},
+    {1, "S&how", 0, false},
+    {2, "&Frame Arrows (T, N, B)", cmd::showFrameArrows, false},
+    {2, "Osculating &Circle", cmd::showOsculatingCircle, false},
+    {2, "Osculating &Plane", cmd::showOsculatingPlane, false},
+    {2, "&Indicatrices", cmd::showIndicatrices, false},
 
     {0, "&Parameters", 0, false},
     {1, "&Number of Steps", 0, false},

@@ -22,6 +22,12 @@ constexpr DialogCommand dialogCommands[] = {
     {cmd::copyPicture, "--png -"},
     {cmd::saveAnimation, "--gif, --mp4 or --webm with --frames and --fps"},
     {cmd::exportMesh, "--obj (with --mtl), --stl or --glb"},
+    {cmd::showCurveNumbers, "--numbers"},
+    {cmd::studyFrame, "--at with --numbers, --plot and --show"},
+    {cmd::showFrameArrows, "--at S --show frame"},
+    {cmd::showOsculatingCircle, "--at S --show circle"},
+    {cmd::showOsculatingPlane, "--at S --show plane"},
+    {cmd::showIndicatrices, "--profile (the tangent, normal and binormal at each sample)"},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tools/command_names.h"
 #include "tools/dialog_commands.h"
 #include "tools/memory_budget.h"
+#include "ui/profile_plot.h"
 #include "app/exact_values.h"
 #include "io/curve_file.h"
 #include "platform/c_numbers.h"
@@ -336,6 +337,66 @@ bool applyClose(std::string_view value, RenderOptions& options, std::string& err
     return false;
 }
 
+bool applyNumbers(std::string_view, RenderOptions& options, std::string&) {
+    options.numbers = true;
+    return true;
+}
+
+// The plot's kind is its file's extension.
+bool applyPlot(std::string_view value, RenderOptions& options, std::string& error) {
+    auto endsIn = [&](std::string_view tail) {
+        if (value.size() <= tail.size()) return false;
+        for (std::size_t k = 0; k < tail.size(); ++k) {
+            const char c = value[value.size() - tail.size() + k];
+            if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != tail[k]) return false;
+        }
+        return true;
+    };
+    if (!endsIn(".png") && !endsIn(".svg")) {
+        error = "want a file name ending in .png or .svg";
+        return false;
+    }
+    if (!plotAvailable(error)) return false;
+    options.plotFile = value;
+    return true;
+}
+
+bool applyPlotSize(std::string_view value, RenderOptions& options, std::string& error) {
+    if (parsePair(value, 'x', 16, maxPictureSide, options.plotWidth, options.plotHeight)) return true;
+    error = "want WxH, each 16 to " + std::to_string(maxPictureSide);
+    return false;
+}
+
+bool applyAt(std::string_view value, RenderOptions& options, std::string& error) {
+    double s = 0.0;
+    if (!parseRealText(value, s, error)) return false;
+    options.at = s;
+    return true;
+}
+
+bool applyShow(std::string_view value, RenderOptions& options, std::string& error) {
+    StudyMarks marks;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', from);
+        const std::string_view item = value.substr(from, comma == std::string_view::npos ? value.npos : comma - from);
+        if (item == "frame") {
+            marks.frame = true;
+        } else if (item == "circle") {
+            marks.circle = true;
+        } else if (item == "plane") {
+            marks.plane = true;
+        } else {
+            error = "want frame, circle or plane, separated by commas";
+            return false;
+        }
+        if (comma == std::string_view::npos) break;
+        from = comma + 1;
+    }
+    options.show = marks;
+    return true;
+}
+
 // In the order --help lists them: the order they take effect in. --help
 // itself the parser takes before all others.
 constexpr OptionRow optionRows[] = {
@@ -464,6 +525,38 @@ constexpr OptionRow optionRows[] = {
          "output goes there, and draws with it (after --keys and\n"
          "--command, before the cycles; exit status 2 when no\n"
          "value is found)\n"},
+    {"--numbers", nullptr, false, applyNumbers,
+         "prints the curve's numbers as \"name value\" lines, in this\n"
+         "order: samples, length (L = (n-1) h), total_curvature\n"
+         "(the integral of |kappa| ds), total_curvature_turns (the\n"
+         "same over 2 pi), total_torsion, size (the diagonal of the\n"
+         "points' box), closure_gap (|r(L) - r(0)| over the size),\n"
+         "frame_mismatch (|T(L) - T(0)| + |N(L) - N(0)|),\n"
+         "edge_clearance (how near the band comes to itself, over\n"
+         "its width), edges_closer_than_width (1 or 0), closed (1\n"
+         "when the gap is below 1 %); for a closed curve then\n"
+         "linking (Lk of the band's two edges), twist (Tw) and\n"
+         "writhe (Wr = Lk - Tw); with --at, then at_sample, at_s,\n"
+         "at_kappa, at_tau, at_radius_of_curvature and\n"
+         "at_radius_of_torsion\n"},
+    {"--profile", "FILE", false, applyFile<&RenderOptions::profileFile>,
+         "the frame and functions at each sample as CSV: a header\n"
+         "line s,kappa,tau,rx,ry,rz,tx,ty,tz,nx,ny,nz,bx,by,bz, then\n"
+         "one line per sample (kappa and tau as the builder stepped\n"
+         "with them, multipliers included, read back from the frames;\n"
+         "sample 0's, which no step uses, continue samples 1 and 2)\n"},
+    {"--plot", "FILE", false, applyPlot,
+         "the kappa(s) and tau(s) plot, with the zeros of kappa (and\n"
+         "s* with --at), as a PNG or an SVG by FILE's extension\n"},
+    {"--plot-size", "WxH", false, applyPlotSize,
+         "the plot's size in pixels (default 800x400)\n"},
+    {"--at", "S", false, applyAt,
+         "the point s* = S along the curve (the nearest sample)\n"},
+    {"--show", "LIST", false, applyShow,
+         "with --at: what --png and the animations draw there, any of\n"
+         "frame (T, N, B as arrows, with their legend), circle (the\n"
+         "osculating circle) and plane (the osculating plane),\n"
+         "separated by commas\n"},
     {"--fail-allocation", "SITE", false, applyFailingSite,
          "testing aid: every allocation at SITE fails (window-bitmap,\n"
          "canvas-bitmap, window-surface, ribbon, ladder)\n"},
@@ -486,6 +579,10 @@ bool checkExportOptions(const RenderOptions& options, std::string& error) {
         error = "--client " + std::to_string(options.clientWidth) + "x" + std::to_string(options.clientHeight) +
                 " is larger than the largest picture, " + std::to_string(maxPictureSide) + "x" +
                 std::to_string(maxPictureSide);
+        return false;
+    }
+    if (options.show.any() && !options.at) {
+        error = "--show needs --at S, the point to show it at";
         return false;
     }
     const bool video = !options.mp4File.empty() || !options.webmFile.empty();

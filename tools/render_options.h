@@ -9,6 +9,7 @@
 #include "curve/curve_definition.h"
 #include "platform/allocation_gate.h"
 #include "platform/types.h"
+#include "render/study_overlay.h"
 
 namespace vx {
 
@@ -76,6 +77,16 @@ struct RenderOptions {
     std::optional<Integrator> integrator;
     std::optional<RibbonFrame> ribbonFrame;
     std::optional<ClosingParameter> close;
+    // The curve studied, from the last build: its numbers on standard output,
+    // its frame and functions per sample as CSV, its κ/τ plot as a picture,
+    // and the point s* with the marks drawn there into the picture.
+    bool numbers = false;
+    std::string profileFile;
+    std::string plotFile;
+    int16 plotWidth = 800;
+    int16 plotHeight = 400;
+    std::optional<double> at;
+    StudyMarks show;
 };
 
 // A client area larger than the screen, which the screen-sized canvas would cut.

@@ -30,10 +30,14 @@ constexpr OutputRow outputRows[] = {
     {"--mp4", [](const RenderOptions& o) { return o.mp4File; }},
     {"--webm", [](const RenderOptions& o) { return o.webmFile; }},
     {"--save-curve", [](const RenderOptions& o) { return o.saveCurveFile; }},
+    {"--numbers", [](const RenderOptions& o) { return std::string(o.numbers ? "-" : ""); }},
+    {"--profile", [](const RenderOptions& o) { return o.profileFile; }},
+    {"--plot", [](const RenderOptions& o) { return o.plotFile; }},
 };
 constexpr int outputCount = static_cast<int>(std::size(outputRows));
 
-// "--png, --csv, --obj, --params, --stl, --glb, --gif, --mp4, --webm or --save-curve"
+// "--png, --csv, --obj, --params, --stl, --glb, --gif, --mp4, --webm, --save-curve, --numbers,
+// --profile or --plot"
 std::string outputList() {
     std::vector<const char*> listed;
     for (const OutputRow& row : outputRows) {

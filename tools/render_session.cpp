@@ -28,6 +28,7 @@
 #include "tools/command_names.h"
 #include "tools/curve_options.h"
 #include "tools/progress_bar.h"
+#include "tools/study_outputs.h"
 
 namespace vx {
 
@@ -59,6 +60,7 @@ bool writeOutput(const std::string& name, const char* what, bool (*write)(std::F
 struct PictureOutput {
     const RenderOptions* options;
     const PixelSurface* surface;
+    const PictureMarks* marks;  // drawn over it, when there are any
 };
 
 // A large picture takes seconds: its rows show on the progress bar of long
@@ -75,14 +77,22 @@ bool pngWithProgress(std::FILE* out, const PixelSurface& picture, const std::str
 bool pngOf(std::FILE* out, const void* data) {
     const auto* picture = static_cast<const PictureOutput*>(data);
     const std::string& file = picture->options->pngFile;
-    if (picture->surface != nullptr) return pngWithProgress(out, *picture->surface, file);
+    if (picture->surface != nullptr && !*picture->marks) return pngWithProgress(out, *picture->surface, file);
+    if (picture->surface != nullptr) {
+        // The window's picture stays as the window shows it: the marks go
+        // on a copy.
+        PixelSurface marked = *picture->surface;
+        (*picture->marks)(marked, theViewer);
+        return pngWithProgress(out, marked, file);
+    }
     // A client area larger than the screen is cut by the screen-sized canvas:
     // its picture is drawn off the window at the client size instead.
     std::string why;
     bool written = false;
     const bool drawn = drawCurrentView(
         picture->options->clientWidth, picture->options->clientHeight,
-        [&](const PixelSurface& drawnPicture) { return written = pngWithProgress(out, drawnPicture, file); }, why);
+        [&](const PixelSurface& drawnPicture) { return written = pngWithProgress(out, drawnPicture, file); }, why,
+        *picture->marks);
     if (!drawn && !why.empty()) std::fprintf(stderr, "volutrix-render: %s\n", why.c_str());
     return drawn && written;
 }
@@ -92,9 +102,11 @@ bool reportExport(const ExportOutcome& outcome) {
     return outcome.written();
 }
 
-bool writeAnimation(const std::string& file, AnimationFormat format, const RenderOptions& options) {
+bool writeAnimation(const std::string& file, AnimationFormat format, const RenderOptions& options,
+                    const PictureMarks& marks) {
     if (file.empty()) return true;
     AnimationSettings settings;
+    settings.marks = marks;
     settings.format = format;
     settings.frames = options.frames;
     settings.axis = options.turnAboutPrincipal ? TurnAxis::PrincipalAxis : TurnAxis::Tumble;
@@ -210,8 +222,9 @@ long runCycles(WindowHandle window, long cycles) {
 
 bool writeOutputs(WindowHandle window, const RenderOptions& options) {
     bool ok = true;
+    const PictureMarks marks = studyMarks(options);
     if (!options.pngFile.empty()) {
-        const PictureOutput picture{&options, clientBeyondScreen(options) ? nullptr : &window->surface};
+        const PictureOutput picture{&options, clientBeyondScreen(options) ? nullptr : &window->surface, &marks};
         ok = writeOutput(options.pngFile, "picture", pngOf, &picture) && ok;
     }
     // The viewer's centre and size are still the ones the builder fitted, as
@@ -231,16 +244,16 @@ bool writeOutputs(WindowHandle window, const RenderOptions& options) {
     }
     ok = writeMesh(options.stlFile, MeshFormat::SolidStl, options) && ok;
     ok = writeMesh(options.glbFile, MeshFormat::Glb, options) && ok;
-    ok = writeAnimation(options.gifFile, AnimationFormat::Gif, options) && ok;
-    ok = writeAnimation(options.mp4File, AnimationFormat::Mp4, options) && ok;
-    ok = writeAnimation(options.webmFile, AnimationFormat::WebM, options) && ok;
+    ok = writeAnimation(options.gifFile, AnimationFormat::Gif, options, marks) && ok;
+    ok = writeAnimation(options.mp4File, AnimationFormat::Mp4, options, marks) && ok;
+    ok = writeAnimation(options.webmFile, AnimationFormat::WebM, options, marks) && ok;
     if (options.params) {
         char text[sizeof appState.paramsText];
         formatCurrentParams(text, sizeof text);
         std::printf("%s\n", text);
         ok = std::fflush(stdout) == 0 && ok;
     }
-    return ok;
+    return writeStudyOutputs(options) && ok;
 }
 
 bool openCurve(WindowHandle window, const RenderOptions& options) {
@@ -306,6 +319,9 @@ int runRenderSession(const RenderOptions& options) {
             status = 1;
         } else if (failureReported) {
             status = 1;
+        } else if (const std::string problem = studyPointProblem(options); !problem.empty()) {
+            std::fprintf(stderr, "volutrix-render: %s\n", problem.c_str());
+            status = 2;
         } else {
             status = writeOutputs(window, options) ? 0 : 1;
             if (!saveCurve(window, options)) status = 1;

@@ -1,7 +1,10 @@
 #include "ui/window_commands.h"
 
 #include <QDialog>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <cstdio>
+#include <span>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/window/window_backend.h"
@@ -12,6 +15,11 @@
 #include "ui/custom_curve_panel.h"
 #include "ui/export_dialogs.h"
 #include "ui/set_values_dialog.h"
+#include "ui/study_panel.h"
+#include "app/app_state.h"
+#include "app/curve_state.h"
+#include "platform/window/window.h"
+#include "study/numbers_text.h"
 
 namespace vx {
 
@@ -42,6 +50,43 @@ void wakeMessageLoop() {
 
 namespace {
 
+StudiedRibbon lastBuild() {
+    StudiedRibbon ribbon;
+    if (!shellRibbon.empty()) ribbon.samples = {shellRibbon.samples(), static_cast<size_t>(shellRibbon.count())};
+    ribbon.stepSize = curveParams.stepSize;
+    ribbon.width = curveParams.width;
+    ribbon.bandAlongNormal = curveParams.frame.ribbonFrame == RibbonFrame::Frenet;
+    return ribbon;
+}
+
+void askForFrame() {
+    appState.redrawFlag = 1;
+    wakeMessageLoop();
+}
+
+// The curve's numbers in a box beside the picture, as Show Current Params
+// shows the parameters, but modeless: it stays open while the curve changes,
+// and the command shows the numbers of the curve of the moment in it.
+void showCurveNumbersBox(WindowHandle window) {
+    QWidget* parent = dialogParent(window);
+    if (parent == nullptr) return;
+    const StudiedRibbon ribbon = lastBuild();
+    const QString report = QString::fromStdString(
+        curveNumbersReport(curveNumbers(
+            ribbon.samples, frameProfile(ribbon.samples, ribbon.stepSize, ribbon.width, ribbon.bandAlongNormal))));
+    auto* box = parent->findChild<QMessageBox*>(QStringLiteral("curveNumbersBox"));
+    if (box == nullptr) {
+        box = new QMessageBox(QMessageBox::Information, QStringLiteral("Curve Numbers"), report, QMessageBox::Ok,
+                              parent);
+        box->setObjectName("curveNumbersBox");
+        box->setModal(false);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    box->setText(report);
+    box->show();
+    box->raise();
+}
+
 // The Types menu's names of the families, as the title shows them.
 const char* familyTitle(int16 family) {
     static constexpr const char* titles[] = {"Pseudobaseball", "Helix", "Vortex", "Phone-cord", "Ruffle", "Random"};
@@ -53,6 +98,7 @@ const char* familyTitle(int16 family) {
 
 void WindowCommands::startUp(WindowHandle window, const std::string& fileToOpen) {
     curveFiles.startUp(window, fileToOpen);
+    if (auto* frame = qobject_cast<QMainWindow*>(dialogParent(window))) study = new StudyPanel(frame, askForFrame);
     // The title follows the curve, whatever changed it.
     titleTimer_.setInterval(200);
     QObject::connect(&titleTimer_, &QTimer::timeout, [this, window] { showTitle(window); });
@@ -69,6 +115,42 @@ void WindowCommands::showTitle(WindowHandle window) {
     // The program's own title, then the curve's name.
     const QString title = QString::fromLatin1(window->title.c_str()) + QString::fromUtf8(" \xe2\x80\x94 ") + curve;
     if (frame->windowTitle() != title) frame->setWindowTitle(title);
+}
+
+bool WindowCommands::onExtraCharacter(WindowHandle, uint16 character) {
+    if (study == nullptr || (character != '[' && character != ']')) return false;
+    study->follow(lastBuild());
+    study->step(character == '[' ? -1 : 1);
+    return true;
+}
+
+void WindowCommands::onFrameShown(WindowHandle window) {
+    if (study == nullptr || (!study->isVisible() && !study->marks().any() && !study->indicatricesShown())) return;
+    study->follow(lastBuild());
+    if (!study->marks().any() && !study->indicatricesShown()) return;
+    DcHandle dc = getDC(window);
+    if (dc == nullptr) return;
+    study->drawMarks(window->surface, theViewer);
+    releaseDC(window, dc);
+}
+
+void WindowCommands::toggleMark(WindowHandle window, uint16 commandId) {
+    StudyMarks marks = study->marks();
+    bool on = false;
+    switch (commandId) {
+        case cmd::showFrameArrows: on = marks.frame = !marks.frame; break;
+        case cmd::showOsculatingCircle: on = marks.circle = !marks.circle; break;
+        case cmd::showOsculatingPlane: on = marks.plane = !marks.plane; break;
+        case cmd::showIndicatrices:
+            on = !study->indicatricesShown();
+            study->setIndicatricesShown(on);
+            break;
+        default: return;
+    }
+    if (commandId != cmd::showIndicatrices) study->setMarks(marks);
+    study->follow(lastBuild());
+    checkMenuItem(getMenu(window), commandId, on ? MenuCheck::Checked : MenuCheck::Unchecked);
+    askForFrame();
 }
 
 bool WindowCommands::onExtraCommand(WindowHandle window, uint16 commandId) {
@@ -103,6 +185,18 @@ bool WindowCommands::onExtraCommand(WindowHandle window, uint16 commandId) {
         case cmd::copyPicture: copyPictureFromWindow(window); return true;
         case cmd::saveAnimation: saveAnimationFromWindow(window); return true;
         case cmd::exportMesh: exportMeshFromWindow(window); return true;
+        case cmd::showCurveNumbers: showCurveNumbersBox(window); return true;
+        case cmd::studyFrame:
+            if (study == nullptr) return true;
+            study->follow(lastBuild());
+            study->open();
+            return true;
+        case cmd::showFrameArrows:
+        case cmd::showOsculatingCircle:
+        case cmd::showOsculatingPlane:
+        case cmd::showIndicatrices:
+            if (study != nullptr) toggleMark(window, commandId);
+            return true;
         default: return false;
     }
 }

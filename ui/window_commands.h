@@ -12,6 +12,8 @@ class QWidget;
 
 namespace vx {
 
+class StudyPanel;
+
 // The window's answer to the commands beyond the classic menu: each opens
 // its dialog over the main window and applies the result through app/'s
 // actions. On a display other than Qt's none is answered: each says so on
@@ -19,6 +21,11 @@ namespace vx {
 class WindowCommands final : public CommandExtension {
 public:
     bool onExtraCommand(WindowHandle window, uint16 commandId) override;
+    // '[' and ']' move s* one sample back and on.
+    bool onExtraCharacter(WindowHandle window, uint16 character) override;
+    // The study panel follows the ribbon shown, and the marks at s* go onto
+    // the picture; with the panel closed and nothing shown, nothing happens.
+    void onFrameShown(WindowHandle window) override;
 
     // Once the main window is shown, before the loop: the commands' own
     // menus and files; `fileToOpen` is the command line's curve file, if any.
@@ -27,9 +34,12 @@ public:
     CurveFiles curveFiles;
     // Every change of the curve, for Edit > Undo and Redo.
     CurveHistory history;
+    // The panel of the point s*, made with the main window's frame.
+    StudyPanel* study = nullptr;
 
 private:
     void showTitle(WindowHandle window);
+    void toggleMark(WindowHandle window, uint16 commandId);
     QTimer titleTimer_;
 };
 

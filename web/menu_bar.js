@@ -120,23 +120,8 @@ function VolutrixMenuBar(bar, onCommand, onLeave) {
     return menu;
   }
 
-  // An entry of the bar without a mnemonic of its own takes the first of its
-  // letters that no other entry has, so that Alt and a letter opens every one.
-  function giveMnemonics(nodes) {
-    const taken = new Set(nodes.map((n) => n.mnemonic).filter((m) => m));
-    for (const node of nodes) {
-      if (node.mnemonic) continue;
-      const at = Array.from(node.label.toLowerCase()).findIndex((c) => /[a-z0-9]/.test(c) && !taken.has(c));
-      if (at < 0) continue;
-      node.mnemonic = node.label[at].toLowerCase();
-      node.underlineAt = at;
-      taken.add(node.mnemonic);
-    }
-  }
-
   function done() {
     bar.textContent = '';
-    giveMnemonics(roots);
     for (const node of roots) {
       const entry = document.createElement('div');
       entry.className = 'entry' + (node.right && !bar.querySelector('.right') ? ' right' : '');
@@ -196,32 +181,9 @@ function VolutrixMenuBar(bar, onCommand, onLeave) {
     button.classList.add('open');
     button.setAttribute('aria-expanded', 'true');
     menu.hidden = false;
-    keepOnScreen(menu, !!parentMenu);
     if (focusFirst) {
       const first = buttonsOf(menu)[0];
       if (first) first.focus();
-    }
-  }
-
-  // A menu that would run off the page opens to the other side, or, where
-  // neither side has room (a phone), below its item, over its own menu.
-  function keepOnScreen(menu, sub) {
-    menu.classList.remove('flip', 'below');
-    menu.style.top = '';
-    const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
-    let r = menu.getBoundingClientRect();
-    if (r.right > width) {
-      menu.classList.add(sub ? 'flip' : 'flip-entry');
-      r = menu.getBoundingClientRect();
-      if (sub && r.left < 0) {
-        menu.classList.remove('flip');
-        menu.classList.add('below');
-        r = menu.getBoundingClientRect();
-      }
-    }
-    if (r.bottom > height) {
-      const up = Math.min(r.bottom - height, r.top);
-      menu.style.top = `${menu.offsetTop - up}px`;
     }
   }
 
@@ -359,13 +321,5 @@ function VolutrixMenuBar(bar, onCommand, onLeave) {
     if (button && button.querySelector('.mark')) setCheck(button, checked);
   }
 
-  // The lines that follow replace the menu's.
-  function reset() {
-    roots.length = 0;
-    stack.length = 0;
-    items.clear();
-    shortcuts.clear();
-  }
-
-  return { addLine, done, reset, check, pageKey, contains: (node) => bar.contains(node) };
+  return { addLine, done, check, pageKey, contains: (node) => bar.contains(node) };
 }

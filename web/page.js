@@ -4,43 +4,19 @@
 // program has something to draw (and never when it has not: an idle tab costs
 // nothing), and turns what the user does into the program's input. The
 // module's side is platform/web/ (page.h lists what it calls here).
-//   ?cycles=N   runs N idle cycles (1 or more), then holds the frame still
-//               (for tests); volutrix.allowCycles(n) lets n more run.
-//   ?steps=N    builds the first ribbon with N steps (10 to 32767).
-// A value that is not a whole number in its range is left out, with one
-// warning in the console: the page starts as it would without it. A test may
-// hold the loop before the first cycle by setting window.volutrixCycleLimit
-// to 0 before the page's scripts run.
+//   ?cycles=N   runs N idle cycles, then holds the frame still (for tests);
+//               volutrix.allowCycles(n) lets n more run.
+//   ?steps=N    builds the first ribbon with N steps.
 (function () {
   const canvas = document.getElementById('client');
   const context = canvas.getContext('2d', { alpha: false });
-  const wholeInRange = (text, lowest, highest) => {
-    if (!/^\+?[0-9]+$/.test(text)) return null;
-    const n = Number(text);
-    return n >= lowest && n <= highest ? n : null;
-  };
-  function queryNumbers() {
-    const params = new URLSearchParams(location.search);
-    const ignored = [];
-    const read = (name, lowest, highest, otherwise) => {
-      if (!params.has(name)) return otherwise;
-      const n = wholeInRange(params.get(name).trim(), lowest, highest);
-      if (n === null) ignored.push(`${name}=${params.get(name)} (a whole number from ${lowest} to ${highest})`);
-      return n === null ? otherwise : n;
-    };
-    const numbers = { cycles: read('cycles', 1, 0x7fffffff, -1), steps: read('steps', 10, 32767, 0) };
-    if (ignored.length > 0) console.warn(`Volutrix: left out of the address: ${ignored.join('; ')}`);
-    return numbers;
-  }
-  const fromQuery = queryNumbers();
-  const cycleLimit = Number.isInteger(window.volutrixCycleLimit) ? window.volutrixCycleLimit : fromQuery.cycles;
-  const numSteps = fromQuery.steps;
+  const params = new URLSearchParams(location.search);
+  const cycleLimit = params.has('cycles') ? Math.max(0, parseInt(params.get('cycles'), 10) || 0) : -1;
+  const numSteps = Math.max(0, parseInt(params.get('steps'), 10) || 0);
   const dpr = () => window.devicePixelRatio || 1;
 
   const stats = { frames: 0, steps: 0, requested: false, ended: false, started: false, ready: false, client: '',
-                  firstFrameMs: 0, notice: '', failed: '', stepMs: 0, presentMs: 0, copied: 0,
-                  curveRefused: '' };
-  const stepTimes = new Float64Array(240);  // the last drawing steps' times, in ms
+                  firstFrameMs: 0 };
   let vx = null;        // the module's exports, once it runs
   let picture = null;   // ImageData over the module's memory
   let clientSize = null;
@@ -57,15 +33,10 @@
     stats.requested = false;
     if (boxes.open || stats.ended) return;
     ++stats.steps;
-    const began = performance.now();
     const answer = vx._vx_step();
-    const took = performance.now() - began;
-    stats.stepMs += took;
-    if (answer === 1) stepTimes[stats.steps % stepTimes.length] = took;
     // 1: another frame is wanted; 0 (nothing to draw) and 3 (held) wait for
     // input; 2: the program has ended.
     if (answer === 1) requestStep();
-    if (answer !== 2) shareSoon();
   }
 
   // Input reaches the program as a posted message; the next frame takes it.
@@ -84,85 +55,15 @@
     vertical: VolutrixScrollBar(document.getElementById('vscroll'), true,
       (code, position) => input(() => vx._vx_scroll(1, code, position))),
   };
-  const panels = VolutrixCurvePanels({
-    apply(a, b, c) { let ok = false; input(() => { ok = vx._vx_custom_apply(a, b, c) === 1; }); return ok; },
-    close(restore) { input(() => vx._vx_custom_close(restore ? 1 : 0)); },
-    applyValues() { let ok = false; input(() => { ok = vx._vx_set_values() === 1; }); return ok; },
-  });
   const boxes = VolutrixMessageBoxes(document.getElementById('box'), () => {
     canvas.focus();
     requestStep();
   });
 
-  // The tab names the curve: by its own name where it has one (a curve file
-  // or the gallery's), else the item checked under Types.
-  let curveName = '';
-  function nameTab() {
-    if (curveName) { document.title = `${curveName} \u2013 Volutrix`; return; }
-    const types = Array.from(document.querySelectorAll('#menubar > .entry'))
-      .find((e) => e.querySelector(':scope > button').textContent === 'Types');
-    const checked = types && types.querySelector('[aria-checked="true"] .label');
-    const name = checked ? checked.textContent.replace(/^[0-9]+: /, '') : '';
-    document.title = name ? `${name} \u2013 Volutrix` : 'Volutrix';
-  }
-
-  const notice = document.getElementById('notice');
-
-  // --- curve files and the share link -------------------------------------------
-  // The curve file's text the module reads (its fields 20 and 21): what it
-  // says, and where it came from.
-  const addressSource = 'in the address';
-  const curve = { text: '', source: '' };
-  const toBase64Url = (text) => btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-  const fromBase64Url = (text) => atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-  function download(blob, name) {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  }
-  function openCurve(text, source) {
-    curve.text = text;
-    curve.source = source;
-    let opened = false;
-    input(() => { opened = vx._vx_curve_open() === 1; });
-    if (opened) { notice.hidden = true; stats.curveRefused = ''; }
-    return opened;
-  }
-  // A file chosen (File > Open Curve...) or dropped on the picture; its
-  // text is Latin-1 to the module, as the desktop reads its bytes.
-  async function openCurveFile(file) {
-    if (!file) return;
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    openCurve(text, file.name);
-  }
-  const curveChooser = document.createElement('input');
-  curveChooser.type = 'file';
-  curveChooser.accept = '.volutrix,application/json';
-  curveChooser.addEventListener('change', () => { openCurveFile(curveChooser.files[0]); curveChooser.value = ''; });
-  canvas.addEventListener('dragover', (e) => e.preventDefault());
-  canvas.addEventListener('drop', (e) => {
-    e.preventDefault();
-    openCurveFile(e.dataTransfer.files[0]);
-  });
-  // The address follows the page, at most a few times a second.
-  let shareTimer = 0;
-  function shareSoon() {
-    if (shareTimer || !vx || stats.ended) return;
-    shareTimer = setTimeout(() => { shareTimer = 0; if (!stats.ended) vx._vx_curve_text(0); }, 400);
-  }
   const page = {
-    // The window's own title is the program's name and version: the tab
-    // names the curve instead (nameTab).
-    title() {},
+    title(text) { document.title = text; },
     menuItem: (depth, text, id, checked, popup) => menu.addLine(depth, text, id, checked, popup),
-    menuDone() { menu.done(); nameTab(); },
-    menuBegin: () => menu.reset(),
+    menuDone: () => menu.done(),
     scrollBars(horizontal, vertical) {
       bars.horizontal.show(horizontal);
       bars.vertical.show(vertical);
@@ -181,15 +82,10 @@
         canvas.height = height;
         left = 0; top = 0; right = width; bottom = height;
       }
-      const began = performance.now();
       context.putImageData(picture, 0, 0, left, top, right - left, bottom - top);
-      stats.presentMs += performance.now() - began;
-      if (++stats.frames === 1) {
-        stats.firstFrameMs = performance.now();
-        document.getElementById('loading').hidden = true;
-      }
+      if (++stats.frames === 1) stats.firstFrameMs = performance.now();
     },
-    check(id, checked) { menu.check(id, checked); nameTab(); },
+    check: (id, checked) => menu.check(id, checked),
     scroll(vertical, minimum, maximum, position) {
       (vertical ? bars.vertical : bars.horizontal).set(minimum, maximum, position);
     },
@@ -203,52 +99,6 @@
     ended() {
       stats.ended = true;
       document.getElementById('ended').hidden = false;
-    },
-    openCustomCurve: (kappa, tau, numbers) => panels.openCustomCurve(kappa, tau, numbers),
-    openSetValues: (numbers) => panels.openSetValues(numbers),
-    text: (field) => (field === 20 ? curve.text : field === 21 ? curve.source : panels.text(field)),
-    curveText(text, purpose) {
-      if (purpose === 0) {
-        let named = '';
-        try { named = String(JSON.parse(text).name || ''); } catch { /* a name is not needed */ }
-        if (named !== curveName) { curveName = named; nameTab(); }
-        // The share link: the curve and view in the address, replaced as
-        // the page changes (no history entry per frame).
-        const hash = `#curve=${toBase64Url(text)}`;
-        if (location.hash !== hash) history.replaceState(null, '', hash);
-        return;
-      }
-      download(new Blob([text], { type: 'application/json' }), 'curve.volutrix');
-    },
-    chooseCurveFile() { curveChooser.click(); },
-    curveRefused(message) {
-      const text = curve.source === addressSource ? `${message} The classic start is shown instead.` : message;
-      notice.textContent = text;
-      notice.hidden = false;
-      stats.curveRefused = text;
-      console.warn(`Volutrix: ${text}`);
-    },
-    refusal: (field, position, reason) => panels.refusal(field, position, reason),
-    picture(copy) {
-      // The canvas is the client area, pixel for pixel: its PNG is the picture.
-      canvas.toBlob((blob) => {
-        if (!blob) { page.notice('could not make a picture of the canvas'); return; }
-        if (copy) {
-          const done = navigator.clipboard && window.ClipboardItem
-            ? navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })])
-            : Promise.reject(new Error('this browser has no clipboard for pictures'));
-          done.then(() => { stats.copied += 1; },
-                    (e) => page.notice(`could not put the picture on the clipboard (${e.message || e})`));
-          return;
-        }
-        download(blob, 'volutrix.png');
-      }, 'image/png');
-    },
-    notice(text) {
-      notice.textContent = text ? `Volutrix ${text}.` : '';
-      notice.hidden = !text;
-      stats.notice = text;
-      if (text) console.warn(`Volutrix: ${text}`);
     },
   };
 
@@ -267,31 +117,13 @@
     return size.map((v) => Math.max(1, v));
   }
 
-  const resized = new ResizeObserver((entries) => {
+  new ResizeObserver((entries) => {
     const size = measuredClient(entries[entries.length - 1]);
     if (clientSize && size[0] === clientSize[0] && size[1] === clientSize[1]) return;
     clientSize = size;
     if (vx && !stats.ended) input(() => vx._vx_resize(size[0], size[1]));
     stats.client = size.join('x');
-  });
-  // The device-pixel box also changes with the density alone (a zoom, a
-  // move to another screen), where the CSS box may not.
-  try { resized.observe(canvas, { box: 'device-pixel-content-box' }); } catch { resized.observe(canvas); }
-
-  // A share link: the curve and view it holds, once the client area has its
-  // size and before the first frame; a damaged one leaves the classic start
-  // and says why.
-  function openFromAddress() {
-    if (!location.hash.startsWith('#curve=')) return;
-    let text = null;
-    try { text = fromBase64Url(location.hash.slice(7)); } catch { /* said below */ }
-    if (text === null) {
-      curve.source = addressSource;
-      page.curveRefused('The curve file in the address is not base64 text.');
-    } else {
-      openCurve(text, addressSource);
-    }
-  }
+  }).observe(canvas);
 
   function start() {
     vx = Module;
@@ -313,7 +145,6 @@
     // been reported (resize observations come after a frame's callbacks).
     requestAnimationFrame(() => requestAnimationFrame(() => {
       laidOut = true;
-      if (stats.started) openFromAddress();
       stats.ready = true;
       requestStep();
     }));
@@ -333,8 +164,6 @@
 
   document.addEventListener('keydown', (e) => {
     if (boxes.open || e.defaultPrevented) return;
-    // A panel's fields keep their own keys (Ctrl+C copies their text).
-    if (panels.contains(e.target)) return;
     if (menu.pageKey(e)) { e.preventDefault(); return; }
     if (menu.contains(e.target)) return;
     const code = typed(e);
@@ -367,17 +196,6 @@
     input(() => vx._vx_button(e.button === 2 ? 1 : 0, keyState(e), x, y));
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-
-  // The wheel dollies as a pinch does: a press for each notch (100 pixels
-  // of scrolling), towards the eye (left) or away from it (right).
-  let wheeled = 0;
-  canvas.addEventListener('wheel', (e) => {
-    e.preventDefault();
-    wheeled += e.deltaMode === 1 ? e.deltaY * 33 : e.deltaMode === 2 ? e.deltaY * 100 : e.deltaY;
-    const [x, y] = clientPoint(e.clientX, e.clientY);
-    while (wheeled <= -100) { wheeled += 100; input(() => vx._vx_button(0, 0x01, x, y)); }
-    while (wheeled >= 100) { wheeled -= 100; input(() => vx._vx_button(1, 0x02, x, y)); }
-  }, { passive: false });
 
   // Touch: a tap is a left press; two fingers spreading bring the eye nearer
   // (a left press), closing take it farther (a right press), one press for
@@ -421,60 +239,12 @@
   }, { passive: false });
 
   // --- the module -------------------------------------------------------------
-  // What the page says when the module cannot load or stops: in place of the
-  // picture, with what to do about it.
-  function failed(what) {
-    if (stats.failed) return;
-    stats.failed = String(what || 'the module did not load');
-    const box = document.getElementById('failed');
-    const reason = box.querySelector('.reason');
-    if (location.protocol === 'file:') {
-      reason.textContent = 'The page was opened from a file:// address, where the browser does not let it ' +
-        'fetch its own module (volutrix.wasm). Serve the folder instead: for example run ' +
-        '\u201cpython3 -m http.server 8080\u201d in it and open http://127.0.0.1:8080/.';
-    } else {
-      reason.textContent = `The module did not load (${stats.failed}). volutrix.js and volutrix.wasm ` +
-        'must be beside this page, served over http or https: reload the page, or serve the folder again.';
-    }
-    document.getElementById('loading').hidden = true;
-    box.hidden = false;
-  }
-  // The module fetched here rather than by its loader, so that a fetch that
-  // fails (no server, a file:// address) is said rather than thrown.
-  function instantiateWasm(imports, receive) {
-    fetch('volutrix.wasm')
-      .then((response) => {
-        if (!response.ok) throw new Error(`volutrix.wasm: ${response.status} ${response.statusText}`);
-        return response.arrayBuffer();
-      })
-      .then((bytes) => WebAssembly.instantiate(bytes, imports))
-      .then((result) => receive(result.instance, result.module))
-      .catch((e) => failed(e && e.message ? e.message : e));
-    return {};
-  }
-  window.Module = { page, onRuntimeInitialized: start, onAbort: failed, instantiateWasm };
-  // The module's script comes after this one: its failure to load is seen
-  // on the way down to it.
-  window.addEventListener('error', (e) => {
-    if (e.target && e.target.id === 'module') failed('volutrix.js could not be fetched');
-  }, true);
-
-  // The site opens without a network once it has been seen (service_worker.js).
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('service_worker.js').catch(() => {});
-  }
+  window.Module = { page, onRuntimeInitialized: start };
 
   // For tests and the curious: how many steps ran and frames were shown,
   // whether a frame is asked for, and a way to let a held loop go on.
   window.volutrix = {
     stats: () => Object.assign({ cycles: vx ? vx._vx_cycles_run() : 0 }, stats),
-    bytesInUse: () => (vx ? vx._vx_bytes_in_use() : 0),
-    // The median time of the last drawing steps, in ms (a step the system
-    // took the processor away from weighs no more than any other).
-    medianStepMs() {
-      const seen = Array.from(stepTimes).filter((t) => t > 0).sort((x, y) => x - y);
-      return seen.length > 0 ? seen[seen.length >> 1] : 0;
-    },
     allowCycles(count) { input(() => vx._vx_allow_cycles(count)); },
   };
 })();

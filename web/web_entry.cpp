@@ -16,8 +16,6 @@
 #include "platform/web/web_backend.h"
 #include "resources/command_ids.h"
 #include "platform/window/window.h"
-#include "web/page_canvas.h"
-#include "web/page_curve.h"
 
 namespace vx {
 
@@ -38,7 +36,6 @@ constexpr int showNormal = 1;
 // plain functions, so the one program of the page lives here.
 struct WebSession {
     std::optional<WebWindowBackend> backend;
-    std::optional<PageCommands> commands;  // the added commands the page has
     WindowHandle window = nullptr;
     bool ended = false;
     long cycleLimit = -1;  // idle cycles the page allows; negative: no limit
@@ -63,7 +60,6 @@ int16 toExtent(int value) { return saturateToInt16(value < 1 ? 1 : value); }
 int end(int exitCode) {
     WebSession& s = session();
     s.ended = true;
-    installCommandExtension(nullptr);
     installWindowBackend(nullptr);
     vx_page_ended(exitCode);
     return stepEnded;
@@ -99,9 +95,9 @@ VX_PAGE_EXPORT int vx_start(int width, int height, int screenWidth, int screenHe
     metrics.menuHeight = toExtent(menuHeight);
     metrics.dpi = toExtent(dpi);
     s.backend.emplace(metrics);
-    // Of the commands added after the classic ones, the page has those it
-    // answers in its own HTML.
-    s.backend->showOnlyCommands(pageHasCommand);
+    // The commands added after the classic ones open the desktop's dialogs
+    // and files, which the page does not have.
+    s.backend->showOnlyCommands([](uint16 id) { return !cmd::isAddedCommand(id); });
     s.cycleLimit = cycleLimit;
     installWindowBackend(&*s.backend);
     s.window = startProgram(&instanceToken, nullptr, showNormal);
@@ -109,9 +105,6 @@ VX_PAGE_EXPORT int vx_start(int width, int height, int screenWidth, int screenHe
         end(1);
         return 0;
     }
-    fitCanvasToClient(*s.backend);
-    s.commands.emplace(s.window);
-    installCommandExtension(&*s.commands);
     if (numSteps > 0) {
         curveParams.numSteps = saturateToInt16(numSteps < minimumSteps ? minimumSteps : numSteps);
         appState.rebuildFlag = 1;
@@ -177,31 +170,9 @@ VX_PAGE_EXPORT void vx_scroll(int vertical, int code, int position) {
 // The page gave the client area a new size, in device pixels.
 VX_PAGE_EXPORT void vx_resize(int width, int height) {
     WebSession& s = session();
-    if (running()) resizePageClient(*s.backend, s.window, toExtent(width), toExtent(height));
+    if (running()) s.backend->resizeClient(s.window, toExtent(width), toExtent(height));
 }
 
 VX_PAGE_EXPORT void vx_close() { post(Msg::Close, 0, 0); }
-
-// The Custom Curve panel's functions with these parameters; 1 when applied.
-VX_PAGE_EXPORT int vx_custom_apply(double a, double b, double c) {
-    return running() && session().commands->applyCurve(a, b, c) ? 1 : 0;
-}
-
-// The panel closed: 1 puts back the curve from before it opened.
-VX_PAGE_EXPORT void vx_custom_close(int restore) {
-    if (running()) session().commands->closeCurve(restore != 0);
-}
-
-// The curve file's text the page holds, as the program's curve and view; 1
-// when opened.
-VX_PAGE_EXPORT int vx_curve_open() { return running() && session().commands->openCurveText() ? 1 : 0; }
-
-// The program's curve and view, as text, to the page (0: for its address).
-VX_PAGE_EXPORT void vx_curve_text(int purpose) {
-    if (running()) session().commands->sendCurveText(purpose);
-}
-
-// Set Values' fields; 1 when applied.
-VX_PAGE_EXPORT int vx_set_values() { return running() && session().commands->applyValues() ? 1 : 0; }
 
 }  // extern "C"

@@ -6,7 +6,6 @@ mergeInto(LibraryManager.library, {
     Module.page.menuItem(depth, latin1ToString(text), id, checked !== 0, popup !== 0);
   },
   vx_page_menu_done: function () { Module.page.menuDone(); },
-  vx_page_menu_begin: function () { Module.page.menuBegin(); },
   vx_page_scroll_bars: function (horizontal, vertical) {
     Module.page.scrollBars(horizontal !== 0, vertical !== 0);
   },
@@ -22,33 +21,6 @@ mergeInto(LibraryManager.library, {
   },
   vx_page_help: function (file) { return Module.page.help(latin1ToString(file)) ? 1 : 0; },
   vx_page_ended: function (exitCode) { Module.page.ended(exitCode); },
-  vx_page_notice: function (text) { Module.page.notice(latin1ToString(text)); },
-  vx_page_open_custom_curve: function (kappa, tau, a, b, c) {
-    Module.page.openCustomCurve(latin1ToString(kappa), latin1ToString(tau), [a, b, c]);
-  },
-  vx_page_open_set_values: function (steps, width, stepSize, kappaMultiplier, tauMultiplier) {
-    Module.page.openSetValues([steps, width, stepSize, kappaMultiplier, tauMultiplier]);
-  },
-  vx_page_text: function (field, buffer, capacity) {
-    // One byte a character: a character beyond Latin-1 becomes one the
-    // expressions never use, so that it is refused where it stands.
-    var text = Module.page.text(field);
-    if (text.length < capacity) {
-      for (var i = 0; i < text.length; ++i) {
-        var c = text.charCodeAt(i);
-        HEAPU8[buffer + i] = c > 0 && c <= 0xff ? c : 0x7f;
-      }
-      HEAPU8[buffer + text.length] = 0;
-    }
-    return text.length;
-  },
-  vx_page_picture: function (copy) { Module.page.picture(copy !== 0); },
-  vx_page_curve_text: function (text, purpose) { Module.page.curveText(latin1ToString(text), purpose); },
-  vx_page_choose_curve_file: function () { Module.page.chooseCurveFile(); },
-  vx_page_curve_refused: function (message) { Module.page.curveRefused(latin1ToString(message)); },
-  vx_page_refusal: function (field, position, reason) {
-    Module.page.refusal(field, position, latin1ToString(reason));
-  },
 
   // The program's texts are Latin-1: one byte, one character.
   $latin1ToString: function (ptr) {
@@ -60,9 +32,4 @@ mergeInto(LibraryManager.library, {
   vx_page_menu_item__deps: ['$latin1ToString'],
   vx_page_message_box__deps: ['$latin1ToString'],
   vx_page_help__deps: ['$latin1ToString'],
-  vx_page_notice__deps: ['$latin1ToString'],
-  vx_page_open_custom_curve__deps: ['$latin1ToString'],
-  vx_page_refusal__deps: ['$latin1ToString'],
-  vx_page_curve_text__deps: ['$latin1ToString'],
-  vx_page_curve_refused__deps: ['$latin1ToString'],
 });

@@ -1,12 +1,9 @@
 #include "platform/web/web_backend.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "platform/pixel_storage.h"
 #include "platform/web/display_rows.h"
 #include "platform/web/page.h"
-#include "platform/web/page_memory.h"
 #include "platform/window/menu.h"
 #include "platform/window/window.h"
 
@@ -39,43 +36,12 @@ void WebWindowBackend::sendMenuLines(const std::vector<MenuNode>& nodes, int dep
     }
 }
 
-bool WebWindowBackend::resizeClient(WindowHandle window, int16 width, int16 height, std::uint64_t alsoNeeded) {
-    if (!isWindow(window)) {
-        metrics_.clientWidth = width;
-        metrics_.clientHeight = height;
-        return true;
-    }
-    if (!window->visible || window->clientWidth != width || window->clientHeight != height) {
-        // The new surface and its page copy are made before the old ones go.
-        const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-        if (!moduleHasRoomFor(2 * sizeof(ColorRef) * pixels + alsoNeeded)) {
-            noteSurfaceKept(*window, width, height);
-            return false;
-        }
-        metrics_.clientWidth = width;
-        metrics_.clientHeight = height;
-        notifyClientResized(*window, width, height);
-        if (window->surfaceShort) return false;
-    }
-    if (surfaceKept_) {
-        surfaceKept_ = false;
-        vx_page_notice("");
-    }
-    return true;
-}
-
-void WebWindowBackend::noteSurfaceKept(const Window& window, int16 width, int16 height) {
-    if (surfaceKept_) return;
-    surfaceKept_ = true;
-    // The desktop's words for the same shortage.
-    char text[160];
-    std::snprintf(text, sizeof text, "cannot allocate a %dx%d window surface; the window keeps its %dx%d one",
-                  width, height, static_cast<int>(window.surface.width), static_cast<int>(window.surface.height));
-    vx_page_notice(text);
-}
-
-void WebWindowBackend::surfaceUnavailable(Window& window, int16 width, int16 height) {
-    noteSurfaceKept(window, width, height);
+void WebWindowBackend::resizeClient(WindowHandle window, int16 width, int16 height) {
+    metrics_.clientWidth = width;
+    metrics_.clientHeight = height;
+    if (!isWindow(window)) return;
+    if (window->visible && window->clientWidth == width && window->clientHeight == height) return;
+    notifyClientResized(*window, width, height);
 }
 
 int16 WebWindowBackend::systemMetric(SystemMetric metric) {
@@ -114,7 +80,7 @@ void WebWindowBackend::surfaceChanged(Window& window, const Rect& changed) {
     const PixelSurface& surface = window.surface;
     const size_t size = static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height);
     if (surface.width <= 0 || surface.height <= 0 || surface.pixels.size() != size) return;
-    if (shown_.size() != size && !fillPixels(shown_, size, 0xFF000000u, AllocationSite::WindowSurface)) return;
+    if (shown_.size() != size) shown_.assign(size, 0xFF000000u);
     const int32 left = std::clamp<int32>(changed.left, 0, surface.width);
     const int32 right = std::clamp<int32>(changed.right, left, surface.width);
     const int32 top = std::clamp<int32>(changed.top, 0, surface.height);
@@ -126,13 +92,6 @@ void WebWindowBackend::surfaceChanged(Window& window, const Rect& changed) {
     }
     vx_page_present(reinterpret_cast<const std::uint8_t*>(shown_.data()), surface.width, surface.height, left,
                     top, right, bottom);
-}
-
-void WebWindowBackend::menuChanged(Window& window) {
-    // The page's menu bar is built again from all its lines.
-    vx_page_menu_begin();
-    if (window.menu != nullptr) sendMenuLines(window.menu->bar, 0);
-    vx_page_menu_done();
 }
 
 void WebWindowBackend::menuCheckChanged(Window&, uint16 itemId, bool checked) {

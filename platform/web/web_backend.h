@@ -37,15 +37,8 @@ public:
     void showOnlyCommands(bool (*shown)(uint16 commandId)) { commandShown_ = shown; }
 
     // The page area given to the client changed: the surface follows and
-    // Size is sent. When the module's memory cannot hold the surface and
-    // its page copy at that size (with `alsoNeeded` bytes more), the window
-    // keeps its surface and size, the page is told why once, and the answer
-    // is false.
-    bool resizeClient(WindowHandle window, int16 width, int16 height, std::uint64_t alsoNeeded = 0);
-    // Tells the page, once until a surface can be had again, that the
-    // window keeps its surface rather than take one of width x height.
-    void noteSurfaceKept(const Window& window, int16 width, int16 height);
-    const PageMetrics& metrics() const { return metrics_; }
+    // Size is sent.
+    void resizeClient(WindowHandle window, int16 width, int16 height);
     // Message boxes shown so far; the page runs no step while one is open.
     int messageBoxesShown() const { return messageBoxesShown_; }
 
@@ -58,14 +51,12 @@ public:
     void windowDestroyed(Window& window) override;
     void surfaceChanged(Window& window, const Rect& changed) override;
     void menuCheckChanged(Window& window, uint16 itemId, bool checked) override;
-    void menuChanged(Window& window) override;
     void scrollBarChanged(Window& window, ScrollBar bar) override;
     void pumpEvents(int waitMs) override;
     int messageBox(WindowHandle owner, const char* text, const char* caption,
                    uint16 style) override;
     bool winHelp(WindowHandle window, const char* helpFile, HelpCommand command,
                  uint32 data) override;
-    void surfaceUnavailable(Window& window, int16 width, int16 height) override;
 
 private:
     void sendMenuLines(const std::vector<MenuNode>& nodes, int depth) const;
@@ -74,11 +65,9 @@ private:
     PageMetrics metrics_;
     bool (*commandShown_)(uint16 commandId) = nullptr;
     int messageBoxesShown_ = 0;
-    bool surfaceKept_ = false;  // the page has been told, and nothing has fitted since
     // The client area in the page's byte order, sized with the client (never
-    // for a frame) and given back when it shrinks; the canvas reads it
-    // straight from the module's memory.
-    std::vector<ColorRef> shown_;
+    // for a frame); the canvas reads it straight from the module's memory.
+    std::vector<std::uint32_t> shown_;
 };
 
 }  // namespace vx

@@ -28,6 +28,7 @@ TEST_F(MenuResourceTest, BarHasItsEntriesWithHelpPushedRight) {
               (std::vector<std::string>{"File", "Types", "View", "&Parameters", "&Edit", "\b&Help"}));
     EXPECT_EQ(textsOf(menu->bar.back().children), (std::vector<std::string>{"&About", "&Contents"}));
     EXPECT_EQ(textsOf(menu->bar[4].children), (std::vector<std::string>{"&Undo\tCtrl+Z", "&Redo\tCtrl+Shift+Z"}));
+    // View's classic items come first; what was added follows a separator.
     const std::vector<MenuNode>& view = menu->bar[2].children;
     ASSERT_GE(view.size(), 6u);
     EXPECT_EQ(textsOf(std::vector<MenuNode>(view.begin(), view.begin() + 6)),

@@ -42,11 +42,11 @@ forbid_system() {
             echo "layer check: $file:$hit (only ${allowed[*]} may include <$2...>)"
             bad=1
         done < <(grep -nE "$pattern" "$file")
-    done < <(files_in geometry viewer curve render io app platform tools web resources)
+    done < <(files_in geometry viewer curve study render io app platform tools web resources)
 }
 
 # The core: pure values and free functions, below every program.
-forbid geometry viewer curve render -- app ui tools io platform/window platform/qt platform/web
+forbid geometry viewer curve study render -- app ui tools io platform/window platform/qt platform/web
 # Files in and out know nothing of the shell.
 forbid io -- app
 # The browser backend is a backend: the shell sits above it.

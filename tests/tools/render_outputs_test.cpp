@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RenderOutputsTest,
     ::testing::Values(
         OutputCase{"NothingToWrite", "--keys 2 --cycles 3",
-                   "nothing to write: give --png, --csv, --obj, --params, --stl, --glb, --gif, --mp4, --webm or --save-curve (see --help)"},
+                   "nothing to write: give --png, --csv, --obj, --params, --stl, --glb, --gif, --mp4, --webm, --save-curve, --numbers, --profile or --plot (see --help)"},
         OutputCase{"EachOutputAlone", "--png a.png --csv a.csv --obj a.obj --params", nullptr},
         OutputCase{"OneOnStandardOutput", "--png - --csv a.csv", nullptr},
         OutputCase{"ParamsAlone", "--params", nullptr},

@@ -78,7 +78,7 @@ TEST(RenderToolTest, NoOutputOrClashingOutputsExitWithTwo) {
         EXPECT_TRUE(run.out.empty()) << arguments;
     }
     EXPECT_FALSE(std::ifstream(file).good());
-    EXPECT_NE(runTool("").err.find("nothing to write: give --png, --csv, --obj, --params, --stl, --glb, --gif, --mp4, --webm or --save-curve (see --help)"),
+    EXPECT_NE(runTool("").err.find("nothing to write: give --png, --csv, --obj, --params, --stl, --glb, --gif, --mp4, --webm, --save-curve, --numbers, --profile or --plot (see --help)"),
               std::string::npos);
 }
 

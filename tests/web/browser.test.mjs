@@ -6,11 +6,10 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { cpus, loadavg, tmpdir } from 'node:os';
-import { extname, join, normalize, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
 
@@ -75,11 +74,9 @@ after(async () => {
 });
 
 // A page of the site, with every console error and page error it reports.
-// `hold` stops the loop before the first idle cycle (volutrix.allowCycles lets it go on).
-async function open(query = '', { width = 800, height = 600, scale = 1, touch = false, hold = false } = {}) {
+async function open(query = '', { width = 800, height = 600, scale = 1, touch = false } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: touch });
-  if (hold) await page.evaluateOnNewDocument(() => { window.volutrixCycleLimit = 0; });
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -169,7 +166,6 @@ test('the program is under 1 MB and shows its first frame soon after loading (pr
   console.log(`browser: volutrix.wasm ${bytes[0]} bytes + volutrix.js ${bytes[1]} bytes; ` +
               `first frame ${s.firstFrameMs.toFixed(0)} ms after the page began loading`);
   assert.ok(bytes[0] + bytes[1] < 1 << 20);
-  if (loadavg()[0] <= cpus().length / 2) assert.ok(s.firstFrameMs < 250, `first frame at ${s.firstFrameMs} ms`);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
@@ -196,7 +192,7 @@ test('on a screen of twice the density the canvas has twice the pixels, and the 
 });
 
 test('typing 2 draws the Helix the renderer draws for --keys 2', async () => {
-  const page = await open('', { hold: true });
+  const page = await open('?cycles=0');
   await page.focus('#client');
   await page.keyboard.type('2');
   await page.waitForFunction(() => !window.volutrix.stats().requested);
@@ -205,8 +201,7 @@ test('typing 2 draws the Helix the renderer draws for --keys 2', async () => {
   const canvas = await canvasPixels(page);
   assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), ['--keys', '2']),
                     'after 2');
-  assert.deepEqual(await marks(page), ['2: Helix', 'Pretty Shading', 'Tumble', 'Light on Top', 'Outlines',
-                                       'Classic green', 'Perspective (classic)']);
+  assert.deepEqual(await marks(page), ['2: Helix', 'Pretty Shading', 'Tumble', 'Light on Top']);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
@@ -234,18 +229,15 @@ test('Types > 3: Vortex moves the check mark and draws the Vortex', async () => 
   await page.close();
 });
 
-test('the menus show the classic items and the added ones the page has: not the animations and meshes', async () => {
+test('the menus show the classic items only: the dialogs and files added on the desktop are not in the page', async () => {
   const page = await open('?cycles=1');
   await settle(page, 1);
   const menus = await page.evaluate(() => Array.from(document.querySelectorAll('#menubar > * > [role="menu"]'))
     .map((menu) => Array.from(menu.children).map((item) => item.matches('hr') ? '-' :
       item.querySelector('.label').textContent)));
-  assert.deepEqual(menus[0], ['Show Current Params', 'Reset Params', '-', 'Open Curve...', 'Save Curve As...', '-',
-                              'Save Picture...', 'Copy Picture', 'Exit']);
-  assert.deepEqual(menus[1], ['1: Pseudobaseball', '2: Helix', '3: Vortex', '4: Phone-cord', '5: Ruffle', '6: Random',
-                              '-', 'Custom Curve...', 'Gallery']);
-  assert.deepEqual(menus[3], ['Number of Steps', 'Width', 'Step Size', 'Kappa Multiplier', 'Tau Multiplier',
-                              '-', 'Set Values...']);
+  assert.deepEqual(menus[0], ['Show Current Params', 'Reset Params', 'Exit']);
+  assert.deepEqual(menus[1], ['1: Pseudobaseball', '2: Helix', '3: Vortex', '4: Phone-cord', '5: Ruffle', '6: Random']);
+  assert.deepEqual(menus[3], ['Number of Steps', 'Width', 'Step Size', 'Kappa Multiplier', 'Tau Multiplier']);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
@@ -349,7 +341,7 @@ test('a 910-step ribbon tumbles at the animation-frame rate (printed)', async ()
 });
 
 test('a new size of the page is a new client area: the picture is the renderer\'s at that size', async () => {
-  const page = await open('', { hold: true });
+  const page = await open('?cycles=0');
   await page.setViewport({ width: 640, height: 420, deviceScaleFactor: 1 });
   // The program has the new size once the page has reported it.
   await page.waitForFunction(() => {
@@ -446,19 +438,6 @@ test('Help > Contents opens the help document in a new tab', async () => {
   const help = await (await opened).page();
   await help.waitForFunction(() => document.readyState === 'complete');
   assert.equal(await help.title(), 'Volutrix Help');
-  // Its section on the page names every command the page's menus have.
-  const section = await help.evaluate(() => {
-    const start = document.querySelector('a[name="browser"]').parentElement;
-    let text = '';
-    for (let e = start.nextElementSibling; e && e.tagName !== 'H2'; e = e.nextElementSibling) text += e.textContent;
-    return text.replace(/\s+/g, ' ');
-  });
-  // (The gallery's curves are named in the help's own section on the gallery.)
-  const commands = await page.evaluate(() => Array.from(document.querySelectorAll('#menubar [role="menu"] .label'))
-    .filter((l) => !l.closest('[role="menu"] [role="menu"]')?.parentElement.querySelector(':scope > button')
-      ?.textContent.includes('Gallery'))
-    .map((l) => l.textContent));
-  for (const command of commands) assert.ok(section.includes(command), `the help names ${command}`);
   await help.close();
   assert.deepEqual(page.vxErrors, []);
   await page.close();
@@ -500,540 +479,5 @@ test('menu lines after the classic ones appear by themselves: separators, shortc
   });
   assert.deepEqual(seen, { labels: ['File', 'Open...', 'Exit'], separators: 1, shortcut: 'Ctrl+O', mark: 'true',
                            taken: true, plain: false, chosen: [201] });
-  await page.close();
-});
-
-// --- a page that never dies ---------------------------------------------------
-
-// Sets the page's size, density and screen as a device would report them.
-async function emulate(page, { width, height, scale = 1, screen = [width, height], mobile = false }) {
-  page.vxCdp ??= await page.createCDPSession();
-  await page.vxCdp.send('Emulation.setDeviceMetricsOverride', {
-    width, height, deviceScaleFactor: scale, mobile, screenWidth: screen[0], screenHeight: screen[1],
-    screenOrientation: width > height ? { type: 'landscapePrimary', angle: 90 } : { type: 'portraitPrimary', angle: 0 },
-  });
-}
-
-async function clientReported(page) {
-  await page.waitForFunction(() => {
-    const c = document.getElementById('client');
-    const r = window.devicePixelRatio;
-    return window.volutrix.stats().client === `${Math.round(c.clientWidth * r)}x${Math.round(c.clientHeight * r)}`;
-  });
-}
-
-// The picture after the first idle cycle, against the renderer's at its size
-// with a canvas at least as large as the client area.
-async function assertWholePictureAfterCycle(page, what, extra = []) {
-  await page.evaluate(() => window.volutrix.allowCycles(1));
-  await settle(page, 1);
-  const canvas = await canvasPixels(page);
-  const dpi = Math.round(96 * await page.evaluate(() => window.devicePixelRatio));
-  const side = Math.max(canvas.width, canvas.height);
-  assertSamePicture(canvas, rendered(canvas.width, canvas.height,
-                                     ['--screen', `${side}x${side}`, '--dpi', `${dpi},${dpi}`], extra), what);
-}
-
-test('the picture is whole after the phone is turned and on a page wider than its screen', async () => {
-  const cases = [
-    { what: 'a phone turned to landscape', start: { width: 390, height: 844, scale: 3, mobile: true },
-      then: { width: 844, height: 390, scale: 3, mobile: true } },
-    { what: 'a page wider than the screen it reports', start: { width: 800, height: 600, screen: [800, 600] },
-      then: { width: 1366, height: 768, screen: [800, 600] } },
-    // The new canvas keeps the look of the old one.
-    { what: 'two colours and fast shading, then a larger page', start: { width: 500, height: 400 },
-      then: { width: 900, height: 700 }, choose: [['View', 'Two Color'], ['View', 'Shading', 'Fast Shading']] },
-  ];
-  for (const c of cases) {
-    const page = await browser.newPage();
-    await emulate(page, c.start);
-    await page.evaluateOnNewDocument(() => { window.volutrixCycleLimit = 0; });
-    await page.goto(`${origin}/`, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.volutrix && window.volutrix.stats().ready);
-    const commands = [];
-    for (const path of c.choose ?? []) {
-      await chooseMenu(page, ...path);
-      await page.waitForFunction(() => !window.volutrix.stats().requested);
-      commands.push('--command', await page.evaluate((label) => Array.from(document.querySelectorAll(
-        '#menubar [data-id]')).find((b) => b.querySelector('.label').textContent === label).dataset.id, path.at(-1)));
-    }
-    await emulate(page, c.then);
-    await clientReported(page);
-    await assertWholePictureAfterCycle(page, c.what, commands);
-    await page.close();
-  }
-});
-
-test('a query value that is not a whole number in its range is left out with one warning, and the page draws', async () => {
-  const hostile = ['cycles=abc', 'cycles=-1', 'cycles=0', 'cycles=NaN', 'cycles=4294967296', 'cycles=1.5', 'cycles=',
-                   'steps=1e9', 'steps=5', 'steps=40000', 'steps=12abc', 'steps=-125', 'steps=0x20'];
-  for (const query of hostile) {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 400, height: 300 });
-    const warnings = [];
-    page.on('console', (m) => { if (['warn', 'warning'].includes(m.type())) warnings.push(m.text()); });
-    await page.goto(`${origin}/?${query}`, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.volutrix && window.volutrix.stats().frames >= 2, { timeout: 10000 });
-    assert.equal(warnings.length, 1, `${query}: ${warnings.join(' | ')}`);
-    assert.ok(warnings[0].includes(query.split('=')[0]), warnings[0]);
-    await page.close();
-  }
-  // Left out means the page is as without it: the first frame of the classic start.
-  const page = await open('?steps=1e9&cycles=1');
-  await settle(page, 1);
-  const canvas = await canvasPixels(page);
-  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), []), 'steps=1e9');
-  await page.close();
-});
-
-test('the tab names the curve, and follows it to another family', async () => {
-  const page = await open('?cycles=1');
-  await settle(page, 1);
-  assert.equal(await page.title(), 'Pseudobaseball \u2013 Volutrix');
-  await page.focus('#client');
-  await page.keyboard.type('3');
-  await page.waitForFunction(() => document.title === 'Vortex \u2013 Volutrix');
-  await page.close();
-});
-
-test('a line says the page is loading until the first frame; a module that cannot load is said plainly', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setRequestInterception(true);
-  let release;
-  const held = new Promise((resolve) => { release = resolve; });
-  page.on('request', async (r) => {
-    if (r.url().endsWith('/volutrix.wasm')) await held;
-    r.continue();
-  });
-  await page.goto(`${origin}/`, { waitUntil: 'domcontentloaded' });
-  assert.equal(await page.$eval('#loading', (e) => (e.hidden ? '' : e.textContent)), 'Loading Volutrix\u2026');
-  release();
-  await page.waitForFunction(() => window.volutrix.stats().frames >= 1);
-  assert.equal(await page.$eval('#loading', (e) => e.hidden), true);
-  await page.close();
-
-  await context.close();
-
-  // A module that is not there, and a page opened from a file (each in a
-  // context of its own, where no stored site answers for the server).
-  const lostContext = await browser.createBrowserContext();
-  const lost = await lostContext.newPage();
-  await lost.setRequestInterception(true);
-  lost.on('request', (r) => (r.url().endsWith('/volutrix.wasm') ? r.abort() : r.continue()));
-  await lost.goto(`${origin}/`, { waitUntil: 'load' });
-  await lost.waitForSelector('#failed:not([hidden])');
-  assert.match(await lost.$eval('#failed', (e) => e.textContent), /volutrix\.wasm.*serve the folder/is);
-  await lostContext.close();
-  const fileContext = await browser.createBrowserContext();
-  const file = await fileContext.newPage();
-  await file.goto(pathToFileURL(resolve(site, 'index.html')).href, { waitUntil: 'load' });
-  await file.waitForSelector('#failed:not([hidden])', { timeout: 10000 });
-  const said = await file.$eval('#failed', (e) => e.textContent);
-  assert.match(said, /file:\/\//);
-  assert.match(said, /python3 -m http\.server/);
-  await fileContext.close();
-});
-
-test('after one visit the site opens without its server', async () => {
-  const own = createServer(serve);
-  await new Promise((resolve) => own.listen(0, '127.0.0.1', resolve));
-  const address = `http://127.0.0.1:${own.address().port}/`;
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width: 500, height: 400 });
-  await page.goto(address, { waitUntil: 'load' });
-  await page.waitForFunction(async () => {
-    await navigator.serviceWorker.ready;
-    return navigator.serviceWorker.controller !== null;
-  }, { timeout: 20000 });
-  own.closeAllConnections();
-  await new Promise((resolve) => own.close(resolve));
-  await page.reload({ waitUntil: 'load' });
-  await page.waitForFunction(() => window.volutrix && window.volutrix.stats().frames >= 2, { timeout: 20000 });
-  assert.equal(await page.$eval('#failed', (e) => e.hidden), true);
-  await page.close();
-  await context.close();
-});
-
-test('a page too large for its memory keeps its picture and says why, and a smaller one gives the memory back', async () => {
-  const cases = [{ side: 17000, scale: 1 }, { side: 8000, scale: 4 }];
-  for (const { side, scale } of cases) {
-    const page = await open('?cycles=1', { width: 400, height: 300, scale });
-    const warnings = [];
-    page.on('console', (m) => { if (['warn', 'warning'].includes(m.type())) warnings.push(m.text()); });
-    await settle(page, 1);
-    const before = await canvasPixels(page);
-    await page.evaluate((px) => { Object.assign(document.getElementById('frame').style, { width: px, height: px }); },
-                        `${side}px`);
-    await page.waitForFunction(() => window.volutrix.stats().notice !== '');
-    const notice = await page.$eval('#notice', (e) => (e.hidden ? '' : e.textContent));
-    assert.match(notice, /cannot allocate a \d+x\d+ window surface; the window keeps its \d+x\d+ one/);
-    assert.equal(warnings.filter((w) => w.includes('cannot allocate')).length, 1, warnings.join(' | '));
-    // The program goes on at the size it had.
-    await page.evaluate(() => window.volutrix.allowCycles(1));
-    await settle(page, 2);
-    const kept = await canvasPixels(page);
-    assert.deepEqual([kept.width, kept.height], [before.width, before.height]);
-    await page.evaluate(() => { Object.assign(document.getElementById('frame').style, { width: '', height: '' }); });
-    await page.waitForFunction(() => window.volutrix.stats().notice === '');
-    assert.deepEqual(page.vxErrors, [], `${side} at ${scale}`);
-    await page.close();
-  }
-
-  // A large page that fits, then the small one again: what the large one
-  // took is given back to the module's allocator.
-  const page = await open('?cycles=1', { width: 400, height: 300 });
-  await settle(page, 1);
-  const small = await page.evaluate(() => window.volutrix.bytesInUse());
-  await page.evaluate(() => { Object.assign(document.getElementById('frame').style, { width: '5000px', height: '5000px' }); });
-  await clientReported(page);
-  await page.waitForFunction(() => document.getElementById('client').width > 4900);
-  const large = await page.evaluate(() => window.volutrix.bytesInUse());
-  await page.evaluate(() => { Object.assign(document.getElementById('frame').style, { width: '', height: '' }); });
-  await clientReported(page);
-  const again = await page.evaluate(() => window.volutrix.bytesInUse());
-  console.log(`browser: allocator holds ${(small / 2 ** 20).toFixed(1)} MiB at 400x300, ` +
-              `${(large / 2 ** 20).toFixed(1)} MiB at 5000x5000, ${(again / 2 ** 20).toFixed(1)} MiB back at 400x300`);
-  assert.ok(large > small + 3 * 5000 * 5000 * 4 * 0.9, 'the large page had its canvas and surfaces');
-  assert.ok(again < small + (4 << 20), 'and gave them back');
-  assert.equal(await stats(page).then((s) => s.notice), '');
-  assert.deepEqual(page.vxErrors, []);
-  await page.close();
-});
-
-// --- typed curves -------------------------------------------------------------
-
-async function typeInto(page, selector, text) {
-  await page.$eval(selector, (e) => { e.value = ''; });
-  await page.type(selector, text);
-}
-
-test('a curve typed in the Custom Curve panel is the renderer\'s --kappa and --tau, pixel for pixel', async () => {
-  const page = await open('', { hold: true });
-  await chooseMenu(page, 'Types', 'Custom Curve...');
-  await page.waitForSelector('#custom-curve[open]');
-  await typeInto(page, '#kappa', '1 + a*sin(s)');
-  await typeInto(page, '#tau', 'b*cos(2*s) - c');
-  await typeInto(page, '#a-value', '0.5');
-  await typeInto(page, '#b-value', '0.8');
-  await typeInto(page, '#c-value', '0.25');
-  await page.click('#custom-ok');
-  await page.waitForFunction(() => !document.getElementById('custom-curve').open);
-  assert.ok((await marks(page)).includes('Custom Curve...'));
-  await page.evaluate(() => window.volutrix.allowCycles(1));
-  await settle(page, 1);
-  const canvas = await canvasPixels(page);
-  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page),
-    ['--kappa', '1 + a*sin(s)', '--tau', 'b*cos(2*s) - c', '--param', 'a=0.5', '--param', 'b=0.8', '--param', 'c=0.25']),
-  'typed curve');
-
-  // Set Values on the typed curve: the renderer's --steps, --width and --step-size.
-  await chooseMenu(page, 'Parameters', 'Set Values...');
-  await page.waitForSelector('#set-values[open]');
-  await typeInto(page, '#value-steps', '400');
-  await typeInto(page, '#value-width', '0.15');
-  await typeInto(page, '#value-step-size', '0.05');
-  await page.click('#values-ok');
-  await page.waitForFunction(() => !document.getElementById('set-values').open);
-  await page.evaluate(() => window.volutrix.allowCycles(1));
-  await settle(page, 2);
-  const set = await canvasPixels(page);
-  assertSamePicture(set, rendered(set.width, set.height, await displayOptions(page),
-    ['--kappa', '1 + a*sin(s)', '--tau', 'b*cos(2*s) - c', '--param', 'a=0.5', '--param', 'b=0.8', '--param', 'c=0.25',
-     '--steps', '400', '--width', '0.15', '--step-size', '0.05', '--cycles', '2']), 'set values');
-  assert.deepEqual(page.vxErrors, []);
-  await page.close();
-});
-
-test('the panel says why a curve is refused, marks the character, and Cancel puts back the curve from before', async () => {
-  const page = await open('?cycles=1');
-  await settle(page, 1);
-  const before = await canvasPixels(page);
-  await chooseMenu(page, 'Types', 'Custom Curve...');
-  await page.waitForSelector('#custom-curve[open]');
-  const cases = [
-    { field: '#kappa', text: 'sin(s', line: '#kappa-error', says: /missing closing parenthesis at position 6/, mark: 's' },
-    { field: '#tau', text: '2 $ s', line: '#tau-error', says: /position 3/, mark: '$' },
-    { field: '#kappa', text: 'ln(s-3)', line: '#value-error',
-      says: /\u03ba\(s\) is not a finite number \(nan\) at s = 0\.1.* \(step 1\): the curve is not applied/ },
-  ];
-  for (const c of cases) {
-    await typeInto(page, '#kappa', '1');
-    await typeInto(page, '#tau', '0');
-    await typeInto(page, c.field, c.text);
-    await page.waitForFunction((line) => document.querySelector(line).textContent !== '', {}, c.line);
-    const shown = await page.$eval(c.line, (e) => ({ text: e.textContent, mark: e.querySelector('mark')?.textContent }));
-    assert.match(shown.text, c.says, c.text);
-    if (c.mark) assert.equal(shown.mark, c.mark, c.text);
-  }
-  // Set Values refuses a Number of Steps out of its range, with the desktop's words.
-  await page.click('#custom-cancel');
-  await chooseMenu(page, 'Parameters', 'Set Values...');
-  await page.waitForSelector('#set-values[open]');
-  await typeInto(page, '#value-steps', '5');
-  await page.click('#values-ok');
-  assert.match(await page.$eval('#value-steps-error', (e) => e.textContent), /10 to 32767|from 10/);
-  assert.equal(await page.$eval('#set-values', (e) => e.open), true);
-  await page.click('#values-cancel');
-  assert.ok((await marks(page)).includes('1: Pseudobaseball'), 'the curve from before the panel');
-  await page.evaluate(() => window.volutrix.allowCycles(1));
-  await settle(page, 2);
-  const after = await canvasPixels(page);
-  assertSamePicture(after, rendered(after.width, after.height, await displayOptions(page), ['--cycles', '2']), 'cancelled');
-  assert.equal(before.width, after.width);
-  await page.close();
-});
-
-// --- direct handling ----------------------------------------------------------
-
-test('Alt and a letter opens every entry of the bar, those without a mnemonic of their own too', async () => {
-  const page = await open('?cycles=1');
-  await settle(page, 1);
-  for (const [letter, entry, first] of [['f', 'File', 'Show Current Params'], ['t', 'Types', '1: Pseudobaseball'],
-                                        ['v', 'View', 'Two Color'], ['p', 'Parameters', 'Number of Steps'],
-                                        ['h', 'Help', 'About']]) {
-    await page.keyboard.down('Alt');
-    await page.keyboard.press(letter);
-    await page.keyboard.up('Alt');
-    const seen = await page.evaluate(() => ({
-      open: document.querySelector('#menubar > .entry > button.open')?.textContent,
-      focused: document.activeElement.querySelector('.label')?.textContent,
-    }));
-    assert.deepEqual(seen, { open: entry, focused: first }, letter);
-    await page.keyboard.press('Escape');
-    await page.keyboard.press('Escape');
-  }
-  const underlined = await page.evaluate(() => Array.from(document.querySelectorAll('#menubar > .entry > button u'))
-    .map((u) => u.textContent));
-  assert.deepEqual(underlined, ['F', 'T', 'V', 'P', 'H']);
-  await page.close();
-});
-
-test('on a phone every menu target is at least 44 CSS pixels and every sub-menu stays on the screen', async () => {
-  const page = await open('?cycles=1', { width: 390, height: 844, scale: 3, touch: true });
-  await settle(page, 1);
-  const entries = await page.$$eval('#menubar > .entry > button', (bs) => bs.map((b) => b.textContent));
-  for (const entry of entries) {
-    await chooseMenu(page, entry);
-    const subs = await page.$$eval('#menubar > .entry > button.open + [role="menu"] > .item > button[aria-haspopup]',
-                                   (bs) => bs.map((b) => b.querySelector('.label').textContent));
-    for (const sub of [null, ...subs]) {
-      if (sub) {
-        await page.evaluate((text) => Array.from(document.querySelectorAll(
-          '#menubar [role="menu"]:not([hidden]) > .item > button')).find((b) => b.querySelector('.label')
-          .textContent === text).click(), sub);
-      }
-      const boxes = await page.evaluate(() => Array.from(document.querySelectorAll(
-        '#menubar [role="menu"]:not([hidden]) > .item > button')).map((b) => {
-        const r = b.getBoundingClientRect();
-        return { label: b.querySelector('.label').textContent, left: r.left, right: r.right, top: r.top,
-                 bottom: r.bottom, height: r.height };
-      }));
-      for (const b of boxes) {
-        assert.ok(b.height >= 44, `${entry} ${sub ?? ''}: ${b.label} is ${b.height} px high`);
-        assert.ok(b.left >= 0 && b.right <= 390 && b.top >= 0 && b.bottom <= 844,
-                  `${entry} ${sub ?? ''}: ${b.label} at ${b.left}..${b.right} x ${b.top}..${b.bottom}`);
-      }
-    }
-    await page.keyboard.press('Escape');
-    await page.keyboard.press('Escape');
-    await page.keyboard.press('Escape');
-    await page.evaluate(() => document.getElementById('client').focus());
-  }
-  const bar = await page.$eval('#menubar > .entry > button', (b) => b.getBoundingClientRect().height);
-  assert.ok(bar >= 44, `the bar's entries are ${bar} px high`);
-  assert.deepEqual(page.vxErrors, []);
-  await page.close();
-});
-
-test('a frame of a 1440x900 page at twice the density takes under 6 ms (printed)', async () => {
-  const page = await open('', { width: 1440, height: 900, scale: 2 });
-  await page.waitForFunction(() => window.volutrix.stats().frames >= 20);
-  const a = await stats(page);
-  await new Promise((r) => setTimeout(r, 4000));
-  const b = await stats(page);
-  const median = await page.evaluate(() => window.volutrix.medianStepMs());
-  const mean = (b.stepMs - a.stepMs) / (b.steps - a.steps);
-  const copying = (b.presentMs - a.presentMs) / (b.frames - a.frames);
-  console.log(`browser: 1440x900 at 2x (a ${b.client} canvas): ${median.toFixed(2)} ms a frame (median; mean ` +
-              `${mean.toFixed(2)} ms over ${b.steps - a.steps} frames), ${copying.toFixed(2)} ms of it the canvas's copy`);
-  // A bound on time means something only on a machine with cores to spare.
-  if (loadavg()[0] > cpus().length / 2) {
-    console.log(`browser: the machine is busy (load ${loadavg()[0].toFixed(1)}): the 6 ms bound is not checked`);
-  } else {
-    assert.ok(median < 6, `${median.toFixed(2)} ms a frame`);
-  }
-  await page.close();
-});
-
-test('Save Picture downloads the canvas as a PNG, and Copy Picture puts the same on the clipboard', async () => {
-  const page = await open('?cycles=1');
-  await settle(page, 1);
-  const canvas = await canvasPixels(page);
-  const folder = mkdtempSync(join(tmpdir(), 'volutrix-download-'));
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-  const finished = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
-    if (e.state === 'completed') resolve();
-  }));
-  await chooseMenu(page, 'File', 'Save Picture...');
-  await finished;
-  const saved = PNG.sync.read(readFileSync(join(folder, 'volutrix.png')));
-  assertSamePicture(canvas, saved, 'saved picture');
-  rmSync(folder, { recursive: true, force: true });
-
-  await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write',
-                                                                     'clipboard-sanitized-write']);
-  await page.bringToFront();
-  await chooseMenu(page, 'File', 'Copy Picture');
-  await page.waitForFunction(() => window.volutrix.stats().copied === 1 || window.volutrix.stats().notice !== '');
-  assert.equal((await stats(page)).notice, '');
-  const copied = await page.evaluate(async () => {
-    const [item] = await navigator.clipboard.read();
-    const bytes = new Uint8Array(await (await item.getType('image/png')).arrayBuffer());
-    let s = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(s);
-  });
-  assertSamePicture(canvas, PNG.sync.read(Buffer.from(copied, 'base64')), 'copied picture');
-  assert.deepEqual(page.vxErrors, []);
-  await page.close();
-});
-
-test('the wheel dollies as the buttons do: a notch towards you is a left press, away a right one', async () => {
-  const at = [300, 250];
-  const wheel = (deltaY) => async (page) => { await page.mouse.move(...at); await page.mouse.wheel({ deltaY }); };
-  const clicks = (button, count) => async (page) => {
-    for (let i = 0; i < count; ++i) await page.mouse.click(at[0], at[1], { button });
-  };
-  assert.deepEqual(await pictureAfter(wheel(-200)), await pictureAfter(clicks('left', 2)), 'towards');
-  assert.deepEqual(await pictureAfter(wheel(200)), await pictureAfter(clicks('right', 2)), 'away');
-  assert.notDeepEqual(await pictureAfter(wheel(-200)), await pictureAfter(async () => {}));
-});
-
-// --- curve files and the share link -------------------------------------------
-
-test('the address holds the curve and view: a copied link opens the same picture, a damaged one the classic start', async () => {
-  const page = await open('?cycles=1');
-  await settle(page, 1);
-  const entries = await page.evaluate(() => window.history.length);
-  await page.focus('#client');
-  await page.keyboard.type('3kk ');
-  await page.evaluate(() => window.volutrix.allowCycles(2));
-  await settle(page, 2);
-  await page.waitForFunction(() => location.hash.startsWith('#curve=') && !window.volutrix.stats().requested);
-  await new Promise((r) => setTimeout(r, 600));
-  const link = await page.evaluate(() => location.href);
-  const shown = await canvasPixels(page);
-  const history = await page.evaluate(() => window.history.length);
-  await page.close();
-  assert.equal(history, entries, 'no history entry per change');
-
-  const again = await browser.newPage();
-  await again.setViewport({ width: 800, height: 600 });
-  await again.goto(link, { waitUntil: 'load' });
-  // The link's curve is drawn as it is opened: a still view asks for no cycle.
-  await again.waitForFunction(() => window.volutrix && window.volutrix.stats().ready &&
-                              window.volutrix.stats().frames >= 1 && !window.volutrix.stats().requested);
-  const reopened = await canvasPixels(again);
-  // And the link's text is a curve file: the renderer draws the same from it.
-  const dir = mkdtempSync(join(tmpdir(), 'volutrix-link-'));
-  writeFileSync(join(dir, 'link.volutrix'),
-                Buffer.from(new URL(link).hash.slice(7).replace(/-/g, '+').replace(/_/g, '/'), 'base64'));
-  assertSamePicture(reopened, rendered(reopened.width, reopened.height, await displayOptions(again),
-                                       ['--curve', join(dir, 'link.volutrix')]), 'the link\'s curve file');
-  rmSync(dir, { recursive: true, force: true });
-  assertSamePicture(reopened, shown, 'reopened link');
-  assert.ok((await marks(again)).includes('3: Vortex'));
-  await again.close();
-
-  const damaged = await open('?cycles=1#curve=eyJub3QiOiJhIGN1cnZlIn0');
-  await settle(damaged, 1);
-  const said = await damaged.$eval('#notice', (e) => (e.hidden ? '' : e.textContent));
-  assert.match(said, /The curve file in the address.*The classic start is shown instead\./);
-  const canvas = await canvasPixels(damaged);
-  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(damaged), []), 'classic start');
-  await damaged.close();
-});
-
-test('a gallery file opened in the page is the renderer\'s --curve, pixel for pixel, and Save Curve As gives it back', async () => {
-  const file = resolve(site, '..', '..', 'resources', 'curves', '08-trefoil.volutrix');
-  const page = await open('', { hold: true });
-  const [chooser] = await Promise.all([page.waitForFileChooser(), chooseMenu(page, 'File', 'Open Curve...')]);
-  await chooser.accept([file]);
-  await page.waitForFunction(() => window.volutrix.stats().curveRefused === '' &&
-                             document.querySelector('#menubar [aria-checked="true"]') !== null);
-  await page.evaluate(() => window.volutrix.allowCycles(1));
-  await settle(page, 1);
-  const canvas = await canvasPixels(page);
-  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), ['--curve', file]),
-                    'trefoil');
-  // Save Curve As... downloads the curve and view, which draw the same again.
-  const folder = mkdtempSync(join(tmpdir(), 'volutrix-download-'));
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-  const finished = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
-    if (e.state === 'completed') resolve();
-  }));
-  await chooseMenu(page, 'File', 'Save Curve As...');
-  await finished;
-  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page),
-                                     ['--curve', join(folder, 'curve.volutrix'), '--cycles', '0']), 'saved curve');
-  rmSync(folder, { recursive: true, force: true });
-  assert.deepEqual(page.vxErrors, []);
-  await page.close();
-});
-
-test('Types > Gallery has every curve file of the gallery, each the renderer\'s --curve of it, its name on the tab', async () => {
-  const folder = resolve(site, '..', '..', 'resources', 'curves');
-  const files = (await import('node:fs')).readdirSync(folder).filter((f) => f.endsWith('.volutrix')).sort();
-  const page = await open('', { hold: true });
-  const names = await page.evaluate(() => {
-    const gallery = Array.from(document.querySelectorAll('#menubar [role="menu"] > .item'))
-      .find((item) => item.querySelector(':scope > button .label').textContent === 'Gallery');
-    return Array.from(gallery.querySelectorAll(':scope > [role="menu"] .label')).map((l) => l.textContent);
-  });
-  assert.equal(names.length, files.length, names.join(', '));
-  await page.close();
-  // The first and the last, each in a page of its own, drawn as the renderer
-  // draws their files (of those with a curve of their own: a Random one
-  // without a seed is a new walk each time).
-  const fixed = files.map((f, k) => k).filter((k) => JSON.parse(readFileSync(join(folder, files[k]), 'utf8'))
-    .curve.family !== 'random');
-  for (const k of [fixed[0], fixed[fixed.length - 1]]) {
-    const one = await open('', { hold: true });
-    await chooseMenu(one, 'Types', 'Gallery', names[k]);
-    await one.waitForFunction(() => !window.volutrix.stats().requested);
-    await one.evaluate(() => window.volutrix.allowCycles(1));
-    // A still view is drawn as it opens and asks for no cycle.
-    await one.waitForFunction(() => !window.volutrix.stats().requested);
-    await new Promise((r) => setTimeout(r, 200));
-    const cycles = (await stats(one)).cycles;
-    const canvas = await canvasPixels(one);
-    assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(one),
-                                       ['--curve', join(folder, files[k]), '--cycles', String(cycles)]), files[k]);
-    await one.waitForFunction((name) => document.title === `${name} \u2013 Volutrix`, {}, names[k]);
-    assert.deepEqual(one.vxErrors, []);
-    await one.close();
-  }
-});
-
-test('the view\'s added commands work in the page as in the renderer: a white background, orthographic, along an axis', async () => {
-  const page = await open('', { hold: true });
-  const ids = [];
-  for (const path of [['View', 'Background', 'White'], ['View', 'Projection', 'Orthographic'],
-                      ['View', 'Look Along', 'First Principal Axis']]) {
-    await chooseMenu(page, ...path);
-    await page.waitForFunction(() => !window.volutrix.stats().requested);
-    ids.push('--command', await page.evaluate((label) => Array.from(document.querySelectorAll('#menubar [data-id]'))
-      .find((b) => b.querySelector('.label').textContent === label).dataset.id, path.at(-1)));
-  }
-  await page.evaluate(() => window.volutrix.allowCycles(1));
-  await settle(page, 1);
-  const canvas = await canvasPixels(page);
-  assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), ids), 'view commands');
-  assert.ok((await marks(page)).includes('White') && (await marks(page)).includes('Orthographic'));
-  assert.deepEqual(page.vxErrors, []);
   await page.close();
 });

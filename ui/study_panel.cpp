@@ -1,0 +1,262 @@
+#include "ui/study_panel.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QThreadPool>
+#include <QVBoxLayout>
+#include <cmath>
+#include <vector>
+
+#include "study/numbers_text.h"
+#include "ui/indicatrix_view.h"
+#include "ui/profile_chart.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kPlayMilliseconds = 10000;  // Play runs the whole curve in this time
+constexpr int kPlayTick = 16;
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+QString swatch(ColorRef c, const char* name) {
+    return QString("<span style=\"background-color:#%1%2%3\">&nbsp;&nbsp;&nbsp;</span>&nbsp;%4&nbsp;&nbsp;")
+        .arg(redOf(c), 2, 16, QChar('0'))
+        .arg(greenOf(c), 2, 16, QChar('0'))
+        .arg(blueOf(c), 2, 16, QChar('0'))
+        .arg(QString::fromUtf8(name));
+}
+
+QString radius(double f) { return f == 0.0 ? QStringLiteral("\u221E") : text(shortNumber(1.0 / std::fabs(f))); }
+
+}  // namespace
+
+StudyPanel::StudyPanel(QMainWindow* frame, std::function<void()> redraw)
+    : QDockWidget(QStringLiteral("Study the Frame"), frame), redraw_(std::move(redraw)) {
+    setObjectName("studyPanel");
+    setFocusPolicy(Qt::NoFocus);
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+
+    auto* row = new QHBoxLayout;
+    slider_ = new QSlider(Qt::Horizontal, body);
+    slider_->setObjectName("studySlider");
+    slider_->setFocusPolicy(Qt::NoFocus);  // the picture keeps the keys
+    slider_->setRange(0, 0);
+    play_ = new QPushButton(QStringLiteral("Play"), body);
+    play_->setObjectName("studyPlay");
+    play_->setFocusPolicy(Qt::NoFocus);
+    play_->setCheckable(true);
+    row->addWidget(new QLabel(QStringLiteral("s*"), body));
+    row->addWidget(slider_, 1);
+    row->addWidget(play_);
+    column->addLayout(row);
+
+    values_ = new QLabel(body);
+    values_->setObjectName("studyValues");
+    values_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(values_);
+    note_ = new QLabel(body);
+    note_->setObjectName("studyNote");
+    note_->setWordWrap(true);
+    note_->setStyleSheet(QStringLiteral("color: #a04000"));
+    column->addWidget(note_);
+    legend_ = new QLabel(body);
+    legend_->setObjectName("studyLegend");
+    legend_->setText(swatch(tangentColor, "T") + swatch(normalColor, "N") + swatch(binormalColor, "B") +
+                     swatch(circleColor, "circle") + swatch(planeColor, "plane"));
+    column->addWidget(legend_);
+    inset_ = new IndicatrixView(body);
+    inset_->setProfile(&profile_);
+    inset_->setVisible(false);
+    column->addWidget(inset_);
+    numbers_ = new QLabel(body);
+    numbers_->setObjectName("studyNumbers");
+    numbers_->setWordWrap(true);
+    numbers_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    numbers_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    column->addWidget(numbers_, 1);
+    setWidget(body);
+
+    plotDock_ = new QDockWidget(QString::fromUtf8("\u03BA(s) and \u03C4(s)"), frame);
+    plotDock_->setObjectName("plotPane");
+    plot_ = new ProfileChartView(plotDock_);
+    plot_->setFocusPolicy(Qt::NoFocus);
+    plot_->setMinimumHeight(220);
+    plot_->onPick([this](double s) {
+        setSample(sampleNearest(s, profile_.stepSize, static_cast<int>(profile_.samples.size())));
+    });
+    plotDock_->setWidget(plot_);
+
+    frame->addDockWidget(Qt::RightDockWidgetArea, this);
+    frame->addDockWidget(Qt::BottomDockWidgetArea, plotDock_);
+    hide();
+    plotDock_->hide();
+
+    QObject::connect(slider_, &QSlider::valueChanged, this, [this](int value) { setSample(value); });
+    QObject::connect(play_, &QPushButton::toggled, this, [this](bool on) { setPlaying(on); });
+    playTimer_.setInterval(kPlayTick);
+    QObject::connect(&playTimer_, &QTimer::timeout, this, [this] { onPlayTick(); });
+    showValues();
+}
+
+StudyPanel::~StudyPanel() = default;
+
+void StudyPanel::open() {
+    show();
+    plotDock_->show();
+    raise();
+    if (redraw_) redraw_();
+}
+
+void StudyPanel::follow(const StudiedRibbon& ribbon) {
+    const size_t n = ribbon.samples.size();
+    const bool same = ribbon.samples.data() == ribbonAt_ && n == ribbonCount_ && ribbon.stepSize == stepSize_ &&
+                      ribbon.width == width_ && ribbon.bandAlongNormal == bandAlongNormal_ && (n == 0 || (ribbon.samples[n - 1].point == lastPoint_ &&
+                                                            ribbon.samples[n / 2].edge == middleEdge_));
+    samples_ = ribbon.samples;
+    if (same) return;
+    ribbonAt_ = ribbon.samples.data();
+    ribbonCount_ = n;
+    stepSize_ = ribbon.stepSize;
+    width_ = ribbon.width;
+    bandAlongNormal_ = ribbon.bandAlongNormal;
+    if (n > 0) {
+        lastPoint_ = ribbon.samples[n - 1].point;
+        middleEdge_ = ribbon.samples[n / 2].edge;
+    }
+    profile_ = frameProfile(ribbon.samples, ribbon.stepSize, ribbon.width, ribbon.bandAlongNormal);
+    plot_->profileChart().setProfile(profile_);
+    {
+        const QSignalBlocker quiet(slider_);
+        slider_->setRange(0, n > 0 ? static_cast<int>(n) - 1 : 0);
+        sample_ = std::clamp(sample_, 0, slider_->maximum());
+        slider_->setValue(sample_);
+    }
+    startNumbers();
+    showValues();
+}
+
+void StudyPanel::startNumbers() {
+    // The numbers of a long ribbon take longer than a frame: they are worked
+    // out on a copy of its samples, off the window's thread, one ribbon at a
+    // time, and shown when ready unless another ribbon came meanwhile (whose
+    // numbers are then worked out next).
+    numbersText_.clear();
+    numbers_->setText(QStringLiteral("Working out the curve's numbers\u2026"));
+    if (numbersRunning_) {
+        numbersStale_ = true;
+        return;
+    }
+    numbersRunning_ = true;
+    numbersStale_ = false;
+    auto copy = std::make_shared<std::vector<RibbonSample>>(samples_.begin(), samples_.end());
+    auto profile = std::make_shared<FrameProfile>(profile_);
+    QPointer<StudyPanel> panel(this);
+    QThreadPool::globalInstance()->start([copy, profile, panel] {
+        const CurveNumbers numbers = curveNumbers(*copy, *profile);
+        const QString lines = text(curveNumbersLines(numbers));
+        const QString report = text(curveNumbersReport(numbers));
+        QMetaObject::invokeMethod(qApp, [=] {
+            if (panel.isNull()) return;
+            panel->numbersRunning_ = false;
+            if (panel->numbersStale_) {
+                panel->startNumbers();
+                return;
+            }
+            panel->numbersText_ = lines;
+            panel->numbers_->setText(report);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void StudyPanel::setSample(int sample) {
+    const int last = profile_.samples.empty() ? 0 : static_cast<int>(profile_.samples.size()) - 1;
+    sample = std::clamp(sample, 0, last);
+    if (sample == sample_ && slider_->value() == sample) return;
+    sample_ = sample;
+    {
+        const QSignalBlocker quiet(slider_);
+        slider_->setValue(sample);
+    }
+    showValues();
+    if (redraw_) redraw_();
+}
+
+void StudyPanel::showValues() {
+    if (profile_.samples.empty()) {
+        values_->setText(QStringLiteral("No ribbon yet."));
+        note_->clear();
+        return;
+    }
+    const FrameAt& f = profile_.samples[static_cast<size_t>(sample_)];
+    values_->setText(QString::fromUtf8("s* = %1   (sample %2 of %3)\n\u03BA(s*) = %4\n\u03C4(s*) = %5\n"
+                                       "radius of curvature 1/|\u03BA| = %6\nradius of torsion 1/|\u03C4| = %7")
+                         .arg(text(shortNumber(f.s, 6)))
+                         .arg(sample_)
+                         .arg(profile_.samples.size())
+                         .arg(text(shortNumber(f.kappa, 6)))
+                         .arg(text(shortNumber(f.tau, 6)))
+                         .arg(radius(f.kappa))
+                         .arg(radius(f.tau)));
+    const bool straight = !(std::fabs(f.kappa) >= minCurvature);
+    note_->setText(straight ? QString::fromUtf8("|\u03BA(s*)| is below 1e-9: the curve is straight here, "
+                                                "and has no osculating circle.")
+                            : QString());
+    plot_->profileChart().setMarker(f.s);
+    inset_->setSample(sample_);
+    inset_->update();
+}
+
+void StudyPanel::setPlaying(bool on) {
+    if (on == playTimer_.isActive()) return;
+    if (on) {
+        playFrom_ = sample_;
+        playClock_.start();
+        playTimer_.start();
+    } else {
+        playTimer_.stop();
+    }
+    const QSignalBlocker quiet(play_);
+    play_->setChecked(on);
+    play_->setText(on ? QStringLiteral("Pause") : QStringLiteral("Play"));
+}
+
+void StudyPanel::onPlayTick() {
+    const auto n = static_cast<qint64>(profile_.samples.size());
+    if (n < 2) return;
+    // A steady speed along the curve whatever the frames do: the sample
+    // follows the clock.
+    const qint64 moved = playClock_.elapsed() * (n - 1) / kPlayMilliseconds;
+    setSample(static_cast<int>((playFrom_ + moved) % n));
+}
+
+void StudyPanel::setMarks(StudyMarks marks) {
+    marks_ = marks;
+    if (redraw_) redraw_();
+}
+
+void StudyPanel::setIndicatricesShown(bool on) {
+    indicatrices_ = on;
+    inset_->setVisible(on);
+    if (on) open();
+}
+
+void StudyPanel::drawMarks(PixelSurface& picture, const Viewer& viewer) {
+    if (indicatrices_ && inset_->isVisible()) {
+        inset_->setOrientation(viewer.orientation);
+        inset_->update();
+    }
+    if (!marks_.any() || profile_.samples.empty() || samples_.size() != profile_.samples.size()) return;
+    drawStudyMarks(picture, viewer, samples_, profile_.samples[static_cast<size_t>(sample_)], marks_, scratch_);
+}
+
+}  // namespace vx
