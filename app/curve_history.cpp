@@ -60,15 +60,7 @@ bool sameCurve(const KeptCurve& a, const KeptCurve& b) {
 }
 
 void restoreKeptCurve(WindowHandle window, const KeptCurve& state) {
-    // Texts that compiled before compile again to the same functions.
-    CompiledFunction kappa;
-    CompiledFunction tau;
-    ExpressionError ignored;
-    kappa.setParameters(state.parameters);
-    tau.setParameters(state.parameters);
-    if (!state.kappa.empty()) kappa.compile(state.kappa, ignored);
-    if (!state.tau.empty()) tau.compile(state.tau, ignored);
-    installCustomFunctions(std::move(kappa), std::move(tau), state.parameters);
+    reinstallCustomTexts(state.kappa, state.tau, state.parameters);
 
     curveParams = state.params;
     randomFamilyState.seedPending = state.seedPending;

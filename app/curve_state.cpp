@@ -78,6 +78,18 @@ void installCustomFunctions(CompiledFunction kappa, CompiledFunction tau, const 
     forgetSamples();
 }
 
+void reinstallCustomTexts(const std::string& kappaText, const std::string& tauText,
+                          const ExpressionParameters& parameters) {
+    CompiledFunction kappa;
+    CompiledFunction tau;
+    ExpressionError ignored;
+    kappa.setParameters(parameters);
+    tau.setParameters(parameters);
+    if (!kappaText.empty()) kappa.compile(kappaText, ignored);
+    if (!tauText.empty()) tau.compile(tauText, ignored);
+    installCustomFunctions(std::move(kappa), std::move(tau), parameters);
+}
+
 void setCustomParameters(const ExpressionParameters& parameters) {
     CustomFamilyState& state = customFamilyState;
     state.parameters = parameters;

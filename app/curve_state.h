@@ -37,6 +37,9 @@ void selectCustomFamily();
 // Takes these compiled functions (each already given `parameters`) as the
 // family's own; the checked samples go with the functions they were of.
 void installCustomFunctions(CompiledFunction kappa, CompiledFunction tau, const ExpressionParameters& parameters);
+// Compiles texts that compiled before (an empty one stays uncompiled) with
+// `parameters` and installs them: they give the same functions again.
+void reinstallCustomTexts(const std::string& kappa, const std::string& tau, const ExpressionParameters& parameters);
 void setCustomParameters(const ExpressionParameters& parameters);
 // The spare samples, filled by a check of the installed functions with their
 // parameters, become the ones the build reads.

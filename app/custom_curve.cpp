@@ -174,15 +174,7 @@ CustomCurveSnapshot takeCustomCurveSnapshot() {
 }
 
 void restoreCustomCurveSnapshot(WindowHandle window, const CustomCurveSnapshot& snapshot) {
-    // The texts compiled before, so they compile again to the same functions.
-    CompiledFunction kappa;
-    CompiledFunction tau;
-    ExpressionError ignored;
-    kappa.setParameters(snapshot.parameters);
-    tau.setParameters(snapshot.parameters);
-    if (!snapshot.kappa.empty()) kappa.compile(snapshot.kappa, ignored);
-    if (!snapshot.tau.empty()) tau.compile(snapshot.tau, ignored);
-    installCustomFunctions(std::move(kappa), std::move(tau), snapshot.parameters);
+    reinstallCustomTexts(snapshot.kappa, snapshot.tau, snapshot.parameters);
 
     curveParams = snapshot.params;
     setCheckMark(window, appState.checkedFamilyItem, false);

@@ -52,7 +52,9 @@ void buildFamily(benchmark::State& state, int16 family) {
     buildLongest(state);
 }
 
-void buildCustom(benchmark::State& state) {
+// Pseudobaseball's presets with the typed curve κ = a sin(bs), τ = c as the
+// current family; false (the run skipped) if the texts did not compile.
+bool startFromTypedCurve(benchmark::State& state) {
     startFrom(Pseudobaseball);
     CompiledFunction kappa;
     CompiledFunction tau;
@@ -62,10 +64,15 @@ void buildCustom(benchmark::State& state) {
     tau.setParameters(parameters);
     if (!kappa.compile("a*sin(b*s)", error) || !tau.compile("c", error)) {
         state.SkipWithError(error.reason.c_str());
-        return;
+        return false;
     }
     installCustomFunctions(std::move(kappa), std::move(tau), parameters);
     selectCustomFamily();
+    return true;
+}
+
+void buildCustom(benchmark::State& state) {
+    if (!startFromTypedCurve(state)) return;
     buildLongest(state);
 }
 
@@ -73,19 +80,7 @@ void buildCustom(benchmark::State& state) {
 // evaluated at every Gauss point as build_ns_per_step_custom evaluates them
 // at every step: beside that figure.
 void buildCustomAccurate(benchmark::State& state) {
-    startFrom(Pseudobaseball);
-    CompiledFunction kappa;
-    CompiledFunction tau;
-    ExpressionError error;
-    const ExpressionParameters parameters{2.0, 0.5, 0.3};
-    kappa.setParameters(parameters);
-    tau.setParameters(parameters);
-    if (!kappa.compile("a*sin(b*s)", error) || !tau.compile("c", error)) {
-        state.SkipWithError(error.reason.c_str());
-        return;
-    }
-    installCustomFunctions(std::move(kappa), std::move(tau), parameters);
-    selectCustomFamily();
+    if (!startFromTypedCurve(state)) return;
     curveParams.frame.integrator = Integrator::Accurate;
     buildLongest(state);
 }

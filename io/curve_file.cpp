@@ -141,14 +141,14 @@ bool buildDocument(const CurveFileRecord& record, Json& document, CurveFileError
 
 // --- reading ---------------------------------------------------------------
 
-// The deepest nesting of arrays and objects in the text, counted outside
-// strings, stopping as soon as it passes `limit`.
-int nestingDepth(std::string_view text, int limit) {
-    int depth = 0;
-    int deepest = 0;
+// Follows a scan through JSON text byte by byte, so that brackets inside
+// strings are passed over.
+struct QuotedText {
     bool inString = false;
     bool escaped = false;
-    for (const char c : text) {
+
+    // True when `c` is part of a string, its quotes included.
+    bool passes(char c) {
         if (inString) {
             if (escaped) {
                 escaped = false;
@@ -157,11 +157,25 @@ int nestingDepth(std::string_view text, int limit) {
             } else if (c == '"') {
                 inString = false;
             }
-            continue;
+            return true;
         }
         if (c == '"') {
             inString = true;
-        } else if (c == '[' || c == '{') {
+            return true;
+        }
+        return false;
+    }
+};
+
+// The deepest nesting of arrays and objects in the text, counted outside
+// strings, stopping as soon as it passes `limit`.
+int nestingDepth(std::string_view text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    QuotedText quotes;
+    for (const char c : text) {
+        if (quotes.passes(c)) continue;
+        if (c == '[' || c == '{') {
             if (++depth > deepest) deepest = depth;
             if (deepest > limit) return deepest;
         } else if (c == ']' || c == '}') {
@@ -529,23 +543,11 @@ std::string joinNumberArrays(const std::string& text) {
 // the white space after it), or npos when the document has nothing after it.
 std::size_t firstByteAfterDocument(std::string_view text) {
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
+    QuotedText quotes;
     for (std::size_t k = 0; k < text.size(); ++k) {
         const char c = text[k];
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
+        if (quotes.passes(c)) continue;
+        if (c == '[' || c == '{') {
             ++depth;
         } else if ((c == ']' || c == '}') && --depth == 0) {
             const std::size_t next = text.find_first_not_of(" \t\r\n", k + 1);

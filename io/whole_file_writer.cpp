@@ -302,9 +302,16 @@ WriteOutcome FileBatch::add(const std::string& path, const ContentWriter& write,
             return WriteOutcome{true, {}, {}};
         }
         std::string name = siblingName(staged.target, "XXXXXX");
-        const int fd = ::mkstemp(name.data());
-        if (fd < 0) return failure(errno);
-        notePending(name);
+        int fd = -1;
+        {
+            // Held until the handler knows the name: a signal the moment the
+            // file appears would otherwise leave it behind.
+            const EndingSignalsHeld held;
+            fd = ::mkstemp(name.data());
+            error = errno;
+            if (fd >= 0) notePending(name);
+        }
+        if (fd < 0) return failure(error);
         bool ok = writeThrough(fd, write, fault, error) && settle(fd, staged.target, error);
         if (::close(fd) != 0 && ok) {
             ok = false;

@@ -39,7 +39,6 @@ struct Window {
     Rect invalidRect;          // that part, when `invalid`
     bool surfaceShort = false; // the last size asked for got no surface (reported once)
     DcHandle liveDCs[maxWindowDCs] = {};  // taken with getDC or beginPaint, not yet released
-    bool offscreen = false;    // never shown: its pixels are not the display's business
 };
 
 // The client area became width x height: the surface follows (filled with

@@ -82,7 +82,7 @@ int releaseDC(WindowHandle handle, DcHandle dc) {
     }
     deleteDC(dc);
     *slot = nullptr;
-    if (!window->offscreen) detail::backend().surfaceChanged(*window, wholeClient(*window));
+    detail::backend().surfaceChanged(*window, wholeClient(*window));
     return 1;
 }
 

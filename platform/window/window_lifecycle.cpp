@@ -163,35 +163,4 @@ void notifyClientResized(Window& window, int16 width, int16 height) {
     }
 }
 
-namespace {
-
-LResult offscreenProc(WindowHandle, Msg, WParam, LParam) { return 0; }
-
-}  // namespace
-
-WindowHandle createOffscreenWindow(int16 width, int16 height) {
-    if (width <= 0 || height <= 0) return nullptr;
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    auto window = std::make_unique<Window>();
-    if (!fillPixels(window->surface.pixels, count, 0, AllocationSite::WindowSurface)) return nullptr;
-    window->windowClass.className = "";
-    window->windowClass.proc = offscreenProc;
-    window->offscreen = true;
-    window->clientWidth = width;
-    window->clientHeight = height;
-    window->surface.width = width;
-    window->surface.height = height;
-    return windows().emplace_back(std::move(window)).get();
-}
-
-void destroyOffscreenWindow(WindowHandle handle) {
-    auto& all = windows();
-    for (auto it = all.begin(); it != all.end(); ++it) {
-        if (it->get() != handle || !(*it)->offscreen) continue;
-        detail::dropWindowDCs(**it);
-        all.erase(it);
-        return;
-    }
-}
-
 }  // namespace vx
