@@ -24,13 +24,14 @@ void aimViewerAtShellRibbon() {
     setViewerSize(theViewer, fit.radius);
 }
 
-void buildShellRibbon(WindowHandle window) {
+bool buildShellRibbon(WindowHandle window) {
     switch (buildRibbon(currentCurveDefinition(), shellRibbon)) {
-        case BuildOutcome::Built: aimViewerAtShellRibbon(); return;
-        case BuildOutcome::NoSteps: return;
-        case BuildOutcome::RibbonRefused: failAllocation(window, "Failure in Ribbon Allocation!"); return;
-        case BuildOutcome::LadderRefused: failAllocation(window, "Failure in Ladder Allocation!"); return;
+        case BuildOutcome::Built: aimViewerAtShellRibbon(); return true;
+        case BuildOutcome::NoSteps: return true;
+        case BuildOutcome::RibbonRefused: failAllocation(window, "Failure in Ribbon Allocation!"); return false;
+        case BuildOutcome::LadderRefused: failAllocation(window, "Failure in Ladder Allocation!"); return false;
     }
+    return true;
 }
 
 }  // namespace vx

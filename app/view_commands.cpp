@@ -87,7 +87,8 @@ bool onViewCommand(WindowHandle window, uint16 commandId) {
             // The axes are the curve's as it will be drawn: a rebuild still
             // pending is done first, and the next cycle only draws.
             if (appState.rebuildFlag) {
-                buildShellRibbon(window);
+                // A refused ribbon has ended the program: nothing to look along.
+                if (!buildShellRibbon(window)) return true;
                 appState.rebuildFlag = 0;
                 appState.redrawFlag = 1;
             }

@@ -547,21 +547,30 @@ private:
         drain();
     }
 
-    // Every queued message handled, as the loop does before it idles.
+    // Every queued message handled, as the loop does before it idles. A
+    // command may build the ribbon at once (Look Along with a build
+    // pending), so a failure can be reported while a message is handled;
+    // from then on the only message is the end.
     void drain() {
         for (;;) {
+            const bool failedBefore = failureBoxes_ > 0;
             int code = -1;
             const LoopStep step = handleNextMessage(code);
-            if (step == LoopStep::Empty) return;
+            if (step == LoopStep::Empty) {
+                check(!failedBefore, "the loop went on after a failure was reported");
+                return;
+            }
             if (step == LoopStep::Quit) {
                 ended_ = true;
                 report_.endedByInput = true;
                 report_.exitCode = code;
                 check(code == 0, "the program ended with a status other than 0");
+                if (failedBefore) checkNothingDrawn();
                 checkEnd();
                 return;
             }
-            if (!check(failureBoxes_ == 0, "a message was handled after a failure was reported")) return;
+            if (!check(!failedBefore, "a message was handled after a failure was reported")) return;
+            if (failureBoxes_ > 0 && !check(appState.canvas == nullptr, "the canvas outlived a failed build")) return;
         }
     }
 
