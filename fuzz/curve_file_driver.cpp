@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -170,13 +171,26 @@ private:
 };
 
 // A folder of the run's own for the file and the FIFO the bytes are read
-// through; empty when none can be made.
-const std::string& scratchFolder() {
-    static const std::string folder = [] {
+// through, removed with what it holds when the run ends; empty when none can
+// be made.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
         char name[] = "/tmp/volutrix-curve-fuzz-XXXXXX";
-        return mkdtemp(name) != nullptr ? std::string(name) : std::string();
-    }();
-    return folder;
+        if (mkdtemp(name) != nullptr) path = name;
+    }
+    ~ScratchFolder() {
+        if (path.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
+const std::string& scratchFolder() {
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 bool sameRead(const CurveFileRead& a, const CurveFileRead& b) {
