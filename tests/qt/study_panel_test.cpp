@@ -100,8 +100,15 @@ TEST_F(StudyPanelTest, TheSliderMovesTheMarkerAndTheArrows) {
 // pixel: what is drawn over a frame is all the marks change.
 TEST_F(StudyPanelTest, NothingShownLeavesThePicture) {
     command(cmd::studyFrame);
-    cycle();
-    const std::vector<ColorRef> plain = window->surface.pixels;
+    // The docks widen the window when the display gets round to it, which a
+    // busy machine may put off for a few frames: the plain picture is the
+    // one two frames in a row agree on.
+    std::vector<ColorRef> plain;
+    for (int frame = 0; frame < 100 && window->surface.pixels != plain; ++frame) {
+        plain = window->surface.pixels;
+        QTest::qWait(2);
+        cycle();
+    }
     for (uint16 mark : {cmd::showFrameArrows, cmd::showOsculatingCircle, cmd::showOsculatingPlane}) {
         command(mark);
         EXPECT_NE(window->surface.pixels, plain) << mark;
