@@ -800,7 +800,11 @@ test('the panel says why a curve is refused, marks the character, and Cancel put
     await typeInto(page, '#kappa', '1');
     await typeInto(page, '#tau', '0');
     await typeInto(page, c.field, c.text);
-    await page.waitForFunction((line) => document.querySelector(line).textContent !== '', {}, c.line);
+    // The panel checks as each character arrives, so the reason for a text typed halfway may
+    // show first: wait for the whole text's reason (the assertion below names what showed).
+    await page.waitForFunction((line, source, flags) => new RegExp(source, flags).test(
+      document.querySelector(line).textContent), { timeout: 5000 }, c.line, c.says.source, c.says.flags)
+      .catch(() => {});
     const shown = await page.$eval(c.line, (e) => ({ text: e.textContent, mark: e.querySelector('mark')?.textContent }));
     assert.match(shown.text, c.says, c.text);
     if (c.mark) assert.equal(shown.mark, c.mark, c.text);
