@@ -31,12 +31,15 @@ void buildAndFit(const CurveDefinition& curve) {
     setViewerSize(theViewer, fit.radius);
 }
 
-void buildNsPerStep(benchmark::State& state) {
+// The longest Pseudobaseball built and fitted again and again by one
+// integrator; the figure is nanoseconds per step.
+void buildNsPerStepBy(benchmark::State& state, Integrator integrator) {
     const auto steps = static_cast<int16>(state.range(0));
     initializeShellGlobals();
     resizeViewer(theViewer, 640, 480, 96, 96);
     curveParams = CurveParams{};
     selectFamily(Pseudobaseball);
+    curveParams.frame.integrator = integrator;
     const CurveDefinition curve = pseudobaseballOf(steps);
     for (auto _ : state) {
         buildAndFit(curve);
@@ -50,26 +53,11 @@ void buildNsPerStep(benchmark::State& state) {
     shellRibbon.release();
 }
 
-// The same for the longest Pseudobaseball stepped by the accurate
-// integrator, to be set beside build_ns_per_step of the same run.
-void buildAccurateNsPerStep(benchmark::State& state) {
-    const auto steps = static_cast<int16>(state.range(0));
-    initializeShellGlobals();
-    resizeViewer(theViewer, 640, 480, 96, 96);
-    curveParams = CurveParams{};
-    selectFamily(Pseudobaseball);
-    curveParams.frame.integrator = Integrator::Accurate;
-    const CurveDefinition curve = pseudobaseballOf(steps);
-    for (auto _ : state) {
-        buildAndFit(curve);
-        benchmark::DoNotOptimize(shellRibbon.samples());
-        benchmark::ClobberMemory();
-    }
-    state.counters["figure"] =
-        benchmark::Counter(steps * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                             benchmark::Counter::kInvert);
-    shellRibbon.release();
-}
+void buildNsPerStep(benchmark::State& state) { buildNsPerStepBy(state, Integrator::Classic); }
+
+// The same stepped by the accurate integrator, to be set beside
+// build_ns_per_step of the same run.
+void buildAccurateNsPerStep(benchmark::State& state) { buildNsPerStepBy(state, Integrator::Accurate); }
 
 // Each timed build follows an untimed one of a few steps, which lets the
 // long arrays go; the timed build then allocates both again, as a change of
