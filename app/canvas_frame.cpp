@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include "app/brush_pair.h"
 #include "app/window_bitmap.h"
 #include "platform/gdi/gdi_objects.h"
+#include "render/arrangement_on_threads.h"
 #include "render/banded_rungs.h"
 #include "render/drawn_extent.h"
 #include "render/frame_arrangement.h"
@@ -19,12 +21,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Drawing that takes longer than this on one thread (some 2 ms a frame with
-// the rest) is shared among the pool's threads.
-constexpr double heavyDrawSeconds = 1.0e-3;
-// Bands are kept while they take at most this share of one thread's time.
-constexpr double bandsWorthIt = 0.75;
-// One thread's frames drawn before bands that did not pay are tried again.
+// A frame that would take longer than this on one thread (projection, sort
+// and drawing: some 2 ms) is shared among the pool's threads.
+constexpr double heavySeconds = 2.0e-3;
+// Frames on threads go on while their estimated work on one thread stays
+// above this share of a heavy frame's.
+constexpr double stillHeavy = 0.75;
+// Threads are kept while a frame takes at most this share of its estimated
+// time on one thread.
+constexpr double threadsWorthIt = 0.75;
+// One thread's frames drawn before threads that did not pay are tried again.
 constexpr int framesWithoutBands = 64;
 
 // The polygon of a rung that is to be drawn, filled and outlined, with its
@@ -47,7 +53,19 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     if (windowDC == nullptr) return;
 
     const FrameColours colours{light, greyRamp, frontRamp, backRamp, twoColor != 0};
-    const int rungs = arrangeFrame(viewer, colours, ribbon.samples(), ribbon.count(), frameRecords);
+    const Clock::time_point start = Clock::now();
+    // A frame goes on the pool's threads when the last one took long on one
+    // thread, or when the last one was on threads and its estimated work on
+    // one thread (rungs, rows, areas and outlines, scaled by what frames on
+    // one thread have measured) still makes a heavy frame.
+    const SurfaceView canvasView = gdi::targetOf(*memoryDC);
+    const bool threaded = bandPool != nullptr && bandScratch != nullptr && framesBeforeBands == 0 &&
+                          canvasView.width <= bandScratch->width && canvasView.height <= bandScratch->height &&
+                          (lastDrawThreads > 1 ? lastEstimatedSeconds > stillHeavy * heavySeconds
+                                               : lastDrawSeconds > heavySeconds);
+    const int rungs = threaded ? arrangeFrameOnThreads(viewer, colours, ribbon.samples(), ribbon.count(),
+                                                       frameRecords, bandScratch->spare.get(), *bandPool)
+                               : arrangeFrame(viewer, colours, ribbon.samples(), ribbon.count(), frameRecords);
 
     // Every polygon of the frame is outlined with the one pen of the pair.
     selectPenPair(windowDC, outlineColor, 1, outlines != 0 ? PenStyle::Solid : PenStyle::Null);
@@ -57,16 +75,17 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     // pair goes back, so the contexts are checked once for all rungs.
     const gdi::fast::OwnBrushPolygons ownBrush(memoryDC, windowDC);
     const std::vector<std::uint8_t>& marks = ribbon.inflections();
-    const Clock::time_point start = Clock::now();
-    // A frame whose drawing took long on one thread (as the last frame's
-    // says) is drawn in bands of rows on the pool's threads, with the
-    // drawing layer's own records in place of a brush for each rung.
-    const bool banded = bandPool != nullptr && brush == nullptr && ownBrush.usable() &&
-                        lastDrawSeconds > heavyDrawSeconds && framesBeforeBands == 0;
+    // On threads the rungs are drawn with the drawing layer's own records in
+    // place of a brush for each rung.
+    const bool banded = threaded && brush == nullptr && ownBrush.usable() && canvasView.pixels != nullptr;
+    std::int64_t work = 0;
     if (banded) {
-        drawn = drawSortedRungsInBands(frameRecords, rungs, marks.empty() ? nullptr : marks.data(),
-                                       gdi::targetOf(*memoryDC), outlines != 0 ? PenStyle::Solid : PenStyle::Null,
-                                       outlineColor, *bandPool, *bandScratch);
+        const BandedFrame frame =
+            drawSortedRungsInBands(frameRecords, rungs, marks.empty() ? nullptr : marks.data(), canvasView,
+                                   outlines != 0 ? PenStyle::Solid : PenStyle::Null, outlineColor, *bandPool,
+                                   *bandScratch);
+        drawn = frame.drawn;
+        work = frame.work;
     } else {
         DrawnExtent extent;
         drawSortedRungs(frameRecords, rungs, [&](ColorRef shaded, const RungCorners& corners, int position) {
@@ -81,14 +100,22 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
         drawn = extent.on(screenWidth, screenHeight);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    lastDrawThreads = banded ? bandPool->threads() : 1;
     if (!banded) {
+        lastDrawThreads = 1;
         lastDrawSeconds = seconds;
         if (framesBeforeBands > 0) --framesBeforeBands;
-    } else if (seconds > bandsWorthIt * lastDrawSeconds) {
-        // Bands that gain little (work in a few rows, or cores busy with
-        // other things) are left for a while, then tried again.
-        framesBeforeBands = framesWithoutBands;
+    } else {
+        // The estimate's scale: the last frame on one thread against the
+        // first frame on threads after it, whose work is much the same.
+        const double estimated = static_cast<double>(work) * workUnit;
+        if (lastDrawThreads == 1 && estimated > 0.0) {
+            secondsPerEstimated = std::clamp(lastDrawSeconds / estimated, 0.25, 4.0);
+        }
+        lastDrawThreads = bandPool->threads();
+        lastEstimatedSeconds = estimated * secondsPerEstimated;
+        // Threads that gain little (cores busy with other things) are left
+        // for a while, then tried again.
+        if (seconds > threadsWorthIt * lastEstimatedSeconds) framesBeforeBands = framesWithoutBands;
     }
     releasePenPair(windowDC);
 

@@ -10,28 +10,55 @@
 
 namespace vx {
 
-// What a banded frame works in, made once with its pool: each drawn rung's
-// rows, and the work of each row.
-// Left unset, so that a canvas that never draws a heavy frame never touches
-// their pages.
+// What a frame on several threads works in, made once with its pool for a
+// surface of width x height: the depth sort's spare entries, each sorted
+// rung's rows and estimated work, each part's tables of the rows' work, and
+// one layer of the surface's size for every thread but the first (for a
+// frame split by depth). Left unset, so that a canvas that never draws a
+// heavy frame never touches their pages.
 struct BandScratch {
     struct Rows {
-        int16 top, bottom;  // inclusive; top > bottom: not drawn
+        int16 top, bottom;  // inclusive, on the surface; top > bottom: not drawn
     };
-    static constexpr int32 mostRows = 32768;
-    std::unique_ptr<Rows[]> rows{new Rows[maxRungs]};
-    std::unique_ptr<std::int64_t[]> work{new std::int64_t[mostRows + 1]};
+    BandScratch(int threads, int32 width, int32 height);
+
+    int threads;
+    int32 width, height;
+    std::unique_ptr<FrameRung[]> spare;
+    std::unique_ptr<Rows[]> rows;
+    std::unique_ptr<std::uint32_t[]> work;       // each sorted rung's, in workUnit
+    std::unique_ptr<std::int64_t[]> rowTables;   // per part: work spread on rows, rungs starting, rungs ending
+    std::unique_ptr<ColorRef[]> layers;          // threads - 1 surfaces
 };
 
+// How the last frame on threads was shared out, for the caller's choices
+// and for tests.
+struct BandedFrame {
+    Rect drawn;                // the box of what was drawn, as DrawnExtent gives it
+    std::int64_t work = 0;     // the estimated work of drawing it on one thread, in workUnit
+    bool byDepth = false;      // split by depth into layers rather than into bands of rows
+};
+// The estimated work's unit, in seconds of one current core.
+inline constexpr double workUnit = 1.0 / 16.0 * 1e-9;
+
+// How a frame on threads is split: as the estimate finds quicker, or (for
+// tests) always one way.
+enum class BandSplit : uint8 { ByEstimate, ByRows, ByDepth };
+
 // The sorted rungs drawn into `target` as drawSortedRungs hands them out,
-// filled and outlined with a pen of `outlineStyle` in `outline`, with the
-// surface's rows cut into one band for each of the pool's threads, the
-// bands balanced by the rows' work (each rung's width on the rows it
-// covers, and a share for the rung itself). Every band draws every rung that reaches it, in the sorted order
-// and clipped to its rows, so the pixels are those of one thread drawing
-// them all. A rung whose position is marked in `marks` (when given) is
-// filled in inflectionFill. Answers the box of what was drawn, as DrawnExtent would.
-Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
-                            const SurfaceView& target, PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch);
+// filled and outlined with a pen of `outlineStyle` in `outline`, on the
+// pool's threads. Each rung's work is estimated (its rows, its area, its
+// outline and a share for the rung itself), then the work split one of two
+// ways, whichever the estimate finds quicker: the surface's rows cut into
+// one band for each thread, every band drawing every rung that reaches it,
+// in the sorted order and clipped to its rows; or the sorted rungs cut into
+// one run for each thread, the nearer runs each drawn into a layer of its
+// own and the layers laid over the surface in depth order. Either way the
+// pixels are those of one thread drawing them all. A rung whose position is
+// marked in `marks` (when given) is filled in inflectionFill. The target is
+// at most the scratch's size.
+BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
+                                   const SurfaceView& target, PenStyle outlineStyle, ColorRef outline, BandPool& pool,
+                                   BandScratch& scratch, BandSplit split = BandSplit::ByEstimate);
 
 }  // namespace vx

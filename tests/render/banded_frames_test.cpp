@@ -36,7 +36,7 @@ TEST_P(BandedFrames, DrawTheSinglethreadedPixels) {
     buildCurrentRibbon();
     WindowBitmap& c = makeCanvas();
     c.bandPool = std::make_unique<BandPool>(t.threads);
-    c.bandScratch = std::make_unique<BandScratch>();
+    c.bandScratch = std::make_unique<BandScratch>(t.threads, c.screenWidth, c.screenHeight);
     c.twoColor = t.twoColor;
     c.outlines = t.outlines;
     if (t.marked) {
