@@ -78,7 +78,9 @@ void mergeShare(void* context, int share) {
     }
     if (job.lastRound) {
         bool tied = false;
-        for (int k = std::max(low, 1); k < high; ++k) tied |= job.to[k - 1].key == job.to[k].key;
+        // Within the share: the entries either side of a share's start are
+        // compared once every share is written.
+        for (int k = low + 1; k < high; ++k) tied |= job.to[k - 1].key == job.to[k].key;
         job.tied[share] = tied;
     }
 }
@@ -117,7 +119,12 @@ void sortByDepthKeyOnThreads(FrameRung* rungs, int count, FrameRung* spare, Band
         std::swap(job.from, job.to);
     }
     // job.from is `rungs` now.
-    if (std::any_of(job.tied, job.tied + job.shares, [](bool t) { return t; })) {
+    bool tied = std::any_of(job.tied, job.tied + job.shares, [](bool t) { return t; });
+    for (int share = 1; share < job.shares; ++share) {
+        const int start = static_cast<int>(static_cast<std::int64_t>(count) * share / job.shares);
+        tied |= start > 0 && start < count && rungs[start - 1].key == rungs[start].key;
+    }
+    if (tied) {
         for (int k = 0; k < count; ++k) spare[rungs[k].position] = rungs[k];
         std::copy(spare, spare + count, rungs);
         sortByDepthKey(rungs, count);

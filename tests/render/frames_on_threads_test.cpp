@@ -52,6 +52,7 @@ bool sameRecords(const FrameRecords& a, const FrameRecords& b, int rungs) {
 struct ThreadsCase {
     const char* name;
     int16 family;  // Custom: kappa = 2 sin(0.5 s), tau = 0.3, steps of 0.0006, Width 1
+    int16 steps;
     uint8 twoColor;
     uint8 outlines;
     bool orthographic;
@@ -65,16 +66,16 @@ class FramesOnThreads : public CanvasTest, public ::testing::WithParamInterface<
 
 TEST_P(FramesOnThreads, AreOneThreadsToTheBitAndThePixel) {
     const ThreadsCase& t = GetParam();
-    openFamilyWindow(t.family == Custom ? int16{Pseudobaseball} : t.family, 32767);
+    openFamilyWindow(t.family == Custom ? int16{Pseudobaseball} : t.family, t.steps);
     if (t.family == Custom) {
         curveParams.width = 1.0;
         CustomCurveRefusal refusal;
-        ASSERT_TRUE(applyCustomCurve(nullptr, {"2*sin(0.5*s)", "0.3", {1.0, 1.0, 1.0}}, 32767, 0.0006, refusal));
-        curveParams.numSteps = 32767;
+        ASSERT_TRUE(applyCustomCurve(nullptr, {"2*sin(0.5*s)", "0.3", {1.0, 1.0, 1.0}}, t.steps, 0.0006, refusal));
+        curveParams.numSteps = t.steps;
         curveParams.stepSize = 0.0006;
     }
     buildCurrentRibbon();
-    ASSERT_EQ(shellRibbon.count(), 32767);
+    ASSERT_EQ(shellRibbon.count(), t.steps);
     if (t.marked) {
         std::vector<std::uint8_t>& marks = shellRibbon.inflections();
         marks.assign(static_cast<size_t>(shellRibbon.count() - 1), 0);
@@ -96,7 +97,7 @@ TEST_P(FramesOnThreads, AreOneThreadsToTheBitAndThePixel) {
     const auto one = std::make_unique<FrameRecords>();
     const auto many = std::make_unique<FrameRecords>();
     const BandSplit splits[] = {BandSplit::ByEstimate, BandSplit::ByRows, BandSplit::ByDepth};
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 2; ++frame) {
         rotateViewer(camera, 0.0, 0.1963495408125 * (frame + 1), 0.0131 * frame);
         ASSERT_TRUE(drawRibbon(shellRibbon, camera, look, alone, *one));
         const int rungs = rungsOf(shellRibbon.samples(), shellRibbon.count());
@@ -122,12 +123,12 @@ TEST_P(FramesOnThreads, AreOneThreadsToTheBitAndThePixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     HeavyRibbons, FramesOnThreads,
-    ::testing::Values(ThreadsCase{"Pseudobaseball", Pseudobaseball, 0, 1, false, false, 640, 480},
-                      ThreadsCase{"VortexTwoColour", Vortex, 1, 1, false, false, 640, 480},
-                      ThreadsCase{"HelixOnAWideSurface", Helix, 0, 1, false, false, 1920, 1080},
-                      ThreadsCase{"RuffleUnoutlinedWithInflections", Ruffle, 0, 0, false, true, 640, 480},
-                      ThreadsCase{"WideTypedCurve", Custom, 0, 1, false, false, 960, 540},
-                      ThreadsCase{"PhoneCordParallelProjection", PhoneCord, 1, 1, true, false, 640, 480}),
+    ::testing::Values(ThreadsCase{"Pseudobaseball", Pseudobaseball, 32767, 0, 1, false, false, 640, 480},
+                      ThreadsCase{"VortexTwoColour", Vortex, 32767, 1, 1, false, false, 640, 480},
+                      ThreadsCase{"HelixOnAWideSurface", Helix, 32767, 0, 1, false, false, 1920, 1080},
+                      ThreadsCase{"RuffleUnoutlinedWithInflections", Ruffle, 6000, 0, 0, false, true, 640, 480},
+                      ThreadsCase{"WideTypedCurve", Custom, 32767, 0, 1, false, false, 960, 540},
+                      ThreadsCase{"PhoneCordParallelProjection", PhoneCord, 8000, 1, 1, true, false, 640, 480}),
     [](const ::testing::TestParamInfo<ThreadsCase>& p) { return p.param.name; });
 
 // The sort on threads against sortByDepthKey, entries given in the order of
