@@ -46,23 +46,30 @@ constexpr int framesWithoutBands = 64;
 
 void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& ribbon) {
     if (!isComplete()) return;
-    // Only what the last frame drew differs from the background: the rest of
-    // a screen-sized canvas is left as it is.
-    clearDrawn();
-    DcHandle windowDC = getDC(window);
-    if (windowDC == nullptr) return;
-
-    const FrameColours colours{light, greyRamp, frontRamp, backRamp, twoColor != 0};
-    const Clock::time_point start = Clock::now();
     // A frame goes on the pool's threads when the last one took long on one
     // thread, or when the last one was on threads and its estimated work on
     // one thread (rungs, rows, areas and outlines, scaled by what frames on
     // one thread have measured) still makes a heavy frame.
     const SurfaceView canvasView = gdi::targetOf(*memoryDC);
     const bool threaded = bandPool != nullptr && bandScratch != nullptr && framesBeforeBands == 0 &&
-                          canvasView.width <= bandScratch->width && canvasView.height <= bandScratch->height &&
+                          canvasView.pixels != nullptr && canvasView.width <= bandScratch->width &&
+                          canvasView.height <= bandScratch->height &&
                           (lastDrawThreads > 1 ? lastEstimatedSeconds > stillHeavy * heavySeconds
                                                : lastDrawSeconds > heavySeconds);
+    // Only what the last frame drew differs from the background: the rest of
+    // a screen-sized canvas is left as it is. Threads that draw the rungs
+    // clear it themselves, each a share of its rows.
+    const Rect stale = drawn;
+    const bool clearOnThreads = threaded && brush == nullptr;
+    if (!clearOnThreads) clearDrawn();
+    DcHandle windowDC = getDC(window);
+    if (windowDC == nullptr) {
+        if (clearOnThreads) clearDrawn();
+        return;
+    }
+
+    const FrameColours colours{light, greyRamp, frontRamp, backRamp, twoColor != 0};
+    const Clock::time_point start = Clock::now();
     const int rungs = threaded ? arrangeFrameOnThreads(viewer, colours, ribbon.samples(), ribbon.count(),
                                                        frameRecords, bandScratch->spare.get(), *bandPool)
                                : arrangeFrame(viewer, colours, ribbon.samples(), ribbon.count(), frameRecords);
@@ -77,16 +84,17 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     const std::vector<std::uint8_t>& marks = ribbon.inflections();
     // On threads the rungs are drawn with the drawing layer's own records in
     // place of a brush for each rung.
-    const bool banded = threaded && brush == nullptr && ownBrush.usable() && canvasView.pixels != nullptr;
+    const bool banded = clearOnThreads && ownBrush.usable();
     std::int64_t work = 0;
     if (banded) {
         const BandedFrame frame =
-            drawSortedRungsInBands(frameRecords, rungs, marks.empty() ? nullptr : marks.data(), canvasView,
-                                   outlines != 0 ? PenStyle::Solid : PenStyle::Null, outlineColor, *bandPool,
-                                   *bandScratch);
+            drawSortedRungsInBands(frameRecords, rungs, marks.empty() ? nullptr : marks.data(), canvasView, stale,
+                                   backgroundColor, outlines != 0 ? PenStyle::Solid : PenStyle::Null, outlineColor,
+                                   *bandPool, *bandScratch);
         drawn = frame.drawn;
         work = frame.work;
     } else {
+        if (clearOnThreads) clearDrawn();
         DrawnExtent extent;
         drawSortedRungs(frameRecords, rungs, [&](ColorRef shaded, const RungCorners& corners, int position) {
             extent.add(corners.corner);

@@ -45,6 +45,8 @@ struct FrameJob {
     int rungs;
     const std::uint8_t* marks;
     SurfaceView target;
+    Rect stale;  // cleared to the background before anything is drawn
+    ColorRef background;
     PenStyle outlineStyle;
     ColorRef outline;
     BandScratch* scratch;
@@ -115,13 +117,22 @@ RungEstimate estimate(const RungCorners& corners, int32 width, int32 height, boo
     return RungEstimate{rows, std::min<std::int64_t>(work, 0xFFFFFFFF), perRung};
 }
 
-// Each piece estimates a share of the sorted rungs: their rows and work, and
+// Each piece clears a share of the stale box's rows, and estimates a share
+// of the sorted rungs: their rows and work, and
 // in its own tables the work spread over the rows (as differences), and
 // how many rungs start and end on each row.
 void estimateShare(void* context, int piece) {
     FrameJob& job = *static_cast<FrameJob*>(context);
     BandScratch& scratch = *job.scratch;
     const int32 height = job.target.height;
+    const Rect& stale = job.stale;
+    if (stale.left < stale.right) {
+        const int32 to = stale.top + shareBound(stale.bottom - stale.top, piece + 1, job.pieces);
+        for (int32 y = stale.top + shareBound(stale.bottom - stale.top, piece, job.pieces); y < to; ++y) {
+            ColorRef* row = job.target.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(job.target.width);
+            std::fill(row + stale.left, row + stale.right, job.background);
+        }
+    }
     std::int64_t* spread = tableOf(job, piece);
     std::int64_t* starts = spread + (scratch.height + 1);
     std::int64_t* ends = starts + (scratch.height + 1);
@@ -344,13 +355,17 @@ BandScratch::BandScratch(int threadCount, int32 surfaceWidth, int32 surfaceHeigh
                           static_cast<std::size_t>(height)]) {}
 
 BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
-                                   const SurfaceView& target, PenStyle outlineStyle, ColorRef outline, BandPool& pool,
+                                   const SurfaceView& target, const Rect& stale, ColorRef background,
+                                   PenStyle outlineStyle, ColorRef outline, BandPool& pool,
                                    BandScratch& scratch, BandSplit split) {
     FrameJob job{};
     job.records = &records;
     job.rungs = rungs;
     job.marks = marks;
     job.target = target;
+    job.stale = Rect{std::max(stale.left, 0), std::max(stale.top, 0), std::min(stale.right, target.width),
+                     std::min(stale.bottom, target.height)};
+    job.background = background;
     job.outlineStyle = outlineStyle;
     job.outline = outline;
     job.scratch = &scratch;

@@ -55,10 +55,12 @@ enum class BandSplit : uint8 { ByEstimate, ByRows, ByDepth };
 // one run for each thread, the nearer runs each drawn into a layer of its
 // own and the layers laid over the surface in depth order. Either way the
 // pixels are those of one thread drawing them all. A rung whose position is
-// marked in `marks` (when given) is filled in inflectionFill. The target is
-// at most the scratch's size.
+// marked in `marks` (when given) is filled in inflectionFill. The box
+// `stale` of the target is first cleared to `background`, a share of its
+// rows by each thread, as if before the call. The target is at most the
+// scratch's size.
 BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
-                                   const SurfaceView& target, PenStyle outlineStyle, ColorRef outline, BandPool& pool,
+                                   const SurfaceView& target, const Rect& stale, ColorRef background, PenStyle outlineStyle, ColorRef outline, BandPool& pool,
                                    BandScratch& scratch, BandSplit split = BandSplit::ByEstimate);
 
 }  // namespace vx

@@ -94,6 +94,8 @@ TEST_P(FramesOnThreads, AreOneThreadsToTheBitAndThePixel) {
     PixelSurface alone{t.width, t.height, {}};
     alone.pixels.assign(static_cast<size_t>(t.width) * t.height, 0);
     PixelSurface shared = alone;
+    std::fill(shared.pixels.begin(), shared.pixels.end(), look.background);
+    Rect stale;
     const auto one = std::make_unique<FrameRecords>();
     const auto many = std::make_unique<FrameRecords>();
     const BandSplit splits[] = {BandSplit::ByEstimate, BandSplit::ByRows, BandSplit::ByDepth};
@@ -109,11 +111,12 @@ TEST_P(FramesOnThreads, AreOneThreadsToTheBitAndThePixel) {
                       rungs);
             ASSERT_TRUE(sameRecords(*one, *many, rungs)) << "frame " << frame << " on " << threads;
             for (BandSplit split : splits) {
-                std::fill(shared.pixels.begin(), shared.pixels.end(), look.background);
+                // Over the last picture drawn, whose box the threads clear.
                 const SurfaceView target{shared.pixels.data(), t.width, t.height, 0};
-                drawSortedRungsInBands(*many, rungs, marks, target,
-                                       look.outlines != 0 ? PenStyle::Solid : PenStyle::Null, look.outline, pool,
-                                       scratch, split);
+                stale = drawSortedRungsInBands(*many, rungs, marks, target, stale, look.background,
+                                               look.outlines != 0 ? PenStyle::Solid : PenStyle::Null, look.outline,
+                                               pool, scratch, split)
+                            .drawn;
                 ASSERT_TRUE(shared.pixels == alone.pixels)
                     << "frame " << frame << " on " << threads << " split " << static_cast<int>(split);
             }
