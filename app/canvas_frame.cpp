@@ -27,11 +27,15 @@ constexpr double heavySeconds = 2.0e-3;
 // Frames on threads go on while their estimated work on one thread stays
 // above this share of a heavy frame's.
 constexpr double stillHeavy = 0.75;
-// Threads are kept while a frame takes at most this share of its estimated
-// time on one thread.
-constexpr double threadsWorthIt = 0.75;
+// Threads are kept while frames on them take at most this share of their
+// estimated time on one thread, on average over the last few (one frame
+// held up by other work on the cores is not enough to leave them).
+constexpr double threadsWorthIt = 0.85;
+constexpr double lastFrameWeight = 0.25;
+// What the average starts from on a first frame on threads.
+constexpr double expectedShare = 0.5;
 // One thread's frames drawn before threads that did not pay are tried again.
-constexpr int framesWithoutBands = 64;
+constexpr int framesWithoutBands = 32;
 
 // The polygon of a rung that is to be drawn, filled and outlined, with its
 // own brush pair.
@@ -116,14 +120,17 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
         // The estimate's scale: the last frame on one thread against the
         // first frame on threads after it, whose work is much the same.
         const double estimated = static_cast<double>(work) * workUnit;
-        if (lastDrawThreads == 1 && estimated > 0.0) {
-            secondsPerEstimated = std::clamp(lastDrawSeconds / estimated, 0.25, 4.0);
+        if (lastDrawThreads == 1) {
+            if (estimated > 0.0) secondsPerEstimated = std::clamp(lastDrawSeconds / estimated, 0.25, 4.0);
+            threadedShare = expectedShare;
         }
         lastDrawThreads = bandPool->threads();
         lastEstimatedSeconds = estimated * secondsPerEstimated;
+        const double share = lastEstimatedSeconds > 0.0 ? seconds / lastEstimatedSeconds : 1.0;
+        threadedShare += lastFrameWeight * (share - threadedShare);
         // Threads that gain little (cores busy with other things) are left
         // for a while, then tried again.
-        if (seconds > threadsWorthIt * lastEstimatedSeconds) framesBeforeBands = framesWithoutBands;
+        if (threadedShare > threadsWorthIt) framesBeforeBands = framesWithoutBands;
     }
     releasePenPair(windowDC);
 

@@ -97,14 +97,16 @@ public:
     // when one thread is chosen), what they work in, how long the last
     // frame drawn on one thread took, how many threads the last frame took,
     // how long the last frame on threads would have taken on one (its
-    // estimated work, scaled by secondsPerEstimated), and how many frames
-    // are to be drawn on one thread before threads are tried again.
+    // estimated work, scaled by secondsPerEstimated), the share of that the
+    // last frames on threads took (on average), and how many frames are to
+    // be drawn on one thread before threads are tried again.
     std::unique_ptr<BandPool> bandPool;
     std::unique_ptr<BandScratch> bandScratch;
     double lastDrawSeconds = 0.0;
     int lastDrawThreads = 1;
     double lastEstimatedSeconds = 0.0;
     double secondsPerEstimated = 1.0;
+    double threadedShare = 0.0;
     int framesBeforeBands = 0;
 
 private:
