@@ -56,8 +56,7 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     // one thread have measured) still makes a heavy frame.
     const SurfaceView canvasView = gdi::targetOf(*memoryDC);
     const bool threaded = bandPool != nullptr && bandScratch != nullptr && framesBeforeBands == 0 &&
-                          canvasView.pixels != nullptr && canvasView.width <= bandScratch->width &&
-                          canvasView.height <= bandScratch->height &&
+                          canvasView.pixels != nullptr && bandScratch->fits(canvasView.width, canvasView.height) &&
                           (lastDrawThreads > 1 ? lastEstimatedSeconds > stillHeavy * heavySeconds
                                                : lastDrawSeconds > heavySeconds);
     // Only what the last frame drew differs from the background: the rest of

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 
 #include "curve/ribbon.h"
 #include "platform/simd.h"
@@ -342,17 +343,21 @@ std::int64_t cutRows(const RowWork& w, int32 height, int bands, int32* cuts) {
 
 }  // namespace
 
-BandScratch::BandScratch(int threadCount, int32 surfaceWidth, int32 surfaceHeight)
+BandScratch::BandScratch(int threadCount, int32 surfaceWidth, int32 surfaceHeight, bool layered)
     : threads(std::clamp(threadCount, 1, maxThreads)),
       width(std::max<int32>(surfaceWidth, 1)),
       height(std::max<int32>(surfaceHeight, 1)),
-      spare(new FrameRung[maxRungs]),
-      rows(new Rows[maxRungs]),
-      work(new std::uint32_t[maxRungs]),
-      rowTables(new std::int64_t[static_cast<std::size_t>(threads * piecesPerThread) * 3 *
-                                 static_cast<std::size_t>(height + 1)]),
-      layers(new ColorRef[static_cast<std::size_t>(threads - 1) * static_cast<std::size_t>(width) *
-                          static_cast<std::size_t>(height)]) {}
+      withLayers(layered && threads > 1),
+      spare(new (std::nothrow) FrameRung[maxRungs]),
+      rows(new (std::nothrow) Rows[maxRungs]),
+      work(new (std::nothrow) std::uint32_t[maxRungs]),
+      rowTables(new (std::nothrow) std::int64_t[static_cast<std::size_t>(threads * piecesPerThread) * 3 *
+                                                static_cast<std::size_t>(height + 1)]) {
+    if (withLayers) {
+        layers.reset(new (std::nothrow) ColorRef[static_cast<std::size_t>(threads - 1) *
+                                                 static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+    }
+}
 
 BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
                                    const SurfaceView& target, const Rect& stale, ColorRef background,
@@ -423,7 +428,8 @@ BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const
     const std::int64_t laying = perLaidPixel * area * (threads - 1) / threads;
     const std::int64_t runWork = (total + layer * (threads - 1)) / threads;
     const std::int64_t byDepth = runWork + laying;
-    out.byDepth = split == BandSplit::ByEstimate ? byDepth < byRows : split == BandSplit::ByDepth;
+    out.byDepth = scratch.layers != nullptr &&
+                  (split == BandSplit::ByEstimate ? byDepth < byRows : split == BandSplit::ByDepth);
     if (!out.byDepth) {
         std::copy(rowCuts, rowCuts + bands + 1, job.cuts);
         pool.run(drawBand, &job, bands);

@@ -13,17 +13,25 @@ namespace vx {
 // What a frame on several threads works in, made once with its pool for a
 // surface of width x height: the depth sort's spare entries, each sorted
 // rung's rows and estimated work, each part's tables of the rows' work, and
-// one layer of the surface's size for every thread but the first (for a
-// frame split by depth). Left unset, so that a canvas that never draws a
-// heavy frame never touches their pages.
+// with `layers` one layer of the surface's size for every thread but the
+// first (for a frame split by depth; without them every frame is split into
+// bands of rows). Left unset, so that a canvas that never draws a heavy
+// frame never touches their pages. When memory is short the arrays are
+// missing and complete() is false.
 struct BandScratch {
     struct Rows {
         int16 top, bottom;  // inclusive, on the surface; top > bottom: not drawn
     };
-    BandScratch(int threads, int32 width, int32 height);
+    BandScratch(int threads, int32 width, int32 height, bool layers = true);
+    bool complete() const { return spare && rows && work && rowTables && (layers || !withLayers); }
+    // Whether a surface of this size can be drawn with this scratch.
+    bool fits(int32 surfaceWidth, int32 surfaceHeight) const {
+        return complete() && surfaceWidth <= width && surfaceHeight <= height;
+    }
 
     int threads;
     int32 width, height;
+    bool withLayers;
     std::unique_ptr<FrameRung[]> spare;
     std::unique_ptr<Rows[]> rows;
     std::unique_ptr<std::uint32_t[]> work;       // each sorted rung's, in workUnit

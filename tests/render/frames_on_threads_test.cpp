@@ -110,6 +110,10 @@ TEST_P(FramesOnThreads, AreOneThreadsToTheBitAndThePixel) {
                                             scratch.spare.get(), pool),
                       rungs);
             ASSERT_TRUE(sameRecords(*one, *many, rungs)) << "frame " << frame << " on " << threads;
+            // drawRibbon on the threads, as the pictures and animations draw.
+            PixelSurface picture{t.width, t.height, std::vector<ColorRef>(alone.pixels.size(), 0)};
+            ASSERT_TRUE(drawRibbon(shellRibbon, camera, look, picture, *many, &pool, &scratch));
+            ASSERT_TRUE(picture.pixels == alone.pixels) << "drawRibbon, frame " << frame << " on " << threads;
             for (BandSplit split : splits) {
                 // Over the last picture drawn, whose box the threads clear.
                 const SurfaceView target{shared.pixels.data(), t.width, t.height, 0};
