@@ -1175,3 +1175,111 @@ test('the view\'s added commands work in the page as in the renderer: a white ba
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
+
+// --- studying the frame ---------------------------------------------------------
+
+// Chooses an item of View > Show, by its label.
+const showMark = (page, label) => chooseMenu(page, 'View', 'Show', label);
+
+// Moves the panel's s* slider to `sample`, as a drag of it does.
+const slideTo = (page, sample) => page.$eval('#study-slider', (slider, i) => {
+  slider.value = String(i);
+  slider.dispatchEvent(new Event('input', { bubbles: true }));
+}, sample);
+
+const study = (page) => page.evaluate(() => window.volutrix.study());
+
+test('the frame\'s marks at s* are the renderer\'s --at and --show, pixel for pixel; [ and ] step s*', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  await page.focus('#client');
+  await page.keyboard.type('2');
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  for (const label of ['Frame Arrows (T, N, B)', 'Osculating Circle', 'Osculating Plane']) await showMark(page, label);
+  assert.ok((await marks(page)).includes('Osculating Circle'));
+  // The Helix is built at the next cycle: the panel follows it.
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 2);
+  await page.waitForFunction(() => window.volutrix.study().count === 125);
+  await slideTo(page, 31);
+  await page.focus('#client');
+  await page.keyboard.type('[');
+  await page.waitForFunction(() => window.volutrix.study().sample !== 31);
+  let shown = await study(page);
+  assert.equal(shown.sample, 30);
+  assert.equal(shown.shown, 7);
+  assert.ok(shown.panel && shown.plot);
+  assert.match(shown.values, /^s\* = 3 {3}\(sample 30 of 125\)\n\u03ba\(s\*\) = 1\n\u03c4\(s\*\) = 1\n/);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 3);
+  const canvas = await canvasPixels(page);
+  const display = await displayOptions(page);
+  const plain = rendered(canvas.width, canvas.height, display, ['--keys', '2', '--cycles', '3']);
+  assertSamePicture(canvas, rendered(canvas.width, canvas.height, display, ['--keys', '2', '--cycles', '3',
+                                     '--at', shown.at, '--show', 'frame,circle,plane']), 'marks at s*');
+  let differing = 0;
+  for (let p = 0; p < canvas.width * canvas.height; ++p) if (canvas.data[p * 4] !== plain.data[p * 4]) ++differing;
+  assert.ok(differing > 500, `the marks change ${differing} pixels`);
+
+  // Without marks the picture is the classic one again.
+  for (const label of ['Frame Arrows (T, N, B)', 'Osculating Circle', 'Osculating Plane']) await showMark(page, label);
+  await page.keyboard.type(']');
+  await page.waitForFunction(() => window.volutrix.study().sample !== 30);
+  shown = await study(page);
+  assert.equal(shown.sample, 31);
+  assert.equal(shown.shown, 0);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 4);
+  const after = await canvasPixels(page);
+  assertSamePicture(after, rendered(after.width, after.height, display, ['--keys', '2', '--cycles', '4']),
+                    'no marks');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('the panel\'s numbers and File > Show Curve Numbers are the renderer\'s --numbers', async () => {
+  // Two closed curves of the gallery stepped by the classic integrator: the
+  // circle, whose samples the page and the renderer step bit for bit alike,
+  // and the trefoil, whose band's edges link; its cos(s) may round in the
+  // last place otherwise in the browser's math library than in the
+  // system's, so its measures agree to 1e-9 and its counts exactly.
+  const dir = mkdtempSync(join(tmpdir(), 'volutrix-numbers-'));
+  for (const [name, linking, exact] of [['01-circle', 0, true], ['08-trefoil', 9, false]]) {
+    const file = join(dir, `${name}.volutrix`);
+    const curve = JSON.parse(readFileSync(resolve(site, '..', '..', 'resources', 'curves', `${name}.volutrix`), 'utf8'));
+    delete curve.curve.integrator;
+    writeFileSync(file, JSON.stringify(curve));
+    const page = await open('', { hold: true });
+    const [chooser] = await Promise.all([page.waitForFileChooser(), chooseMenu(page, 'File', 'Open Curve...')]);
+    await chooser.accept([file]);
+    await page.waitForFunction(() => window.volutrix.stats().curveRefused === '' && !window.volutrix.stats().requested);
+    await chooseMenu(page, 'View', 'Study the Frame...');
+    await page.waitForFunction(() => window.volutrix.study().numbersLines !== '');
+    const shown = await study(page);
+    const printed = execFileSync(render, ['--curve', file, '--numbers', '--cycles', '0', '--client', '64x64',
+                                          '--png', '/dev/null']).toString();
+    assert.match(printed, /^closed 1$/m);
+    assert.match(printed, new RegExp(`^linking ${linking}$`, 'm'));
+    if (exact) {
+      assert.equal(shown.numbersLines, printed, name);
+    } else {
+      const lines = (text) => text.trim().split('\n').map((l) => l.split(' '));
+      const [ours, theirs] = [lines(shown.numbersLines), lines(printed)];
+      assert.deepEqual(ours.map((l) => l[0]), theirs.map((l) => l[0]), name);
+      ours.forEach(([field, value], k) => {
+        const [a, b] = [Number(value), Number(theirs[k][1])];
+        if (Number.isInteger(b) && !/[.e]/.test(theirs[k][1])) assert.equal(a, b, `${name} ${field}`);
+        else assert.ok(Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b)), `${name} ${field}: ${a} against ${b}`);
+      });
+    }
+    assert.match(shown.numbers, /Linking number/);
+    await chooseMenu(page, 'File', 'Show Curve Numbers');
+    await page.waitForFunction(() => window.volutrix.study().box !== '');
+    assert.equal((await study(page)).box, shown.numbers);
+    await page.click('#curve-numbers-ok');
+    assert.equal((await study(page)).box, '');
+    assert.deepEqual(page.vxErrors, []);
+    await page.close();
+  }
+  rmSync(dir, { recursive: true, force: true });
+});
