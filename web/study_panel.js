@@ -57,6 +57,10 @@ function VolutrixStudyPanel(actions, onLeave) {
     numbersTimer = setTimeout(() => { numbersTimer = 0; if (panel.open && state.numbersDue) actions.numbers(); }, 150);
   }
   function open() {
+    // Below the menu bar, whose height the screen decides.
+    const top = Math.round(document.getElementById('menubar').getBoundingClientRect().bottom) + 8;
+    panel.style.top = `${top}px`;
+    panel.style.maxHeight = `calc(100vh - ${top + 8}px)`;
     if (!panel.open) panel.show();
     if (!plotPane.open) plotPane.show();
     drawPlot();

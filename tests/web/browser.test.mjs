@@ -241,9 +241,10 @@ test('the menus show the classic items and the added ones the page has: not the 
     .map((menu) => Array.from(menu.children).map((item) => item.matches('hr') ? '-' :
       item.querySelector('.label').textContent)));
   assert.deepEqual(menus[0], ['Show Current Params', 'Reset Params', '-', 'Open Curve...', 'Save Curve As...', '-',
-                              'Save Picture...', 'Copy Picture', 'Exit']);
+                              'Save Picture...', 'Copy Picture', '-', 'Show Curve Numbers', '-', 'Exit']);
   assert.deepEqual(menus[1], ['1: Pseudobaseball', '2: Helix', '3: Vortex', '4: Phone-cord', '5: Ruffle', '6: Random',
                               '-', 'Custom Curve...', 'Gallery']);
+  assert.deepEqual(menus[2].slice(-3), ['-', 'Study the Frame...', 'Show']);
   assert.deepEqual(menus[3], ['Number of Steps', 'Width', 'Step Size', 'Kappa Multiplier', 'Tau Multiplier',
                               '-', 'Set Values...']);
   assert.deepEqual(page.vxErrors, []);
@@ -1282,4 +1283,126 @@ test('the panel\'s numbers and File > Show Curve Numbers are the renderer\'s --n
     await page.close();
   }
   rmSync(dir, { recursive: true, force: true });
+});
+
+test('the plot shows κ(s) and τ(s) of a typed curve as the renderer\'s --profile gives them, and follows it as it is typed', async () => {
+  // The tumble stopped, and each change drawn as it comes.
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  await page.focus('#client');
+  await page.keyboard.type(' ');
+  await page.evaluate(() => window.volutrix.allowCycles(-1));
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  await page.waitForSelector('#study-plot[open]');
+  await chooseMenu(page, 'Types', 'Custom Curve...');
+  await page.waitForSelector('#custom-curve[open]');
+  await typeInto(page, '#kappa', '1 - a*s');
+  await typeInto(page, '#tau', 'b');
+  await typeInto(page, '#a-value', '0.2');
+  await typeInto(page, '#b-value', '0.5');
+  // Applied as it is typed: the plot has the curve before OK.
+  await page.waitForFunction(() => window.volutrix.studyProfile().tau[1] > 0.49 &&
+                             window.volutrix.study().zeros.length === 1);
+  await page.click('#custom-ok');
+  await page.waitForFunction(() => !document.getElementById('custom-curve').open && !window.volutrix.stats().requested);
+  const plotted = await page.evaluate(() => window.volutrix.studyProfile());
+  const csv = execFileSync(render, ['--kappa', '1 - a*s', '--tau', 'b', '--param', 'a=0.2', '--param', 'b=0.5',
+                                    '--profile', '-', '--client', '64x64', '--png', '/dev/null']).toString();
+  const rows = csv.trim().split('\n').slice(1).map((l) => l.split(',').slice(0, 3).map(Number));
+  assert.equal(plotted.s.length, rows.length);
+  assert.deepEqual([plotted.s, plotted.kappa, plotted.tau], [0, 1, 2].map((k) => rows.map((r) => r[k])));
+  // κ = 1 - s/5 changes sign once, at s = 5: one dot there.
+  const { zeros } = await study(page);
+  assert.ok(Math.abs(zeros[0] - 5) < 0.1, `κ's zero at ${zeros[0]}`);
+
+  // The plot's pixels: κ's red, τ's blue and the marker's dark line.
+  const seen = await page.$eval('#study-plot-canvas', (c) => {
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const count = { red: 0, blue: 0, dark: 0 };
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] > 150 && d[i + 1] < 80 && d[i + 2] < 80) ++count.red;
+      if (d[i] < 80 && d[i + 1] < 120 && d[i + 2] > 180) ++count.blue;
+      if (d[i] < 60 && d[i + 1] < 60 && d[i + 2] < 60) ++count.dark;
+    }
+    return count;
+  });
+  assert.ok(seen.red > 200 && seen.blue > 200 && seen.dark > 100, JSON.stringify(seen));
+
+  // A click on the plot moves s* to the sample nearest where it went down.
+  const box = await page.$eval('#study-plot-canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+  const before = (await study(page)).sample;
+  await page.mouse.click(box.x + box.width * 0.6, box.y + box.height / 2);
+  await page.waitForFunction((was) => window.volutrix.study().sample !== was, {}, before);
+  const picked = await study(page);
+  assert.ok(picked.sample > 0 && picked.sample < picked.count - 1, `${picked.sample} of ${picked.count}`);
+  assert.equal(picked.values.split('\n')[0], `s* = ${Number((picked.sample * 0.1).toPrecision(6))}   ` +
+               `(sample ${picked.sample} of ${picked.count})`);
+  // Play moves s* on by the clock; Pause holds it.
+  await page.click('#study-play');
+  await page.waitForFunction((was) => window.volutrix.study().sample > was + 2, {}, picked.sample);
+  await page.click('#study-play');
+  const paused = (await study(page)).sample;
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal((await study(page)).sample, paused);
+  assert.equal(await page.$eval('#study-play', (b) => b.textContent), 'Play');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('a share link keeps s*, the marks and the panel: it reopens the same picture, and an old link opens as before', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  await page.focus('#client');
+  await page.keyboard.type('2 ');
+  await page.evaluate(() => window.volutrix.allowCycles(2));
+  await settle(page, 2);
+  await page.waitForFunction(() => location.hash.startsWith('#curve=') && !window.volutrix.stats().requested);
+  await new Promise((r) => setTimeout(r, 600));
+  const plain = await page.evaluate(() => location.href);
+  const plainPixels = await canvasPixels(page);
+  assert.ok(!new URL(plain).hash.includes('&'), 'nothing studied: the curve alone');
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  await showMark(page, 'Frame Arrows (T, N, B)');
+  await showMark(page, 'Osculating Plane');
+  await slideTo(page, 40);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 4);
+  await page.waitForFunction(() => location.hash.includes('&at=4&show=frame,plane&panel=1') &&
+                             !window.volutrix.stats().requested);
+  const link = await page.evaluate(() => location.href);
+  const shown = await canvasPixels(page);
+  const studied = await study(page);
+  await page.close();
+
+  const again = await open(link.slice(link.indexOf('/', 8) + 1));
+  await again.waitForFunction(() => window.volutrix.stats().frames >= 1 && !window.volutrix.stats().requested &&
+                              window.volutrix.study().count > 0);
+  const reopened = await study(again);
+  assert.deepEqual([reopened.sample, reopened.shown, reopened.panel, reopened.plot],
+                   [studied.sample, studied.shown, true, true]);
+  assert.ok((await marks(again)).includes('Frame Arrows (T, N, B)'));
+  assertSamePicture(await canvasPixels(again), shown, 'reopened studied link');
+  await again.close();
+
+  const old = await open(plain.slice(plain.indexOf('/', 8) + 1));
+  await old.waitForFunction(() => window.volutrix.stats().frames >= 1 && !window.volutrix.stats().requested);
+  assert.deepEqual([(await study(old)).shown, (await study(old)).panel], [0, false]);
+  assertSamePicture(await canvasPixels(old), plainPixels, 'a link without a study');
+  await old.close();
+
+  // A study part that cannot be read is left out, with a warning; the curve opens.
+  const damaged = await browser.newPage();
+  await damaged.setViewport({ width: 800, height: 600 });
+  const warnings = [];
+  damaged.on('console', (m) => { if (['warn', 'warning'].includes(m.type())) warnings.push(m.text()); });
+  await damaged.goto(link.replace('&at=4', '&at=four'), { waitUntil: 'load' });
+  await damaged.waitForFunction(() => window.volutrix && window.volutrix.stats().frames >= 1 &&
+                                !window.volutrix.stats().requested);
+  assert.deepEqual([(await study(damaged)).shown, (await study(damaged)).panel], [0, false]);
+  assert.ok(warnings.some((w) => w.includes('study in the address was left out')), warnings.join('; '));
+  assert.ok((await marks(damaged)).includes('2: Helix'));
+  await damaged.close();
 });
