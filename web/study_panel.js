@@ -38,6 +38,7 @@ function VolutrixStudyPanel(actions, onLeave) {
   }
   function profile(data, count, stride, zeros) {
     Object.assign(state, { profile: data, count, stride, zeros });
+    baseDrawn = false;
     drawPlot();
     drawSphere();
   }
@@ -126,6 +127,10 @@ function VolutrixStudyPanel(actions, onLeave) {
   }
   const label = (v) => { const t = Number(v.toPrecision(3)); return String(Math.abs(t) < 1e-12 ? 0 : t); };
   let layout = null;  // where the last plot put its axes, for picking
+  // The curves, axes and legend are drawn once per profile and size into a
+  // canvas of their own; moving s* copies it and draws the marker on top.
+  const base = document.createElement('canvas');
+  let baseDrawn = false;
   function drawPlot() {
     if (!plotPane.open) return;
     const d = window.devicePixelRatio || 1;
@@ -133,8 +138,27 @@ function VolutrixStudyPanel(actions, onLeave) {
     if (plot.width !== Math.round(cssWidth * d) || plot.height !== Math.round(cssHeight * d)) {
       plot.width = Math.round(cssWidth * d);
       plot.height = Math.round(cssHeight * d);
+      baseDrawn = false;
     }
+    if (!baseDrawn) drawPlotBase(d, cssWidth, cssHeight);
+    baseDrawn = true;
     const g = plot.getContext('2d');
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.drawImage(base, 0, 0);
+    const { profile: data, stride, count } = state;
+    if (count > 0 && layout) {
+      const { box: b, x } = layout;
+      const s = data[Math.min(state.sample, count - 1) * stride];
+      g.setTransform(d, 0, 0, d, 0, 0);
+      g.strokeStyle = colours.marker;
+      g.lineWidth = 1.5;
+      g.beginPath(); g.moveTo(x(s), b.top); g.lineTo(x(s), b.bottom); g.stroke();
+    }
+  }
+  function drawPlotBase(d, cssWidth, cssHeight) {
+    base.width = plot.width;
+    base.height = plot.height;
+    const g = base.getContext('2d');
     g.setTransform(d, 0, 0, d, 0, 0);
     g.fillStyle = '#fff';
     g.fillRect(0, 0, cssWidth, cssHeight);
@@ -153,7 +177,7 @@ function VolutrixStudyPanel(actions, onLeave) {
     const box = { left: 52, top: 24, right: cssWidth - 10, bottom: cssHeight - 34 };
     const x = (s) => box.left + (s - sRange.low) / (sRange.high - sRange.low) * (box.right - box.left);
     const y = (v) => box.bottom - (v - values.low) / (values.high - values.low) * (box.bottom - box.top);
-    layout = { box, sRange };
+    layout = { box, sRange, x };
     g.font = '11px system-ui, sans-serif';
     g.strokeStyle = '#ddd';
     g.fillStyle = '#333';
@@ -207,12 +231,6 @@ function VolutrixStudyPanel(actions, onLeave) {
     g.fillStyle = colours.kappa;
     for (const s of state.zeros) {
       g.beginPath(); g.arc(x(s), y(0), 4, 0, 2 * Math.PI); g.fill();
-    }
-    if (count > 0) {
-      const s = data[state.sample * stride];
-      g.strokeStyle = colours.marker;
-      g.lineWidth = 1.5;
-      g.beginPath(); g.moveTo(x(s), box.top); g.lineTo(x(s), box.bottom); g.stroke();
     }
     g.restore();
   }
