@@ -1406,3 +1406,44 @@ test('a share link keeps s*, the marks and the panel: it reopens the same pictur
   assert.ok((await marks(damaged)).includes('2: Helix'));
   await damaged.close();
 });
+
+test('the study of the 32767-step Helix: a frame with the marks against a plain one, and the numbers (printed)', async () => {
+  // The Helix of 32767 steps, as the desktop's bench measures it.
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  await page.focus('#client');
+  await page.keyboard.type('2');
+  await chooseMenu(page, 'Parameters', 'Set Values...');
+  await page.waitForSelector('#set-values[open]');
+  await typeInto(page, '#value-steps', '32767');
+  await page.click('#values-ok');
+  await page.waitForFunction(() => !document.getElementById('set-values').open && !window.volutrix.stats().requested);
+  const frameMs = async () => {
+    const from = (await stats(page)).cycles;
+    // As many cycles as the page keeps times of: the median is of these only.
+    await page.evaluate(() => window.volutrix.allowCycles(240));
+    await settle(page, from + 240);
+    return page.evaluate(() => window.volutrix.medianStepMs());
+  };
+  const plain = await frameMs();
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  for (const label of ['Frame Arrows (T, N, B)', 'Osculating Circle', 'Osculating Plane']) await showMark(page, label);
+  await page.waitForFunction(() => window.volutrix.study().numbersLines !== '');
+  const marked = await frameMs();
+  const numbersMs = await page.evaluate(() => {
+    const began = performance.now();
+    window.Module._vx_study_numbers();
+    return performance.now() - began;
+  });
+  const slideMs = await page.evaluate(() => {
+    const began = performance.now();
+    for (let i = 0; i < 20; ++i) window.Module._vx_study_sample(1000 + 500 * i);
+    return (performance.now() - began) / 20;
+  });
+  console.log(`browser: Helix of 32767 steps: a frame ${plain.toFixed(2)} ms plain, ${marked.toFixed(2)} ms with the frame, ` +
+              `circle and plane (${(marked / plain).toFixed(2)}x); the numbers ${numbersMs.toFixed(0)} ms, worked out ` +
+              `once the curve has been still for 150 ms; s* moved in ${slideMs.toFixed(2)} ms`);
+  if (loadavg()[0] <= cpus().length / 2) assert.ok(marked <= 1.5 * plain + 1, `${marked} ms against ${plain} ms`);
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
