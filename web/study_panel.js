@@ -48,7 +48,7 @@ function VolutrixStudyPanel(actions, onLeave) {
     state.numbers = report;
     state.numbersLines = lines;
     state.numbersDue = report === '';
-    field('study-numbers').textContent = report || 'Working out the curve\u2019s numbers\u2026';
+    field('study-numbers').textContent = report || 'Working out the curve\'s numbers\u2026';
     if (state.numbersDue) askForNumbersSoon();
   }
   function askForNumbersSoon() {

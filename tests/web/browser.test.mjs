@@ -1222,6 +1222,23 @@ test('the frame\'s marks at s* are the renderer\'s --at and --show, pixel for pi
   for (let p = 0; p < canvas.width * canvas.height; ++p) if (canvas.data[p * 4] !== plain.data[p * 4]) ++differing;
   assert.ok(differing > 500, `the marks change ${differing} pixels`);
 
+  // The indicatrices are drawn on their sphere in the panel, not in the picture.
+  await showMark(page, 'Indicatrices');
+  await page.waitForFunction(() => !document.getElementById('study-sphere').hidden);
+  const sphere = await page.$eval('#study-sphere', (c) => {
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const seen = { t: 0, n: 0, b: 0 };
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] === 230 && d[i + 1] === 30 && d[i + 2] === 30) ++seen.t;
+      if (d[i] === 40 && d[i + 1] === 90 && d[i + 2] === 255) ++seen.n;
+      if (d[i] === 160 && d[i + 1] === 0 && d[i + 2] === 230) ++seen.b;
+    }
+    return seen;
+  });
+  assert.ok(sphere.t > 5 && sphere.n > 5 && sphere.b > 5, JSON.stringify(sphere));
+  await showMark(page, 'Indicatrices');
+  await page.waitForFunction(() => document.getElementById('study-sphere').hidden);
+
   // Without marks the picture is the classic one again.
   for (const label of ['Frame Arrows (T, N, B)', 'Osculating Circle', 'Osculating Plane']) await showMark(page, label);
   await page.keyboard.type(']');
