@@ -390,7 +390,7 @@
   document.addEventListener('keydown', (e) => {
     if (boxes.open || e.defaultPrevented) return;
     // A panel's fields keep their own keys (Ctrl+C copies their text).
-    if (panels.contains(e.target) || pictureSize.contains(e.target)) return;
+    if (panels.contains(e.target) || pictureSize.contains(e.target) || study.ownsKey(e)) return;
     if (menu.pageKey(e)) { e.preventDefault(); return; }
     if (menu.contains(e.target)) return;
     const code = typed(e);

@@ -324,6 +324,10 @@ function VolutrixStudyPanel(actions, onLeave) {
 
   return {
     point, profile, numbers, open, numbersBox, turn, fragment, restore,
+    // Enter and Space on the panels' buttons are the buttons'; every other
+    // key typed there is the picture's.
+    ownsKey: (e) => e.target instanceof HTMLButtonElement && [panel, plotPane, box].some((d) => d.contains(e.target)) &&
+      (e.key === 'Enter' || e.key === ' '),
     // For tests: what the panel shows, and the profile it plots.
     state: () => ({ sample: state.sample, count: state.count, at: state.at, values: state.values, note: state.note,
                     shown: state.shown, numbers: state.numbers, numbersLines: state.numbersLines, zeros: Array.from(state.zeros),
