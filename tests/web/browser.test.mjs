@@ -1464,3 +1464,25 @@ test('the study of the 32767-step Helix: a frame with the marks against a plain 
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
+
+test('on a phone the study\'s panel and plot are on the screen, their targets at least 44 CSS pixels', async () => {
+  const page = await open('?cycles=1', { width: 390, height: 844, scale: 3, touch: true });
+  await settle(page, 1);
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  await page.waitForSelector('#study-plot[open]');
+  const boxes = await page.evaluate(() => ['study', 'study-plot'].map((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return { id, left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+  }).concat(Array.from(document.querySelectorAll('#study button, #study input, #study-plot button')).map((e) => {
+    const r = e.getBoundingClientRect();
+    return { id: e.id, left: r.left, right: r.right, top: r.top, bottom: r.bottom, height: r.height, width: r.width };
+  })));
+  const bar = await page.$eval('#menubar', (b) => b.getBoundingClientRect().bottom);
+  for (const b of boxes) {
+    assert.ok(b.left >= 0 && b.right <= 390 && b.bottom <= 844, `${b.id} at ${b.left}..${b.right} x ${b.top}..${b.bottom}`);
+    if (b.height !== undefined) assert.ok(b.height >= 44 && b.width >= 44, `${b.id} is ${b.width}x${b.height}`);
+  }
+  assert.ok(boxes[0].top >= bar, 'the panel leaves the menu bar free');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
