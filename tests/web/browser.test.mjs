@@ -1486,3 +1486,22 @@ test('on a phone the study\'s panel and plot are on the screen, their targets at
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
+
+test('the menus open over the study\'s panel and plot: every item is where a click goes', async () => {
+  const page = await open('?cycles=1', { width: 640, height: 400 });
+  await settle(page, 1);
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  await page.waitForSelector('#study-plot[open]');
+  for (const path of [['View', 'Show'], ['File'], ['Parameters', 'Tau Multiplier']]) {
+    await chooseMenu(page, ...path);
+    const covered = await page.evaluate(() => Array.from(document.querySelectorAll(
+      '#menubar [role="menu"]:not([hidden]) > .item > button')).filter((b) => {
+      const r = b.getBoundingClientRect();
+      return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)?.closest('button') !== b;
+    }).map((b) => b.querySelector('.label').textContent));
+    assert.deepEqual(covered, [], path.join(' > '));
+    for (let k = 0; k < 3; ++k) await page.keyboard.press('Escape');
+  }
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
