@@ -52,6 +52,12 @@ mergeInto(LibraryManager.library, {
   vx_page_refusal: function (field, position, reason) {
     Module.page.refusal(field, position, latin1ToString(reason));
   },
+  vx_page_open_close_curve: function (applies) { Module.page.openCloseCurve(applies); },
+  vx_page_closing: function (parameter, found, value, gapBefore, gapAfter) {
+    Module.page.closing(parameter, found !== 0, latin1ToString(value), latin1ToString(gapBefore),
+                        latin1ToString(gapAfter));
+  },
+  vx_page_closing_refused: function (reason) { Module.page.closingRefused(latin1ToString(reason)); },
 
   // The program's texts are Latin-1: one byte, one character.
   $latin1ToString: function (ptr) {
@@ -68,4 +74,6 @@ mergeInto(LibraryManager.library, {
   vx_page_refusal__deps: ['$latin1ToString'],
   vx_page_curve_text__deps: ['$latin1ToString'],
   vx_page_curve_refused__deps: ['$latin1ToString'],
+  vx_page_closing__deps: ['$latin1ToString'],
+  vx_page_closing_refused__deps: ['$latin1ToString'],
 });
