@@ -206,7 +206,7 @@ test('typing 2 draws the Helix the renderer draws for --keys 2', async () => {
   assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), ['--keys', '2']),
                     'after 2');
   assert.deepEqual(await marks(page), ['2: Helix', 'Pretty Shading', 'Tumble', 'Light on Top', 'Outlines',
-                                       'Classic green', 'Perspective (classic)']);
+                                       'Classic green', 'Perspective (classic)', 'Frenet', 'Classic']);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
@@ -245,7 +245,8 @@ test('the menus show the classic items and the added ones the page has: not the 
   assert.deepEqual(menus[1], ['1: Pseudobaseball', '2: Helix', '3: Vortex', '4: Phone-cord', '5: Ruffle', '6: Random',
                               '-', 'Custom Curve...', 'Gallery']);
   assert.deepEqual(menus[3], ['Number of Steps', 'Width', 'Step Size', 'Kappa Multiplier', 'Tau Multiplier',
-                              '-', 'Set Values...']);
+                              '-', 'Set Values...', '-', 'Integrator', 'Close the Curve...']);
+  assert.deepEqual(menus[4], ['Undo', 'Redo']);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
@@ -834,7 +835,7 @@ test('Alt and a letter opens every entry of the bar, those without a mnemonic of
   await settle(page, 1);
   for (const [letter, entry, first] of [['f', 'File', 'Show Current Params'], ['t', 'Types', '1: Pseudobaseball'],
                                         ['v', 'View', 'Two Color'], ['p', 'Parameters', 'Number of Steps'],
-                                        ['h', 'Help', 'About']]) {
+                                        ['e', 'Edit', 'Undo'], ['h', 'Help', 'About']]) {
     await page.keyboard.down('Alt');
     await page.keyboard.press(letter);
     await page.keyboard.up('Alt');
@@ -848,7 +849,7 @@ test('Alt and a letter opens every entry of the bar, those without a mnemonic of
   }
   const underlined = await page.evaluate(() => Array.from(document.querySelectorAll('#menubar > .entry > button u'))
     .map((u) => u.textContent));
-  assert.deepEqual(underlined, ['F', 'T', 'V', 'P', 'H']);
+  assert.deepEqual(underlined, ['F', 'T', 'V', 'P', 'E', 'H']);
   await page.close();
 });
 
