@@ -109,6 +109,16 @@ function VolutrixCurvePanels(actions) {
       if (!panel.open) panel.show();
       functions[0].focus();
     },
+    // The open panel shows the curve an undo or redo put back; the keys
+    // stay where they were (a second Ctrl+Z undoes again).
+    followCustomCurve(kappa, tau, numbers) {
+      if (!panel.open) return;
+      pending = false;
+      functions[0].value = kappa;
+      functions[1].value = tau;
+      rows.forEach((row, k) => setParameter(row, numbers[k]));
+      for (let k = 0; k < 4; ++k) this.refusal(k, 0, '');
+    },
     openSetValues(numbers) {
       valueFields.forEach((input, k) => { input.value = String(numbers[k]); });
       for (let k = 10; k <= 16; ++k) this.refusal(k, 0, '');

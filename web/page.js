@@ -258,6 +258,7 @@
       document.getElementById('ended').hidden = false;
     },
     openCustomCurve: (kappa, tau, numbers) => panels.openCustomCurve(kappa, tau, numbers),
+    followCustomCurve: (kappa, tau, numbers) => panels.followCustomCurve(kappa, tau, numbers),
     openSetValues: (numbers) => panels.openSetValues(numbers),
     text: (field) => (field === 20 ? curve.text : field === 21 ? curve.source : panels.text(field)),
     curveText(text, purpose) {

@@ -47,12 +47,18 @@ bool PageCommands::onExtraCommand(WindowHandle, uint16 commandId) {
     if (commandId == cmd::customCurve) {
         if (!panelOpen_) snapshot_ = takeCustomCurveSnapshot();
         panelOpen_ = true;
-        showCustomCurvePanel();
+        const CustomCurve start = currentCustomCurve();
+        vx_page_open_custom_curve(start.kappa.c_str(), start.tau.c_str(), start.parameters.a, start.parameters.b,
+                                  start.parameters.c);
         return true;
     }
     if (edits_.onCommand(window_, commandId)) {
         // An open panel follows the curve an undo or redo put back.
-        if (panelOpen_ && (commandId == cmd::undoCurve || commandId == cmd::redoCurve)) showCustomCurvePanel();
+        if (panelOpen_ && (commandId == cmd::undoCurve || commandId == cmd::redoCurve)) {
+            const CustomCurve now = currentCustomCurve();
+            vx_page_follow_custom_curve(now.kappa.c_str(), now.tau.c_str(), now.parameters.a, now.parameters.b,
+                                        now.parameters.c);
+        }
         return true;
     }
     if (commandId == cmd::savePicture || commandId == cmd::copyPicture) {
@@ -78,12 +84,6 @@ bool PageCommands::onExtraCommand(WindowHandle, uint16 commandId) {
         return true;
     }
     return false;
-}
-
-void PageCommands::showCustomCurvePanel() {
-    const CustomCurve start = currentCustomCurve();
-    vx_page_open_custom_curve(start.kappa.c_str(), start.tau.c_str(), start.parameters.a, start.parameters.b,
-                              start.parameters.c);
 }
 
 bool PageCommands::applyCurve(double a, double b, double c) {

@@ -55,9 +55,6 @@ public:
     PageCurveEdits& edits() { return edits_; }
 
 private:
-    // The Custom Curve panel on the program's curve of the moment.
-    void showCustomCurvePanel();
-
     WindowHandle window_;
     PageCurveEdits edits_;
     Gallery gallery_;

@@ -32,6 +32,9 @@ void vx_page_notice(const char* text);
 // The typed curve's panel and the Set Values dialog, in the page's HTML.
 // Opens the Custom Curve panel on these functions and parameters.
 void vx_page_open_custom_curve(const char* kappa, const char* tau, double a, double b, double c);
+// The open Custom Curve panel shows these functions and parameters (the
+// curve an undo or redo put back), the focus left where it is.
+void vx_page_follow_custom_curve(const char* kappa, const char* tau, double a, double b, double c);
 // Opens Set Values on these five numbers.
 void vx_page_open_set_values(int steps, double width, double stepSize, double kappaMultiplier,
                              double tauMultiplier);

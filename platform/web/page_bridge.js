@@ -26,6 +26,9 @@ mergeInto(LibraryManager.library, {
   vx_page_open_custom_curve: function (kappa, tau, a, b, c) {
     Module.page.openCustomCurve(latin1ToString(kappa), latin1ToString(tau), [a, b, c]);
   },
+  vx_page_follow_custom_curve: function (kappa, tau, a, b, c) {
+    Module.page.followCustomCurve(latin1ToString(kappa), latin1ToString(tau), [a, b, c]);
+  },
   vx_page_open_set_values: function (steps, width, stepSize, kappaMultiplier, tauMultiplier) {
     Module.page.openSetValues([steps, width, stepSize, kappaMultiplier, tauMultiplier]);
   },
@@ -74,6 +77,7 @@ mergeInto(LibraryManager.library, {
   vx_page_refusal__deps: ['$latin1ToString'],
   vx_page_curve_text__deps: ['$latin1ToString'],
   vx_page_curve_refused__deps: ['$latin1ToString'],
+  vx_page_follow_custom_curve__deps: ['$latin1ToString'],
   vx_page_closing__deps: ['$latin1ToString'],
   vx_page_closing_refused__deps: ['$latin1ToString'],
 });

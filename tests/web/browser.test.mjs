@@ -1357,7 +1357,13 @@ test('a word typed in the Custom Curve panel is one step to undo, and the open p
   await page.waitForFunction(() => Array.from(document.querySelectorAll('#menubar [aria-checked="true"] .label'))
     .some((l) => l.textContent === '1: Pseudobaseball'));
   assert.equal(await page.$eval('#kappa', (e) => e.value), kappaBefore);
-  await chooseMenu(page, 'Edit', 'Redo');
+  // The keys stay with the picture: Ctrl+Shift+Z there redoes.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'client');
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('z');
+  await page.keyboard.up('Shift');
+  await page.keyboard.up('Control');
   await page.waitForFunction(() => document.getElementById('kappa').value === '1 + 0.5*sin(s)');
   assert.ok((await marks(page)).includes('Custom Curve...'));
   assert.deepEqual(page.vxErrors, []);
