@@ -1231,6 +1231,30 @@ async function openClosing(page) {
   return closingFound(page);
 }
 
+test('a typed curve the Classic integrator cannot step keeps the Accurate one, and a box says why', async () => {
+  // a/(s - 0.1) is not a number at s = 0.1, which only the Classic integrator samples.
+  const page = await open('', { hold: true });
+  await chooseMenu(page, 'Parameters', 'Integrator', 'Accurate');
+  await typeCurve(page, 'a/(s - 0.1)', 'b', '1', '0.2');
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const before = await canvasPixels(page);
+  assertSamePicture(before, rendered(before.width, before.height, await displayOptions(page),
+    ['--integrator', 'accurate', '--kappa', 'a/(s - 0.1)', '--tau', 'b', '--param', 'a=1', '--param', 'b=0.2']),
+  'a/(s - 0.1)');
+  await chooseMenu(page, 'Parameters', 'Integrator', 'Classic');
+  await page.waitForSelector('#box[open]');
+  assert.match(await page.$eval('#box-text', (e) => e.textContent), /^The integrator stays Accurate: .* with the Classic integrator\.$/);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('box').open);
+  const shown = await marks(page);
+  assert.ok(shown.includes('Accurate') && !shown.includes('Classic'), shown.join(', '));
+  await page.waitForFunction(() => !window.volutrix.stats().requested);
+  assertSamePicture(await canvasPixels(page), before, 'the picture stays');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
 test('Close the Curve in the page finds the renderer\'s --close value to every digit, and OK draws the closed curve', async () => {
   const curve = ['--integrator', 'accurate', '--kappa', 'a + s/10', '--tau', 'b', '--param', 'a=0.5', '--param', 'b=0.3'];
   const page = await open('', { hold: true });
