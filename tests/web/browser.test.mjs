@@ -1422,16 +1422,18 @@ test('a share link keeps the integrator and the ribbon frame: it reopens the sam
   await page.evaluate(() => window.volutrix.allowCycles(1));
   await settle(page, 1);
   const linkText = () => page.evaluate(() => atob(location.hash.slice(7).replace(/-/g, '+').replace(/_/g, '/')));
-  await page.waitForFunction(() => location.hash.startsWith('#curve='));
-  await page.waitForFunction(() => {
-    const t = atob(location.hash.slice(7).replace(/-/g, '+').replace(/_/g, '/'));
-    return t.includes('"markInflections"');
-  });
+  // The address follows the page a little after each frame: the link of the
+  // picture shown is the one that no longer changes.
+  let link = '';
+  for (let seen = ''; ; seen = link) {
+    await new Promise((r) => setTimeout(r, 700));
+    link = await page.evaluate(() => location.href);
+    if (link === seen && link.includes('#curve=')) break;
+  }
   const text = JSON.parse(await linkText());
   assert.equal(text.curve.integrator, 'accurate');
   assert.equal(text.view.ribbonFrame, 'rotation-minimising');
   assert.equal(text.view.markInflections, true);
-  const link = await page.evaluate(() => location.href);
   const shown = await canvasPixels(page);
 
   const again = await browser.newPage();
