@@ -1245,7 +1245,7 @@ test('a typed curve the Classic integrator cannot step keeps the Accurate one, a
   'a/(s - 0.1)');
   await chooseMenu(page, 'Parameters', 'Integrator', 'Classic');
   await page.waitForSelector('#box[open]');
-  assert.match(await page.$eval('#box-text', (e) => e.textContent), /^The integrator stays Accurate: .* with the Classic integrator\.$/);
+  assert.match(await page.$eval('#box-text', (e) => e.textContent), /^The integrator stays Accurate: κ\(s\) is .* with the Classic integrator\.$/);
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => !document.getElementById('box').open);
   const shown = await marks(page);
