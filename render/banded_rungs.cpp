@@ -56,9 +56,13 @@ struct FrameJob {
     // Estimating: each piece's extent and work.
     DrawnExtent extent[maxPieces];
     std::int64_t work[maxPieces];
-    // Drawing: band k is rows [cuts[k], cuts[k + 1]), or by depth run k is
-    // sorted rungs [cuts[k], cuts[k + 1]) (one run a thread).
+    // Drawing: `runs` runs of the sorted rungs by `bands` bands of rows,
+    // one tile each; run k is sorted rungs [runCuts[k], runCuts[k + 1]),
+    // band k is rows [cuts[k], cuts[k + 1]).
     Rect drawn;
+    int runs;
+    int bands;
+    int32 runCuts[maxThreads + 1];
     int32 cuts[maxPieces + 1];
 };
 
@@ -208,46 +212,38 @@ struct BandContext {
     drawRung(view, context, marked ? inflectionFill : rung.fill, corners);
 }
 
-// A band of rows: every rung that reaches it, clipped to it.
-void drawBand(void* context, int band) {
+ColorRef* layerOf(const FrameJob& job, int run) {
+    const std::size_t size = static_cast<std::size_t>(job.scratch->width) * static_cast<std::size_t>(job.scratch->height);
+    return job.scratch->layers.get() + static_cast<std::size_t>(run - 1) * size;
+}
+
+// One tile of the frame: a band of rows of one run of the sorted rungs,
+// every rung of the run that reaches the band, clipped to it. The farthest
+// run draws into the surface itself, every other into its layer, cleared
+// first where the frame draws.
+void drawTile(void* context, int tile) {
     const FrameJob& job = *static_cast<const FrameJob*>(context);
+    const int run = tile / job.bands;
+    const int band = tile % job.bands;
     const int32 top = job.cuts[band];
     const int32 end = job.cuts[band + 1];
     if (top >= end) return;
     SurfaceView view = job.target;
     view.top = top;
     view.height = end;
-    BandContext dc(job.outlineStyle, job.outline);
-    const BandScratch::Rows* rows = job.scratch->rows.get();
-    for (int k = 0; k < job.rungs; ++k) {
-        const BandScratch::Rows r = rows[k];
-        if (r.top > r.bottom || r.bottom < top || r.top >= end) continue;
-        drawSortedRung(job, view, dc, k);
-    }
-}
-
-ColorRef* layerOf(const FrameJob& job, int part) {
-    const std::size_t size = static_cast<std::size_t>(job.scratch->width) * static_cast<std::size_t>(job.scratch->height);
-    return job.scratch->layers.get() + static_cast<std::size_t>(part - 1) * size;
-}
-
-// A run of the sorted rungs: the farthest into the surface itself, every
-// other into its layer, cleared first where the frame draws.
-void drawRun(void* context, int part) {
-    const FrameJob& job = *static_cast<const FrameJob*>(context);
-    SurfaceView view = job.target;
-    if (part > 0) {
-        view.pixels = layerOf(job, part);
+    if (run > 0) {
+        view.pixels = layerOf(job, run);
         const Rect& d = job.drawn;
-        for (int32 y = d.top; y < d.bottom; ++y) {
+        for (int32 y = std::max(d.top, top); y < std::min(d.bottom, end); ++y) {
             ColorRef* row = view.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(view.width);
             std::fill(row + d.left, row + d.right, unpainted);
         }
     }
     BandContext dc(job.outlineStyle, job.outline);
     const BandScratch::Rows* rows = job.scratch->rows.get();
-    for (int k = job.cuts[part]; k < job.cuts[part + 1]; ++k) {
-        if (rows[k].top > rows[k].bottom) continue;
+    for (int k = job.runCuts[run]; k < job.runCuts[run + 1]; ++k) {
+        const BandScratch::Rows r = rows[k];
+        if (r.top > r.bottom || r.bottom < top || r.top >= end) continue;
         drawSortedRung(job, view, dc, k);
     }
 }
@@ -263,7 +259,7 @@ void layRows(void* context, int piece) {
     for (int32 y = from; y < to; ++y) {
         const std::size_t rowStart = static_cast<std::size_t>(y) * stride;
         ColorRef* out = job.target.pixels + rowStart;
-        for (int layer = 1; layer < job.threads; ++layer) {
+        for (int layer = 1; layer < job.runs; ++layer) {
             const ColorRef* in = layerOf(job, layer) + rowStart;
             int32 x = d.left;
 #if VX_SSE2
@@ -412,42 +408,69 @@ BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const
     out.work = total;
 
     const int threads = job.threads;
-    const int bands = job.pieces;
-    int32 rowCuts[maxPieces + 1];
-    // With more bands than threads, each thread takes the next band left:
-    // the most work of a band, and the mean work of a thread's.
     const RowWork rowWork{spread, starts, ends};
-    const std::int64_t mostInBand = cutRows(rowWork, height, bands, rowCuts);
-    std::int64_t inBands = 0;
-    for (int b = 0; b < bands; ++b) inBands += rowWork.of(rowCuts[b], rowCuts[b + 1]);
-    const std::int64_t byRows = std::max(mostInBand, inBands / threads);
-    // By depth: one run a thread of equal work, the layers' clearing and
-    // laying over shared out with them.
     const std::int64_t area = std::int64_t{job.drawn.right - job.drawn.left} * (job.drawn.bottom - job.drawn.top);
     const std::int64_t layer = perLayerPixel * area;
-    const std::int64_t laying = perLaidPixel * area * (threads - 1) / threads;
-    const std::int64_t runWork = (total + layer * (threads - 1)) / threads;
-    const std::int64_t byDepth = runWork + laying;
-    out.byDepth = scratch.layers != nullptr &&
-                  (split == BandSplit::ByEstimate ? byDepth < byRows : split == BandSplit::ByDepth);
-    if (!out.byDepth) {
-        std::copy(rowCuts, rowCuts + bands + 1, job.cuts);
-        pool.run(drawBand, &job, bands);
-        return out;
+    // The frame cut into `runs` runs of depth of equal work by `bands` bands
+    // of rows (cut so that the most work in a band is least), a tile each,
+    // each thread taking the next tile left: estimated, the most work of a
+    // tile or the mean work of a thread, whichever is more, and the layers'
+    // laying over shared among the threads. One run is bands of rows alone,
+    // one band a run for each thread is runs of depth alone.
+    struct Split {
+        int runs, bands;
+        std::int64_t time;
+        int32 cuts[maxPieces + 1];
+    };
+    auto estimateSplit = [&](Split& c) {
+        const std::int64_t mostInBand = cutRows(rowWork, height, c.bands, c.cuts);
+        std::int64_t inBands = 0;
+        for (int b = 0; b < c.bands; ++b) inBands += rowWork.of(c.cuts[b], c.cuts[b + 1]);
+        const std::int64_t clearing = layer * (c.runs - 1);
+        const std::int64_t mostInTile = (mostInBand + clearing / c.bands) / c.runs;
+        std::int64_t mean = (inBands + clearing) / threads;
+        // With no more tiles than threads no thread can take over another's
+        // share when the estimate errs: the slowest tile takes some 15 % more
+        // than the mean.
+        if (c.runs * c.bands <= threads) mean += mean * 15 / 100;
+        c.time = std::max(mostInTile, mean) + perLaidPixel * area * (c.runs - 1) / threads;
+    };
+    const bool layered = scratch.layers != nullptr && threads > 1;
+    Split rows{1, job.pieces, 0, {}};
+    Split depth{threads, 1, 0, {}};
+    Split both{2, std::max(1, job.pieces / 2), 0, {}};
+    estimateSplit(rows);
+    Split* chosen = &rows;
+    if (layered) {
+        estimateSplit(depth);
+        estimateSplit(both);
+        if (split == BandSplit::ByEstimate) {
+            if (depth.time < chosen->time) chosen = &depth;
+            if (both.time < chosen->time) chosen = &both;
+        } else if (split == BandSplit::ByDepth) {
+            chosen = &depth;
+        } else if (split == BandSplit::ByDepthAndRows) {
+            chosen = &both;
+        }
     }
-    job.cuts[0] = 0;
+    job.runs = chosen->runs;
+    job.bands = chosen->bands;
+    std::copy(chosen->cuts, chosen->cuts + job.bands + 1, job.cuts);
+    out.byDepth = job.runs > 1;
+    // Runs of equal work, the farthest (which draws into the surface itself)
+    // taking the work of a layer's clearing more.
+    const std::int64_t perRun = (total + layer * (job.runs - 1)) / job.runs;
+    job.runCuts[0] = 0;
     std::int64_t sum = 0;
     int32 k = 0;
-    for (int p = 1; p < threads; ++p) {
-        // The farthest run draws into the surface itself, so it takes the
-        // work of a layer's clearing more.
-        const std::int64_t goal = runWork * p - layer * (p - 1);
+    for (int r = 1; r < job.runs; ++r) {
+        const std::int64_t goal = perRun * r - layer * (r - 1);
         while (k < rungs && sum + scratch.work[k] <= goal) sum += scratch.work[k++];
-        job.cuts[p] = k;
+        job.runCuts[r] = k;
     }
-    job.cuts[threads] = rungs;
-    pool.run(drawRun, &job, threads);
-    pool.run(layRows, &job, job.pieces);
+    job.runCuts[job.runs] = rungs;
+    pool.run(drawTile, &job, job.runs * job.bands);
+    if (job.runs > 1) pool.run(layRows, &job, job.pieces);
     return out;
 }
 

@@ -44,31 +44,34 @@ struct BandScratch {
 struct BandedFrame {
     Rect drawn;                // the box of what was drawn, as DrawnExtent gives it
     std::int64_t work = 0;     // the estimated work of drawing it on one thread, in workUnit
-    bool byDepth = false;      // split by depth into layers rather than into bands of rows
+    bool byDepth = false;      // split by depth into layers (and maybe into bands of rows too)
 };
 // The estimated work's unit, in seconds of one current core.
 inline constexpr double workUnit = 1.0 / 16.0 * 1e-9;
 
 // How a frame on threads is split: as the estimate finds quicker, or (for
 // tests) always one way.
-enum class BandSplit : uint8 { ByEstimate, ByRows, ByDepth };
+enum class BandSplit : uint8 { ByEstimate, ByRows, ByDepth, ByDepthAndRows };
 
 // The sorted rungs drawn into `target` as drawSortedRungs hands them out,
 // filled and outlined with a pen of `outlineStyle` in `outline`, on the
 // pool's threads. Each rung's work is estimated (its rows, its area, its
-// outline and a share for the rung itself), then the work split one of two
-// ways, whichever the estimate finds quicker: the surface's rows cut into
-// one band for each thread, every band drawing every rung that reaches it,
-// in the sorted order and clipped to its rows; or the sorted rungs cut into
-// one run for each thread, the nearer runs each drawn into a layer of its
-// own and the layers laid over the surface in depth order. Either way the
-// pixels are those of one thread drawing them all. A rung whose position is
-// marked in `marks` (when given) is filled in inflectionFill. The box
-// `stale` of the target is first cleared to `background`, a share of its
-// rows by each thread, as if before the call. The target is at most the
-// scratch's size.
+// outline and a share for the rung itself), then the frame cut into tiles,
+// which the threads take one after another: the sorted rungs cut into runs
+// of depth, the surface's rows into bands, each tile drawing every rung of
+// its run that reaches its band, in the sorted order and clipped to the
+// band; the farthest run draws into the surface, each nearer one into a
+// layer of its own, and the layers are then laid over the surface in depth
+// order. The estimate chooses among bands alone (for work spread over the
+// rows), a run a thread (for work in a few rows, as the Vortex's) and two
+// runs in bands. Whichever, the pixels are those of one thread drawing them
+// all. A rung whose position is marked in `marks` (when given) is filled in
+// inflectionFill. The box `stale` of the target is first cleared to
+// `background`, a share of its rows by each thread, as if before the call.
+// The target is at most the scratch's size.
 BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
-                                   const SurfaceView& target, const Rect& stale, ColorRef background, PenStyle outlineStyle, ColorRef outline, BandPool& pool,
-                                   BandScratch& scratch, BandSplit split = BandSplit::ByEstimate);
+                                   const SurfaceView& target, const Rect& stale, ColorRef background,
+                                   PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch,
+                                   BandSplit split = BandSplit::ByEstimate);
 
 }  // namespace vx

@@ -98,7 +98,8 @@ TEST_P(FramesOnThreads, AreOneThreadsToTheBitAndThePixel) {
     Rect stale;
     const auto one = std::make_unique<FrameRecords>();
     const auto many = std::make_unique<FrameRecords>();
-    const BandSplit splits[] = {BandSplit::ByEstimate, BandSplit::ByRows, BandSplit::ByDepth};
+    const BandSplit splits[] = {BandSplit::ByEstimate, BandSplit::ByRows, BandSplit::ByDepth,
+                                BandSplit::ByDepthAndRows};
     for (int frame = 0; frame < 2; ++frame) {
         rotateViewer(camera, 0.0, 0.1963495408125 * (frame + 1), 0.0131 * frame);
         ASSERT_TRUE(drawRibbon(shellRibbon, camera, look, alone, *one));
