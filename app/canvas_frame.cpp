@@ -24,6 +24,9 @@ using Clock = std::chrono::steady_clock;
 // A frame that would take longer than this on one thread (projection, sort
 // and drawing: some 2 ms) is shared among the pool's threads.
 constexpr double heavySeconds = 2.0e-3;
+// Frames on one thread that must each take that long before the next goes
+// on threads: one frame held up by other work on the cores is not enough.
+constexpr int heavyFramesBeforeThreads = 2;
 // Frames on threads go on while their estimated work on one thread stays
 // above this share of a heavy frame's.
 constexpr double stillHeavy = 0.75;
@@ -50,7 +53,7 @@ constexpr int framesWithoutBands = 32;
 
 void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& ribbon) {
     if (!isComplete()) return;
-    // A frame goes on the pool's threads when the last one took long on one
+    // A frame goes on the pool's threads when the last ones took long on one
     // thread, or when the last one was on threads and its estimated work on
     // one thread (rungs, rows, areas and outlines, scaled by what frames on
     // one thread have measured) still makes a heavy frame.
@@ -58,7 +61,7 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     const bool threaded = bandPool != nullptr && bandScratch != nullptr && framesBeforeBands == 0 &&
                           canvasView.pixels != nullptr && bandScratch->fits(canvasView.width, canvasView.height) &&
                           (lastDrawThreads > 1 ? lastEstimatedSeconds > stillHeavy * heavySeconds
-                                               : lastDrawSeconds > heavySeconds);
+                                               : heavyFramesInARow >= heavyFramesBeforeThreads);
     // Only what the last frame drew differs from the background: the rest of
     // a screen-sized canvas is left as it is. Threads that draw the rungs
     // clear it themselves, each a share of its rows.
@@ -114,6 +117,7 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     if (!banded) {
         lastDrawThreads = 1;
         lastDrawSeconds = seconds;
+        heavyFramesInARow = seconds > heavySeconds ? heavyFramesInARow + 1 : 0;
         if (framesBeforeBands > 0) --framesBeforeBands;
     } else {
         // The estimate's scale: the last frame on one thread against the

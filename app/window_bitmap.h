@@ -103,6 +103,7 @@ public:
     std::unique_ptr<BandPool> bandPool;
     std::unique_ptr<BandScratch> bandScratch;
     double lastDrawSeconds = 0.0;
+    int heavyFramesInARow = 0;  // on one thread, each longer than a heavy frame
     int lastDrawThreads = 1;
     double lastEstimatedSeconds = 0.0;
     double secondsPerEstimated = 1.0;
