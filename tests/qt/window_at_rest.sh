@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The window at rest on a 1920x1080 virtual display: how long it takes from
+# the start to the first frame on the screen, what it holds in memory once it
+# has tumbled for a while, and which libraries it maps. It fails when one of
+# them is a video codec library: those belong to the encoder module, which
+# only a video export opens.
+#   tests/qt/window_at_rest.sh PROGRAM [RUNS]
+# Prints, one per line: window_first_frame_ms (the median of RUNS starts),
+# window_rest_rss_mb, window_rest_libraries, and the five libraries that
+# hold the most of it.
+set -euo pipefail
+program=$(realpath "$1")
+runs=${2:-5}
+if [ -z "${VX_REST_INSIDE:-}" ]; then
+    command -v xvfb-run >/dev/null 2>&1 || { echo "skipped: xvfb-run is not installed"; exit 77; }
+    VX_REST_INSIDE=1 exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" "$program" "$runs"
+fi
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export QT_LOGGING_RULES="volutrix.frames.debug=true"
+codecs='/lib(avcodec|avformat|avutil|swscale|swresample|x264|x265|vpx|dav1d|aom)[.-]'
+
+# start N: starts the program, waits for its first frame on the screen and
+# appends the milliseconds it took to times; the program is left running as
+# $pid, its log read on by a reader of its own so that it never waits to write.
+start() {
+    local fifo="$scratch/log$1" began line now
+    mkfifo "$fifo"
+    began=$(date +%s%N)
+    "$program" 2>"$fifo" >/dev/null & pid=$!
+    exec 3<"$fifo"
+    while IFS= read -r line <&3; do
+        case $line in *"first frame on the screen"*) break ;; esac
+    done
+    now=$(date +%s%N)
+    cat <&3 >/dev/null & reader=$!
+    times+=($(((now - began) / 1000000)))
+}
+
+stop() {
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    exec 3<&-
+    wait "$reader" 2>/dev/null || true
+}
+
+times=()
+for run in $(seq "$runs"); do
+    start "$run"
+    if [ "$run" -lt "$runs" ]; then stop; fi
+done
+# The last one tumbles on: its memory once the first frames are long past.
+sleep 3
+kill -0 "$pid" 2>/dev/null || { echo "the window ended by itself"; exit 1; }
+rss=$(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
+libraries=$(awk '$6 ~ /\.so/ {print $6}' "/proc/$pid/maps" | sort -u)
+mapped_codecs=$(grep -E "$codecs" <<<"$libraries" || true)
+top=$(awk '/^[0-9a-f]+-[0-9a-f]+ / {name = NF >= 6 ? $6 : "[anonymous]"}
+           /^Rss:/ {rss[name] += $2}
+           END {for (n in rss) printf "%d %s\n", rss[n], n}' "/proc/$pid/smaps" | sort -rn | head -5)
+stop
+
+median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
+echo "window_first_frame_ms median $median (of ${times[*]})"
+echo "window_rest_rss_mb 1920x1080 $rss"
+echo "window_rest_libraries 1920x1080 $(wc -l <<<"$libraries")"
+while read -r kb name; do echo "    ${kb} kB ${name}"; done <<<"$top"
+if [ -n "$mapped_codecs" ]; then
+    echo "FAIL: the window at rest maps the video codec libraries" $mapped_codecs
+    exit 1
+fi
