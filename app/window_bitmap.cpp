@@ -146,9 +146,9 @@ void WindowBitmap::clearDrawn() {
         return;
     }
     if (drawn.right > drawn.left && drawn.bottom > drawn.top) {
-        // Past the ready part the box is the background already, unless the
-        // rest stands for a background that is no longer it.
-        if (restColor != backgroundColor) makeReady(drawn);
+        // Past the ready part the box is the background already: the rest
+        // stands for another colour only after a new background, when the
+        // box is the whole canvas.
         oldMemoryBrush = selectObject(memoryDC, backgroundBrush);
         // The box lies on the canvas, so its numbers are those of the canvas
         // (the fill stops at the ready part's edge).
