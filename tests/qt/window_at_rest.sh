@@ -11,12 +11,19 @@
 set -euo pipefail
 program=$(realpath "$1")
 runs=${2:-5}
-if [ -z "${VX_REST_INSIDE:-}" ]; then
-    command -v xvfb-run >/dev/null 2>&1 || { echo "skipped: xvfb-run is not installed"; exit 77; }
-    VX_REST_INSIDE=1 exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" "$program" "$runs"
-fi
+command -v Xvfb >/dev/null 2>&1 || { echo "skipped: Xvfb is not installed (Debian package xvfb)"; exit 77; }
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# A display of its own, on the first free number (told by the server itself,
+# so that displays started beside it do not take the same one).
+Xvfb -displayfd 4 -nolisten tcp -screen 0 1920x1080x24 4>"$scratch/display" 2>"$scratch/xvfb.log" & server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    kill -0 "$server" 2>/dev/null || { echo "skipped: Xvfb could not start: $(tail -n 3 "$scratch/xvfb.log")"; exit 77; }
+    sleep 0.1
+done
+[ -s "$scratch/display" ] || { echo "skipped: Xvfb did not start within 10 s"; exit 77; }
+export DISPLAY=":$(cat "$scratch/display")"
 export QT_LOGGING_RULES="volutrix.frames.debug=true"
 codecs='/lib(avcodec|avformat|avutil|swscale|swresample|x264|x265|vpx|dav1d|aom)[.-]'
 
