@@ -1,6 +1,7 @@
 #include "app/window_bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gdi/gdi_objects.h"
 #include "platform/int16_range.h"
@@ -191,15 +192,28 @@ void WindowBitmap::setBackgroundColor(ColorRef color) {
     drawn = Rect{0, 0, screenWidth, screenHeight};
 }
 
+bool WindowBitmap::sameFrameAs(const LostFrame& lost) const {
+    // A ribbon built again in place, with the same number of samples, is
+    // not told apart: the next frame is drawn before any such build shows.
+    if (lost.ribbon == nullptr || lost.ribbon->samples() != lost.samples || lost.ribbon->count() != lost.count) {
+        return false;
+    }
+    const Look now = look(lost.light);
+    return now.background == lost.look.background && now.outline == lost.look.outline &&
+           now.outlines == lost.look.outlines && now.twoColor == lost.look.twoColor &&
+           std::memcmp(now.greyRamp, lost.look.greyRamp, sizeof now.greyRamp) == 0 &&
+           std::memcmp(now.frontRamp, lost.look.frontRamp, sizeof now.frontRamp) == 0 &&
+           std::memcmp(now.backRamp, lost.look.backRamp, sizeof now.backRamp) == 0;
+}
+
 void WindowBitmap::paintCanvas() {
     if (lostFrame.pending) {
         // The window has grown over what the last frame left out: that
         // frame is drawn again, whole, before any of it is shown.
         const Rect client = getClientRect(window);
         if (client.right > lostFrame.ready.right || client.bottom > lostFrame.ready.bottom) {
-            const LostFrame lost = lostFrame;
-            lostFrame = LostFrame{};
-            renderFrame(lost.viewer, lost.light, *lost.ribbon);
+            lostFrame.pending = false;
+            if (sameFrameAs(lostFrame)) renderFrame(lostFrame.viewer, lostFrame.light, *lostFrame.ribbon);
         }
     }
     PaintInfo paint;
@@ -226,7 +240,7 @@ void WindowBitmap::showFrame(const Viewer& viewer, Vec3 light, const Ribbon& rib
     // canvas is made ready beyond the frame (a little more, for a ribbon
     // that grows from frame to frame), for the next frame to draw whole;
     // this one is drawn again only if the window grows before then.
-    lostFrame = LostFrame{true, ready, viewer, light, &ribbon};
+    lostFrame = LostFrame{true, ready, viewer, light, &ribbon, ribbon.samples(), ribbon.count(), look(light)};
     makeReady(Rect{0, 0, drawn.right + readyMargin, drawn.bottom + readyMargin});
 }
 

@@ -110,13 +110,18 @@ public:
     Rect ready;
     ColorRef restColor = 0;
     // The last frame shown, when it reached past the part that was ready
-    // then (`ready` here): what it is drawn from, to draw it again.
+    // then (`ready` here): what it is drawn from, to draw it again, and the
+    // ribbon's samples and the look it was drawn with, for it is drawn
+    // again only with those still the same.
     struct LostFrame {
         bool pending = false;
         Rect ready;
         Viewer viewer;
         Vec3 light;
         const Ribbon* ribbon = nullptr;
+        const RibbonSample* samples = nullptr;
+        int count = 0;
+        Look look;
     };
     LostFrame lostFrame;
     // How far past a frame that reached beyond it the canvas is made ready.
@@ -145,6 +150,8 @@ private:
     // Clears everything, as clearing the whole canvas would: the ready part
     // in two fills, its first rowsShown rows apart.
     void clearWhole(int16 rowsShown);
+    // Whether the canvas would draw `lost` as it drew it.
+    bool sameFrameAs(const LostFrame& lost) const;
 };
 
 }  // namespace vx
