@@ -212,8 +212,10 @@ void WindowBitmap::paintCanvas() {
         // frame is drawn again, whole, before any of it is shown.
         const Rect client = getClientRect(window);
         if (client.right > lostFrame.ready.right || client.bottom > lostFrame.ready.bottom) {
-            lostFrame.pending = false;
-            if (sameFrameAs(lostFrame)) renderFrame(lostFrame.viewer, lostFrame.light, *lostFrame.ribbon);
+            const LostFrame lost = lostFrame;
+            lostFrame = LostFrame{};
+            makeReady(client);
+            if (sameFrameAs(lost)) drawKeepingWhatIsLost(lost.viewer, lost.light, *lost.ribbon);
         }
     }
     PaintInfo paint;
@@ -232,16 +234,19 @@ void WindowBitmap::paintCanvas() {
 void WindowBitmap::showFrame(const Viewer& viewer, Vec3 light, const Ribbon& ribbon) {
     if (!isComplete()) return;
     makeReady(Rect{0, 0, viewer.clientWidth, viewer.clientHeight});
-    // This frame clears and replaces what an earlier one left out.
-    lostFrame = LostFrame{};
+    drawKeepingWhatIsLost(viewer, light, ribbon);
+}
+
+void WindowBitmap::drawKeepingWhatIsLost(const Viewer& viewer, Vec3 light, const Ribbon& ribbon) {
     renderFrame(viewer, light, ribbon);
-    if (drawn.right <= ready.right && drawn.bottom <= ready.bottom) return;
-    // The frame stopped at the ready part's edge, past the client area. The
-    // canvas is made ready beyond the frame (a little more, for a ribbon
-    // that grows from frame to frame), for the next frame to draw whole;
-    // this one is drawn again only if the window grows before then.
-    lostFrame = LostFrame{true, ready, viewer, light, &ribbon, ribbon.samples(), ribbon.count(), look(light)};
-    makeReady(Rect{0, 0, drawn.right + readyMargin, drawn.bottom + readyMargin});
+    // A frame that reached past the ready part (below or right of the
+    // client area, where nobody sees it) is kept, to be drawn again should
+    // the window grow over it before the next frame.
+    if (drawn.right <= ready.right && drawn.bottom <= ready.bottom) {
+        lostFrame = LostFrame{};
+    } else {
+        lostFrame = LostFrame{true, ready, viewer, light, &ribbon, ribbon.samples(), ribbon.count(), look(light)};
+    }
 }
 
 }  // namespace vx

@@ -71,10 +71,9 @@ public:
     void renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& ribbon);
     // renderFrame, on a canvas whose memory is taken on demand as well: the
     // client area is made ready first. A frame that reached past what was
-    // ready (where its pixels were not drawn) leaves the canvas ready that
-    // far and a little farther, and is kept to be drawn again should the
-    // window grow over what it left out before the next frame: whatever the
-    // window shows is what a canvas cleared whole would show.
+    // ready (where its pixels were not drawn) is kept, to be drawn again
+    // should the window grow over what it left out before the next frame:
+    // whatever the window shows is what a canvas cleared whole would show.
     void showFrame(const Viewer& viewer, Vec3 light, const Ribbon& ribbon);
     // The canvas's colours with this light, for drawRibbon.
     Look look(Vec3 light) const;
@@ -101,9 +100,10 @@ public:
     // The box of the canvas that may differ from the background: the last
     // frame's quadrilaterals; empty once the canvas is cleared.
     Rect drawn;
-    // The part of the canvas that has pixels, from its top left corner: the
-    // bitmap has this shape, its rows laid out within the screen-sized
-    // memory, and the rest of that memory is as the system gave it (zero).
+    // The part of the canvas that has pixels, from its top left corner (as
+    // far as the client area has reached): the bitmap has this shape, its
+    // rows laid out within the screen-sized memory, and the rest of that
+    // memory is as the system gave it (zero).
     // The canvas beyond stands for restColor, the background of the last
     // time the whole canvas was cleared; a frame's drawing stops at its
     // edge. The whole canvas when its memory is cleared when it is made.
@@ -124,8 +124,6 @@ public:
         Look look;
     };
     LostFrame lostFrame;
-    // How far past a frame that reached beyond it the canvas is made ready.
-    static constexpr int32 readyMargin = 16;
     // Nonzero: every rung is outlined with outlineColor; 0: rungs are only
     // filled, as a handout shows them.
     uint8 outlines = 1;
@@ -152,6 +150,9 @@ private:
     void clearWhole(int16 rowsShown);
     // Whether the canvas would draw `lost` as it drew it.
     bool sameFrameAs(const LostFrame& lost) const;
+    // renderFrame, keeping the frame in lostFrame when it reached past the
+    // ready part, forgetting the one kept before.
+    void drawKeepingWhatIsLost(const Viewer& viewer, Vec3 light, const Ribbon& ribbon);
 };
 
 }  // namespace vx

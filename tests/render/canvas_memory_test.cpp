@@ -92,7 +92,7 @@ TEST_F(CanvasMemoryTest, ShowsWhatACanvasClearedWholeShows) {
     EXPECT_EQ(gdiCounts().misuses, 0);
 }
 
-TEST_F(CanvasMemoryTest, TakesOnlyTheRowsTheWindowAndItsFramesReach) {
+TEST_F(CanvasMemoryTest, TakesOnlyWhatTheClientAreaReaches) {
     openFamilyWindow(Helix);
     buildCurrentRibbon();
     WindowBitmap lazy(window, CanvasMemory::OnDemand);
@@ -102,23 +102,28 @@ TEST_F(CanvasMemoryTest, TakesOnlyTheRowsTheWindowAndItsFramesReach) {
         rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
         lazy.showFrame(theViewer, appState.lightDirection, shellRibbon);
     }
-    // The bitmap has the shape of the ready part, which covers the client
-    // area and every frame's box, and holds no more than that and its margin.
+    // The bitmap has the client area's shape, however far the frames reach.
     const SurfaceView view = gdi::targetOf(*lazy.memoryDC);
-    EXPECT_EQ(view.width, lazy.ready.right);
-    EXPECT_EQ(view.height, lazy.ready.bottom);
-    EXPECT_GE(lazy.ready.right, 640);
-    EXPECT_GE(lazy.ready.bottom, 480);
-    EXPECT_GE(lazy.ready.right, lazy.drawn.right);
-    EXPECT_GE(lazy.ready.bottom, lazy.drawn.bottom);
-    EXPECT_LE(lazy.ready.bottom, std::max<int32>(480, lazy.drawn.bottom) + 64);
-    EXPECT_LT(view.width * view.height, 1920 * 1080 / 2);
+    EXPECT_TRUE(lazy.ready == (Rect{0, 0, 640, 480}));
+    EXPECT_EQ(view.width, 640);
+    EXPECT_EQ(view.height, 480);
     // The memory past it is as the system gave it: never written.
-    const ColorRef* block = view.pixels;
-    const size_t used = static_cast<size_t>(view.width) * static_cast<size_t>(view.height);
+    const size_t used = size_t{640} * 480;
     size_t written = 0;
-    for (size_t i = used; i < size_t{1920} * 1080; ++i) written += block[i] != 0 ? 1 : 0;
+    for (size_t i = used; i < size_t{1920} * 1080; ++i) written += view.pixels[i] != 0 ? 1 : 0;
     EXPECT_EQ(written, 0u);
+    // A window grown over a frame's pixels past it has them.
+    panViewer(theViewer, -250, -180);
+    lazy.showFrame(theViewer, appState.lightDirection, shellRibbon);
+    ASSERT_TRUE(lazy.lostFrame.pending);
+    const Rect reached = lazy.drawn;
+    display.resizeClient(window, 1920, 1080);
+    lazy.paintCanvas();
+    EXPECT_FALSE(lazy.lostFrame.pending);
+    EXPECT_TRUE(lazy.drawn == reached);
+    EXPECT_GT(windowPixelsOtherThan(green, 640, 0, reached.right, reached.bottom) +
+                  windowPixelsOtherThan(green, 0, 480, 640, reached.bottom),
+              0);
 }
 
 }  // namespace
