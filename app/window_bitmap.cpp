@@ -108,6 +108,7 @@ void WindowBitmap::clearCanvasAndWindow() {
     patBlt(memoryDC, 0, 0, static_cast<int16>(ready.right), static_cast<int16>(ready.bottom), RasterOp::PatCopy);
     restColor = backgroundColor;
     drawn = Rect{};
+    lostFrame = LostFrame{};
     const Rect client = getClientRect(window);
     patBlt(windowDC, saturateToInt16(client.left), saturateToInt16(client.top), saturateToInt16(client.right),
            saturateToInt16(client.bottom), RasterOp::PatCopy);
@@ -119,6 +120,8 @@ void WindowBitmap::clearCanvas() { clearCanvas(0); }
 
 void WindowBitmap::clearCanvas(int16 rowsShown) {
     if (!isComplete()) return;
+    // No frame is left on the canvas to be drawn again.
+    lostFrame = LostFrame{};
     clearWhole(rowsShown);
 }
 
