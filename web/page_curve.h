@@ -3,6 +3,8 @@
 #include "app/command_extension.h"
 #include "app/curve_gallery.h"
 #include "app/custom_curve.h"
+#include "web/page_curve_edits.h"
+#include "web/page_study.h"
 
 namespace vx {
 
@@ -33,6 +35,9 @@ public:
     // module carries.
     explicit PageCommands(WindowHandle window);
     bool onExtraCommand(WindowHandle window, uint16 commandId) override;
+    bool onExtraCharacter(WindowHandle, uint16 character) override { return study_.onCharacter(character); }
+    void onFrameShown(WindowHandle window) override { study_.onFrameShown(window); }
+    PageStudy& study() { return study_; }
 
     // The panel's functions and these parameters as the Custom family; on
     // refusal the page marks why, and nothing changes.
@@ -50,11 +55,16 @@ public:
     // The program's curve and view as a curve file's text, to the page.
     void sendCurveText(int purpose);
 
+    // Undo and Redo, Close the Curve.
+    PageCurveEdits& edits() { return edits_; }
+
 private:
     WindowHandle window_;
+    PageCurveEdits edits_;
     Gallery gallery_;
     CustomCurveSnapshot snapshot_;
     bool panelOpen_ = false;
+    PageStudy study_{window_};
 };
 
 // Whether the page's menu shows a command: the classic ones, and the added

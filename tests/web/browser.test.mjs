@@ -206,7 +206,7 @@ test('typing 2 draws the Helix the renderer draws for --keys 2', async () => {
   assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), ['--keys', '2']),
                     'after 2');
   assert.deepEqual(await marks(page), ['2: Helix', 'Pretty Shading', 'Tumble', 'Light on Top', 'Outlines',
-                                       'Classic green', 'Perspective (classic)']);
+                                       'Classic green', 'Perspective (classic)', 'Frenet', 'Classic']);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
@@ -241,11 +241,13 @@ test('the menus show the classic items and the added ones the page has: not the 
     .map((menu) => Array.from(menu.children).map((item) => item.matches('hr') ? '-' :
       item.querySelector('.label').textContent)));
   assert.deepEqual(menus[0], ['Show Current Params', 'Reset Params', '-', 'Open Curve...', 'Save Curve As...', '-',
-                              'Save Picture...', 'Copy Picture', 'Exit']);
+                              'Save Picture...', 'Copy Picture', '-', 'Show Curve Numbers', '-', 'Exit']);
   assert.deepEqual(menus[1], ['1: Pseudobaseball', '2: Helix', '3: Vortex', '4: Phone-cord', '5: Ruffle', '6: Random',
                               '-', 'Custom Curve...', 'Gallery']);
+  assert.deepEqual(menus[2].slice(-3), ['-', 'Study the Frame...', 'Show']);
   assert.deepEqual(menus[3], ['Number of Steps', 'Width', 'Step Size', 'Kappa Multiplier', 'Tau Multiplier',
-                              '-', 'Set Values...']);
+                              '-', 'Set Values...', '-', 'Integrator', 'Close the Curve...']);
+  assert.deepEqual(menus[4], ['Undo', 'Redo']);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
@@ -834,7 +836,7 @@ test('Alt and a letter opens every entry of the bar, those without a mnemonic of
   await settle(page, 1);
   for (const [letter, entry, first] of [['f', 'File', 'Show Current Params'], ['t', 'Types', '1: Pseudobaseball'],
                                         ['v', 'View', 'Two Color'], ['p', 'Parameters', 'Number of Steps'],
-                                        ['h', 'Help', 'About']]) {
+                                        ['e', 'Edit', 'Undo'], ['h', 'Help', 'About']]) {
     await page.keyboard.down('Alt');
     await page.keyboard.press(letter);
     await page.keyboard.up('Alt');
@@ -848,7 +850,7 @@ test('Alt and a letter opens every entry of the bar, those without a mnemonic of
   }
   const underlined = await page.evaluate(() => Array.from(document.querySelectorAll('#menubar > .entry > button u'))
     .map((u) => u.textContent));
-  assert.deepEqual(underlined, ['F', 'T', 'V', 'P', 'H']);
+  assert.deepEqual(underlined, ['F', 'T', 'V', 'P', 'E', 'H']);
   await page.close();
 });
 
@@ -1157,6 +1159,309 @@ test('Types > Gallery has every curve file of the gallery, each the renderer\'s 
   }
 });
 
+// The identifier of a menu command the page shows, by its label.
+const commandId = (page, label) => page.evaluate((text) => Array.from(document.querySelectorAll('#menubar [data-id]'))
+  .find((b) => b.querySelector('.label').textContent === text).dataset.id, label);
+
+// Chooses each menu path in turn, each taken before the next.
+async function chooseAll(page, paths) {
+  for (const path of paths) {
+    await chooseMenu(page, ...path);
+    await page.waitForFunction(() => !window.volutrix.stats().requested);
+  }
+}
+
+// The renderer's standard output for these options (its --close line).
+const renderedLine = (options) => execFileSync(render, [...options, '--cycles', '0', '--csv', '/dev/null'],
+                                               { encoding: 'latin1' }).trim();
+
+test('the integrator and the ribbon frame chosen in the page draw as the renderer\'s options do, pixel for pixel', async () => {
+  const frame = ['View', 'Ribbon Frame'];
+  for (const [what, keys, paths, options, checked] of [
+    ['accurate', '', [['Parameters', 'Integrator', 'Accurate']], ['--integrator', 'accurate'], ['Accurate', 'Frenet']],
+    ['rotation-minimising', '4', [[...frame, 'Rotation-minimising']], ['--keys', '4', '--ribbon-frame', 'rotation-minimising'],
+     ['Classic', 'Rotation-minimising']],
+    ['accurate, rotation-minimising, seam closed', '',
+     [['Parameters', 'Integrator', 'Accurate'], [...frame, 'Rotation-minimising'], [...frame, 'Close the Seam']],
+     ['--integrator', 'accurate', '--ribbon-frame', 'rotation-minimising', '--command', 'Close the Seam'],
+     ['Accurate', 'Rotation-minimising', 'Close the Seam']],
+    ['inflections marked', '5', [[...frame, 'Mark Inflections']], ['--keys', '5', '--command', 'Mark Inflections'],
+     ['Classic', 'Frenet', 'Mark Inflections']],
+    ['back to classic and Frenet', '', [['Parameters', 'Integrator', 'Accurate'], [...frame, 'Rotation-minimising'],
+     ['Parameters', 'Integrator', 'Classic'], [...frame, 'Frenet']], [], ['Classic', 'Frenet']],
+  ]) {
+    const page = await open('', { hold: true });
+    if (keys) { await page.focus('#client'); await page.keyboard.type(keys); }
+    await chooseAll(page, paths);
+    await page.evaluate(() => window.volutrix.allowCycles(1));
+    await settle(page, 1);
+    const canvas = await canvasPixels(page);
+    assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), options), what);
+    const shown = await marks(page);
+    for (const mark of checked) assert.ok(shown.includes(mark), `${what}: ${mark} is checked (${shown.join(', ')})`);
+    assert.deepEqual(page.vxErrors, [], what);
+    await page.close();
+  }
+});
+
+// The Custom Curve panel set to these functions and parameters, applied.
+async function typeCurve(page, kappa, tau, a, b) {
+  await chooseMenu(page, 'Types', 'Custom Curve...');
+  await page.waitForSelector('#custom-curve[open]');
+  await typeInto(page, '#kappa', kappa);
+  await typeInto(page, '#tau', tau);
+  await typeInto(page, '#a-value', a);
+  await typeInto(page, '#b-value', b);
+  await page.click('#custom-ok');
+  await page.waitForFunction(() => !document.getElementById('custom-curve').open);
+}
+
+// Close the Curve's dialog as it shows what it found.
+const closingFound = (page) => page.evaluate(() => ({
+  value: document.getElementById('closing-value').textContent,
+  before: Number(document.getElementById('closing-before').textContent),
+  after: Number(document.getElementById('closing-after').textContent),
+  ok: !document.getElementById('closing-ok').disabled,
+  enabled: Array.from(document.querySelectorAll('input[name="closing"]')).map((e) => !e.disabled),
+}));
+
+async function openClosing(page) {
+  await chooseMenu(page, 'Parameters', 'Close the Curve...');
+  await page.waitForSelector('#close-curve[open]');
+  await page.waitForFunction(() => document.getElementById('closing-value').textContent !== '');
+  return closingFound(page);
+}
+
+test('a typed curve the Classic integrator cannot step keeps the Accurate one, and a box says why', async () => {
+  // a/(s - 0.1) is not a number at s = 0.1, which only the Classic integrator samples.
+  const page = await open('', { hold: true });
+  await chooseMenu(page, 'Parameters', 'Integrator', 'Accurate');
+  await typeCurve(page, 'a/(s - 0.1)', 'b', '1', '0.2');
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const before = await canvasPixels(page);
+  assertSamePicture(before, rendered(before.width, before.height, await displayOptions(page),
+    ['--integrator', 'accurate', '--kappa', 'a/(s - 0.1)', '--tau', 'b', '--param', 'a=1', '--param', 'b=0.2']),
+  'a/(s - 0.1)');
+  await chooseMenu(page, 'Parameters', 'Integrator', 'Classic');
+  await page.waitForSelector('#box[open]');
+  assert.match(await page.$eval('#box-text', (e) => e.textContent), /^The integrator stays Accurate: κ\(s\) is .* with the Classic integrator\.$/);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('box').open);
+  const shown = await marks(page);
+  assert.ok(shown.includes('Accurate') && !shown.includes('Classic'), shown.join(', '));
+  await page.waitForFunction(() => !window.volutrix.stats().requested);
+  assertSamePicture(await canvasPixels(page), before, 'the picture stays');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('Close the Curve in the page finds the renderer\'s --close value to every digit, and OK draws the closed curve', async () => {
+  const curve = ['--integrator', 'accurate', '--kappa', 'a + s/10', '--tau', 'b', '--param', 'a=0.5', '--param', 'b=0.3'];
+  const page = await open('', { hold: true });
+  await chooseMenu(page, 'Parameters', 'Integrator', 'Accurate');
+  await typeCurve(page, 'a + s/10', 'b', '0.5', '0.3');
+  // It opens on a, searched at once, as Brent's method finds it on the desktop.
+  const byA = await openClosing(page);
+  const lineA = renderedLine([...curve, '--close', 'a']);
+  assert.equal(byA.value, lineA);
+  assert.deepEqual(byA.enabled, [true, true, true, true]);
+  assert.ok(byA.ok && byA.after < byA.before, `the gap ${byA.before} becomes ${byA.after}`);
+  // Another parameter, chosen in the dialog, is searched anew.
+  for (const [id, name] of [['#closing-b', 'b'], ['#closing-steps', 'steps']]) {
+    await page.click(id);
+    await page.waitForFunction((start) => document.getElementById('closing-value').textContent.startsWith(start), {},
+                               `${name} =`);
+    assert.equal((await closingFound(page)).value, renderedLine([...curve, '--close', name]), name);
+  }
+  // Back to a, and OK: the picture is the renderer's with --close a.
+  await page.click('#closing-a');
+  await page.waitForFunction((line) => document.getElementById('closing-value').textContent === line, {}, lineA);
+  await page.click('#closing-ok');
+  await page.waitForFunction(() => !document.getElementById('close-curve').open);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const closed = await canvasPixels(page);
+  assertSamePicture(closed, rendered(closed.width, closed.height, await displayOptions(page), [...curve, '--close', 'a']),
+                    'closed by a');
+
+  // On a family only the Number of Steps applies; Cancel changes nothing.
+  await page.focus('#client');
+  await page.keyboard.type('2');
+  const helixSteps = await openClosing(page);
+  assert.deepEqual(helixSteps.enabled, [false, false, false, true]);
+  assert.equal(helixSteps.value, renderedLine(['--integrator', 'accurate', '--keys', '2', '--close', 'steps']));
+  await page.click('#closing-cancel');
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 2);
+  const helix = await canvasPixels(page);
+  assertSamePicture(helix, rendered(helix.width, helix.height, await displayOptions(page),
+                                    ['--integrator', 'accurate', '--keys', '2', '--cycles', '2']), 'cancelled');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('a curve with cos(s) in it closes on the renderer\'s value but for the last bits of the browser\'s cosines', async () => {
+  // The browser's cos rounds the last bit of some 3 % of its values the
+  // other way from the desktop's: the gap's flat bottom moves by some 1e-9.
+  const curve = ['--kappa', 'a + cos(s)', '--tau', 'b', '--param', 'a=0.5', '--param', 'b=0.3'];
+  const page = await open('', { hold: true });
+  await typeCurve(page, 'a + cos(s)', 'b', '0.5', '0.3');
+  const found = await openClosing(page);
+  const line = renderedLine([...curve, '--close', 'a']);
+  const value = (text) => Number(text.replace(/^a = /, ''));
+  assert.ok(Math.abs(value(found.value) - value(line)) <= 1e-8 * Math.abs(value(line)), `${found.value} against ${line}`);
+  await page.click('#closing-ok');
+  await page.waitForFunction(() => !document.getElementById('close-curve').open);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const closed = await canvasPixels(page);
+  assertSamePicture(closed, rendered(closed.width, closed.height, await displayOptions(page), [...curve, '--close', 'a']),
+                    'closed with cos');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('Undo and Redo put back the exact pictures of the curve before and after each change, by menu and by key', async () => {
+  const page = await open('', { hold: true });
+  await page.focus('#client');
+  const step = async (n, act) => {
+    await act();
+    await page.evaluate(() => window.volutrix.allowCycles(1));
+    await settle(page, n);
+    return canvasPixels(page);
+  };
+  // The tumble held still, then three changes: a family, the integrator, the numbers.
+  const start = await step(1, () => page.keyboard.type(' '));
+  const phone = await step(2, () => page.keyboard.type('4'));
+  const accurate = await step(3, () => chooseMenu(page, 'Parameters', 'Integrator', 'Accurate'));
+  const narrower = await step(4, () => page.keyboard.type('w'));
+  assertSamePicture(accurate, rendered(accurate.width, accurate.height, await displayOptions(page),
+                                       ['--keys', ' 4', '--integrator', 'accurate']), 'before the undos');
+  const undo = () => chooseMenu(page, 'Edit', 'Undo');
+  const redo = () => chooseMenu(page, 'Edit', 'Redo');
+  const key = (combination) => async () => {
+    await page.focus('#client');
+    await page.keyboard.down('Control');
+    if (combination === 'redo') await page.keyboard.down('Shift');
+    await page.keyboard.press('z');
+    if (combination === 'redo') await page.keyboard.up('Shift');
+    await page.keyboard.up('Control');
+  };
+  let n = 4;
+  for (const [what, act, expected, checked] of [
+    ['undo the width', undo, accurate, 'Accurate'], ['undo the integrator', key('undo'), phone, 'Classic'],
+    ['undo the family', undo, start, '1: Pseudobaseball'], ['redo the family', redo, phone, '4: Phone-cord'],
+    ['redo the integrator', key('redo'), accurate, 'Accurate'], ['redo the width', redo, narrower, 'Accurate'],
+  ]) {
+    assertSamePicture(await step(++n, act), expected, what);
+    assert.ok((await marks(page)).includes(checked), `${what}: ${checked} is checked`);
+  }
+  // Nothing more to redo: nothing is built, and the picture stays.
+  await redo();
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await page.waitForFunction(() => !window.volutrix.stats().requested);
+  assert.equal((await stats(page)).cycles, n, 'nothing to redo: no cycle');
+  assertSamePicture(await canvasPixels(page), narrower, 'nothing to redo');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('a word typed in the Custom Curve panel is one step to undo, and the open panel follows the undo', async () => {
+  const page = await open();
+  await chooseMenu(page, 'Types', 'Custom Curve...');
+  await page.waitForSelector('#custom-curve[open]');
+  const kappaBefore = await page.$eval('#kappa', (e) => e.value);
+  await page.$eval('#kappa', (e) => { e.value = ''; });
+  // Slow enough for the picture to follow most keys, all within one gesture.
+  await page.type('#kappa', '1 + 0.5*sin(s)', { delay: 40 });
+  await page.waitForFunction(() => document.querySelector('#menubar [aria-checked="true"] .label')?.textContent ===
+                             'Custom Curve...');
+  await new Promise((r) => setTimeout(r, 300));
+  await chooseMenu(page, 'Edit', 'Undo');
+  await page.waitForFunction(() => Array.from(document.querySelectorAll('#menubar [aria-checked="true"] .label'))
+    .some((l) => l.textContent === '1: Pseudobaseball'));
+  assert.equal(await page.$eval('#kappa', (e) => e.value), kappaBefore);
+  // The keys stay with the picture: Ctrl+Shift+Z there redoes.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'client');
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('z');
+  await page.keyboard.up('Shift');
+  await page.keyboard.up('Control');
+  await page.waitForFunction(() => document.getElementById('kappa').value === '1 + 0.5*sin(s)');
+  assert.ok((await marks(page)).includes('Custom Curve...'));
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('Fit Whole Ribbon, by menu or by its key f, is the renderer\'s fitted view', async () => {
+  for (const [what, act] of [
+    ['menu', (page) => chooseMenu(page, 'View', 'Fit Whole Ribbon')],
+    ['key', async (page) => { await page.focus('#client'); await page.keyboard.type('f'); }],
+  ]) {
+    const page = await open('', { hold: true });
+    await page.focus('#client');
+    await page.keyboard.type('4');
+    await act(page);
+    await page.evaluate(() => window.volutrix.allowCycles(1));
+    await settle(page, 1);
+    const canvas = await canvasPixels(page);
+    assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page),
+                                       ['--keys', '4', '--command', 'Fit Whole Ribbon']), what);
+    assert.deepEqual(page.vxErrors, [], what);
+    await page.close();
+  }
+});
+
+test('a share link keeps the integrator and the ribbon frame: it reopens the same picture, and a classic link has neither', async () => {
+  const page = await open('', { hold: true });
+  await page.focus('#client');
+  await page.keyboard.type(' 5');
+  await chooseAll(page, [['Parameters', 'Integrator', 'Accurate'], ['View', 'Ribbon Frame', 'Rotation-minimising'],
+                         ['View', 'Ribbon Frame', 'Mark Inflections']]);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const linkText = () => page.evaluate(() => atob(location.hash.slice(7).replace(/-/g, '+').replace(/_/g, '/')));
+  // The address follows the page a little after each frame: the link of the
+  // picture shown is the one that no longer changes.
+  let link = '';
+  for (let seen = ''; ; seen = link) {
+    await new Promise((r) => setTimeout(r, 700));
+    link = await page.evaluate(() => location.href);
+    if (link === seen && link.includes('#curve=')) break;
+  }
+  const text = JSON.parse(await linkText());
+  assert.equal(text.curve.integrator, 'accurate');
+  assert.equal(text.view.ribbonFrame, 'rotation-minimising');
+  assert.equal(text.view.markInflections, true);
+  const shown = await canvasPixels(page);
+
+  const again = await browser.newPage();
+  await again.setViewport({ width: 800, height: 600 });
+  await again.goto(link, { waitUntil: 'load' });
+  await again.waitForFunction(() => window.volutrix && window.volutrix.stats().ready &&
+                              window.volutrix.stats().frames >= 1 && !window.volutrix.stats().requested);
+  assertSamePicture(await canvasPixels(again), shown, 'reopened link');
+  const reopened = await marks(again);
+  for (const mark of ['Accurate', 'Rotation-minimising', 'Mark Inflections']) assert.ok(reopened.includes(mark), mark);
+  await again.close();
+
+  // The classic choices again: the link is as an older page wrote it.
+  await chooseAll(page, [['Parameters', 'Integrator', 'Classic'], ['View', 'Ribbon Frame', 'Frenet'],
+                         ['View', 'Ribbon Frame', 'Mark Inflections']]);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 2);
+  await page.waitForFunction(() => !atob(location.hash.slice(7).replace(/-/g, '+').replace(/_/g, '/'))
+    .includes('"markInflections"'));
+  const classic = JSON.parse(await linkText());
+  assert.equal(classic.curve.integrator, undefined);
+  assert.deepEqual([classic.view.ribbonFrame, classic.view.closeSeam, classic.view.markInflections],
+                   [undefined, undefined, undefined]);
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
 test('the view\'s added commands work in the page as in the renderer: a white background, orthographic, along an axis', async () => {
   const page = await open('', { hold: true });
   const ids = [];
@@ -1172,6 +1477,335 @@ test('the view\'s added commands work in the page as in the renderer: a white ba
   const canvas = await canvasPixels(page);
   assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), ids), 'view commands');
   assert.ok((await marks(page)).includes('White') && (await marks(page)).includes('Orthographic'));
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+// --- studying the frame ---------------------------------------------------------
+
+// Chooses an item of View > Show, by its label.
+const showMark = (page, label) => chooseMenu(page, 'View', 'Show', label);
+
+// Moves the panel's s* slider to `sample`, as a drag of it does.
+const slideTo = (page, sample) => page.$eval('#study-slider', (slider, i) => {
+  slider.value = String(i);
+  slider.dispatchEvent(new Event('input', { bubbles: true }));
+}, sample);
+
+const study = (page) => page.evaluate(() => window.volutrix.study());
+
+test('the frame\'s marks at s* are the renderer\'s --at and --show, pixel for pixel; [ and ] step s*', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  await page.focus('#client');
+  await page.keyboard.type('2');
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  for (const label of ['Frame Arrows (T, N, B)', 'Osculating Circle', 'Osculating Plane']) await showMark(page, label);
+  assert.ok((await marks(page)).includes('Osculating Circle'));
+  // The Helix is built at the next cycle: the panel follows it.
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 2);
+  await page.waitForFunction(() => window.volutrix.study().count === 125);
+  await slideTo(page, 31);
+  await page.focus('#client');
+  await page.keyboard.type('[');
+  await page.waitForFunction(() => window.volutrix.study().sample !== 31);
+  let shown = await study(page);
+  assert.equal(shown.sample, 30);
+  assert.equal(shown.shown, 7);
+  assert.ok(shown.panel && shown.plot);
+  assert.match(shown.values, /^s\* = 3 {3}\(sample 30 of 125\)\n\u03ba\(s\*\) = 1\n\u03c4\(s\*\) = 1\n/);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 3);
+  const canvas = await canvasPixels(page);
+  const display = await displayOptions(page);
+  const plain = rendered(canvas.width, canvas.height, display, ['--keys', '2', '--cycles', '3']);
+  assertSamePicture(canvas, rendered(canvas.width, canvas.height, display, ['--keys', '2', '--cycles', '3',
+                                     '--at', shown.at, '--show', 'frame,circle,plane']), 'marks at s*');
+  let differing = 0;
+  for (let p = 0; p < canvas.width * canvas.height; ++p) if (canvas.data[p * 4] !== plain.data[p * 4]) ++differing;
+  assert.ok(differing > 500, `the marks change ${differing} pixels`);
+
+  // The indicatrices are drawn on their sphere in the panel, not in the picture.
+  await showMark(page, 'Indicatrices');
+  await page.waitForFunction(() => !document.getElementById('study-sphere').hidden);
+  const sphere = await page.$eval('#study-sphere', (c) => {
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const seen = { t: 0, n: 0, b: 0 };
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] === 230 && d[i + 1] === 30 && d[i + 2] === 30) ++seen.t;
+      if (d[i] === 40 && d[i + 1] === 90 && d[i + 2] === 255) ++seen.n;
+      if (d[i] === 160 && d[i + 1] === 0 && d[i + 2] === 230) ++seen.b;
+    }
+    return seen;
+  });
+  assert.ok(sphere.t > 5 && sphere.n > 5 && sphere.b > 5, JSON.stringify(sphere));
+  await showMark(page, 'Indicatrices');
+  await page.waitForFunction(() => document.getElementById('study-sphere').hidden);
+
+  // Without marks the picture is the classic one again.
+  for (const label of ['Frame Arrows (T, N, B)', 'Osculating Circle', 'Osculating Plane']) await showMark(page, label);
+  await page.keyboard.type(']');
+  await page.waitForFunction(() => window.volutrix.study().sample !== 30);
+  shown = await study(page);
+  assert.equal(shown.sample, 31);
+  assert.equal(shown.shown, 0);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 4);
+  const after = await canvasPixels(page);
+  assertSamePicture(after, rendered(after.width, after.height, display, ['--keys', '2', '--cycles', '4']),
+                    'no marks');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('the panel\'s numbers and File > Show Curve Numbers are the renderer\'s --numbers', async () => {
+  // Two closed curves of the gallery stepped by the classic integrator: the
+  // circle, whose samples the page and the renderer step bit for bit alike,
+  // and the trefoil, whose band's edges link; its cos(s) may round in the
+  // last place otherwise in the browser's math library than in the
+  // system's, so its measures agree to 1e-9 and its counts exactly.
+  const dir = mkdtempSync(join(tmpdir(), 'volutrix-numbers-'));
+  for (const [name, linking, exact] of [['01-circle', 0, true], ['08-trefoil', 9, false]]) {
+    const file = join(dir, `${name}.volutrix`);
+    const curve = JSON.parse(readFileSync(resolve(site, '..', '..', 'resources', 'curves', `${name}.volutrix`), 'utf8'));
+    delete curve.curve.integrator;
+    writeFileSync(file, JSON.stringify(curve));
+    const page = await open('', { hold: true });
+    const [chooser] = await Promise.all([page.waitForFileChooser(), chooseMenu(page, 'File', 'Open Curve...')]);
+    await chooser.accept([file]);
+    await page.waitForFunction(() => window.volutrix.stats().curveRefused === '' && !window.volutrix.stats().requested);
+    await chooseMenu(page, 'View', 'Study the Frame...');
+    await page.waitForFunction(() => window.volutrix.study().numbersLines !== '');
+    const shown = await study(page);
+    const printed = execFileSync(render, ['--curve', file, '--numbers', '--cycles', '0', '--client', '64x64',
+                                          '--png', '/dev/null']).toString();
+    assert.match(printed, /^closed 1$/m);
+    assert.match(printed, new RegExp(`^linking ${linking}$`, 'm'));
+    if (exact) {
+      assert.equal(shown.numbersLines, printed, name);
+    } else {
+      const lines = (text) => text.trim().split('\n').map((l) => l.split(' '));
+      const [ours, theirs] = [lines(shown.numbersLines), lines(printed)];
+      assert.deepEqual(ours.map((l) => l[0]), theirs.map((l) => l[0]), name);
+      ours.forEach(([field, value], k) => {
+        const [a, b] = [Number(value), Number(theirs[k][1])];
+        if (Number.isInteger(b) && !/[.e]/.test(theirs[k][1])) assert.equal(a, b, `${name} ${field}`);
+        else assert.ok(Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b)), `${name} ${field}: ${a} against ${b}`);
+      });
+    }
+    assert.match(shown.numbers, /Linking number/);
+    await chooseMenu(page, 'File', 'Show Curve Numbers');
+    await page.waitForFunction(() => window.volutrix.study().box !== '');
+    assert.equal((await study(page)).box, shown.numbers);
+    await page.click('#curve-numbers-ok');
+    assert.equal((await study(page)).box, '');
+    assert.deepEqual(page.vxErrors, []);
+    await page.close();
+  }
+  rmSync(dir, { recursive: true, force: true });
+});
+
+test('the plot shows κ(s) and τ(s) of a typed curve as the renderer\'s --profile gives them, and follows it as it is typed', async () => {
+  // The tumble stopped, and each change drawn as it comes.
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  await page.focus('#client');
+  await page.keyboard.type(' ');
+  await page.evaluate(() => window.volutrix.allowCycles(-1));
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  await page.waitForSelector('#study-plot[open]');
+  await chooseMenu(page, 'Types', 'Custom Curve...');
+  await page.waitForSelector('#custom-curve[open]');
+  await typeInto(page, '#kappa', '1 - a*s');
+  await typeInto(page, '#tau', 'b');
+  await typeInto(page, '#a-value', '0.2');
+  await typeInto(page, '#b-value', '0.5');
+  // Applied as it is typed: the plot has the curve before OK.
+  await page.waitForFunction(() => window.volutrix.studyProfile().tau[1] > 0.49 &&
+                             window.volutrix.study().zeros.length === 1);
+  await page.click('#custom-ok');
+  await page.waitForFunction(() => !document.getElementById('custom-curve').open && !window.volutrix.stats().requested);
+  const plotted = await page.evaluate(() => window.volutrix.studyProfile());
+  const csv = execFileSync(render, ['--kappa', '1 - a*s', '--tau', 'b', '--param', 'a=0.2', '--param', 'b=0.5',
+                                    '--profile', '-', '--client', '64x64', '--png', '/dev/null']).toString();
+  const rows = csv.trim().split('\n').slice(1).map((l) => l.split(',').slice(0, 3).map(Number));
+  assert.equal(plotted.s.length, rows.length);
+  assert.deepEqual([plotted.s, plotted.kappa, plotted.tau], [0, 1, 2].map((k) => rows.map((r) => r[k])));
+  // κ = 1 - s/5 changes sign once, at s = 5: one dot there.
+  const { zeros } = await study(page);
+  assert.ok(Math.abs(zeros[0] - 5) < 0.1, `κ's zero at ${zeros[0]}`);
+
+  // The plot's pixels: κ's red, τ's blue and the marker's dark line.
+  const seen = await page.$eval('#study-plot-canvas', (c) => {
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const count = { red: 0, blue: 0, dark: 0 };
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] > 150 && d[i + 1] < 80 && d[i + 2] < 80) ++count.red;
+      if (d[i] < 80 && d[i + 1] < 120 && d[i + 2] > 180) ++count.blue;
+      if (d[i] < 60 && d[i + 1] < 60 && d[i + 2] < 60) ++count.dark;
+    }
+    return count;
+  });
+  assert.ok(seen.red > 200 && seen.blue > 200 && seen.dark > 100, JSON.stringify(seen));
+
+  // A click on the plot moves s* to the sample nearest where it went down.
+  const box = await page.$eval('#study-plot-canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+  const before = (await study(page)).sample;
+  await page.mouse.click(box.x + box.width * 0.6, box.y + box.height / 2);
+  await page.waitForFunction((was) => window.volutrix.study().sample !== was, {}, before);
+  const picked = await study(page);
+  assert.ok(picked.sample > 0 && picked.sample < picked.count - 1, `${picked.sample} of ${picked.count}`);
+  assert.equal(picked.values.split('\n')[0], `s* = ${Number((picked.sample * 0.1).toPrecision(6))}   ` +
+               `(sample ${picked.sample} of ${picked.count})`);
+  // Play moves s* on by the clock; Pause holds it.
+  await page.click('#study-play');
+  await page.waitForFunction((was) => window.volutrix.study().sample > was + 2, {}, picked.sample);
+  await page.click('#study-play');
+  const paused = (await study(page)).sample;
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal((await study(page)).sample, paused);
+  assert.equal(await page.$eval('#study-play', (b) => b.textContent), 'Play');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('a share link keeps s*, the marks and the panel: it reopens the same picture, and an old link opens as before', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  await page.focus('#client');
+  await page.keyboard.type('2 ');
+  await page.evaluate(() => window.volutrix.allowCycles(2));
+  await settle(page, 2);
+  await page.waitForFunction(() => location.hash.startsWith('#curve=') && !window.volutrix.stats().requested);
+  await new Promise((r) => setTimeout(r, 600));
+  const plain = await page.evaluate(() => location.href);
+  const plainPixels = await canvasPixels(page);
+  assert.ok(!new URL(plain).hash.includes('&'), 'nothing studied: the curve alone');
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  await showMark(page, 'Frame Arrows (T, N, B)');
+  await showMark(page, 'Osculating Plane');
+  await slideTo(page, 40);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 4);
+  await page.waitForFunction(() => location.hash.includes('&at=4&show=frame,plane&panel=1') &&
+                             !window.volutrix.stats().requested);
+  const link = await page.evaluate(() => location.href);
+  const shown = await canvasPixels(page);
+  const studied = await study(page);
+  await page.close();
+
+  const again = await open(link.slice(link.indexOf('/', 8) + 1));
+  await again.waitForFunction(() => window.volutrix.stats().frames >= 1 && !window.volutrix.stats().requested &&
+                              window.volutrix.study().count > 0);
+  const reopened = await study(again);
+  assert.deepEqual([reopened.sample, reopened.shown, reopened.panel, reopened.plot],
+                   [studied.sample, studied.shown, true, true]);
+  assert.ok((await marks(again)).includes('Frame Arrows (T, N, B)'));
+  assertSamePicture(await canvasPixels(again), shown, 'reopened studied link');
+  await again.close();
+
+  const old = await open(plain.slice(plain.indexOf('/', 8) + 1));
+  await old.waitForFunction(() => window.volutrix.stats().frames >= 1 && !window.volutrix.stats().requested);
+  assert.deepEqual([(await study(old)).shown, (await study(old)).panel], [0, false]);
+  assertSamePicture(await canvasPixels(old), plainPixels, 'a link without a study');
+  await old.close();
+
+  // A study part that cannot be read is left out, with a warning; the curve opens.
+  const damaged = await browser.newPage();
+  await damaged.setViewport({ width: 800, height: 600 });
+  const warnings = [];
+  damaged.on('console', (m) => { if (['warn', 'warning'].includes(m.type())) warnings.push(m.text()); });
+  await damaged.goto(link.replace('&at=4', '&at=four'), { waitUntil: 'load' });
+  await damaged.waitForFunction(() => window.volutrix && window.volutrix.stats().frames >= 1 &&
+                                !window.volutrix.stats().requested);
+  assert.deepEqual([(await study(damaged)).shown, (await study(damaged)).panel], [0, false]);
+  assert.ok(warnings.some((w) => w.includes('study in the address was left out')), warnings.join('; '));
+  assert.ok((await marks(damaged)).includes('2: Helix'));
+  await damaged.close();
+});
+
+test('the study of the 32767-step Helix: a frame with the marks against a plain one, and the numbers (printed)', async () => {
+  // The Helix of 32767 steps, as the desktop's bench measures it.
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  await page.focus('#client');
+  await page.keyboard.type('2');
+  await chooseMenu(page, 'Parameters', 'Set Values...');
+  await page.waitForSelector('#set-values[open]');
+  await typeInto(page, '#value-steps', '32767');
+  await page.click('#values-ok');
+  await page.waitForFunction(() => !document.getElementById('set-values').open && !window.volutrix.stats().requested);
+  const frameMs = async () => {
+    const from = (await stats(page)).cycles;
+    // As many cycles as the page keeps times of: the median is of these only.
+    await page.evaluate(() => window.volutrix.allowCycles(240));
+    await settle(page, from + 240);
+    return page.evaluate(() => window.volutrix.medianStepMs());
+  };
+  const plain = await frameMs();
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  for (const label of ['Frame Arrows (T, N, B)', 'Osculating Circle', 'Osculating Plane']) await showMark(page, label);
+  await page.waitForFunction(() => window.volutrix.study().numbersLines !== '');
+  const marked = await frameMs();
+  const numbersMs = await page.evaluate(() => {
+    const began = performance.now();
+    window.Module._vx_study_numbers();
+    return performance.now() - began;
+  });
+  const slideMs = await page.evaluate(() => {
+    const began = performance.now();
+    for (let i = 0; i < 20; ++i) window.Module._vx_study_sample(1000 + 500 * i);
+    return (performance.now() - began) / 20;
+  });
+  console.log(`browser: Helix of 32767 steps: a frame ${plain.toFixed(2)} ms plain, ${marked.toFixed(2)} ms with the frame, ` +
+              `circle and plane (${(marked / plain).toFixed(2)}x); the numbers ${numbersMs.toFixed(0)} ms, worked out ` +
+              `once the curve has been still for 150 ms; s* moved in ${slideMs.toFixed(2)} ms`);
+  if (loadavg()[0] <= cpus().length / 2) assert.ok(marked <= 1.5 * plain + 1, `${marked} ms against ${plain} ms`);
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('on a phone the study\'s panel and plot are on the screen, their targets at least 44 CSS pixels', async () => {
+  const page = await open('?cycles=1', { width: 390, height: 844, scale: 3, touch: true });
+  await settle(page, 1);
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  await page.waitForSelector('#study-plot[open]');
+  const boxes = await page.evaluate(() => ['study', 'study-plot'].map((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return { id, left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+  }).concat(Array.from(document.querySelectorAll('#study button, #study input, #study-plot button')).map((e) => {
+    const r = e.getBoundingClientRect();
+    return { id: e.id, left: r.left, right: r.right, top: r.top, bottom: r.bottom, height: r.height, width: r.width };
+  })));
+  const bar = await page.$eval('#menubar', (b) => b.getBoundingClientRect().bottom);
+  for (const b of boxes) {
+    assert.ok(b.left >= 0 && b.right <= 390 && b.bottom <= 844, `${b.id} at ${b.left}..${b.right} x ${b.top}..${b.bottom}`);
+    if (b.height !== undefined) assert.ok(b.height >= 44 && b.width >= 44, `${b.id} is ${b.width}x${b.height}`);
+  }
+  assert.ok(boxes[0].top >= bar, 'the panel leaves the menu bar free');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('the menus open over the study\'s panel and plot: every item is where a click goes', async () => {
+  const page = await open('?cycles=1', { width: 640, height: 400 });
+  await settle(page, 1);
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  await page.waitForSelector('#study-plot[open]');
+  for (const path of [['View', 'Show'], ['File'], ['Parameters', 'Tau Multiplier']]) {
+    await chooseMenu(page, ...path);
+    const covered = await page.evaluate(() => Array.from(document.querySelectorAll(
+      '#menubar [role="menu"]:not([hidden]) > .item > button')).filter((b) => {
+      const r = b.getBoundingClientRect();
+      return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)?.closest('button') !== b;
+    }).map((b) => b.querySelector('.label').textContent));
+    assert.deepEqual(covered, [], path.join(' > '));
+    for (let k = 0; k < 3; ++k) await page.keyboard.press('Escape');
+  }
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
