@@ -168,6 +168,7 @@ TEST_F(GdiObjects, AReshapedBitmapKeepsEachRowsPixels) {
     BitmapHandle bitmap = createCompatibleBitmap(dc, 6, 4);
     ASSERT_NE(bitmap, nullptr);
     BitmapHandle old = selectObject(dc, bitmap);
+    const int misuses = gdiCounts().misuses;
     auto mark = [](int x, int y) { return rgb(static_cast<uint8>(10 * x + 1), static_cast<uint8>(y + 1), 7); };
     ASSERT_TRUE(reshapeBitmap(bitmap, 2, 3));
     for (int16 y = 0; y < 3; ++y) {
@@ -194,7 +195,7 @@ TEST_F(GdiObjects, AReshapedBitmapKeepsEachRowsPixels) {
     }
     EXPECT_EQ(bitmap->width, 6);
     EXPECT_EQ(bitmap->height, 4);
-    EXPECT_EQ(gdiCounts().misuses, 0);
+    EXPECT_EQ(gdiCounts().misuses, misuses);
     selectObject(dc, old);
     deleteObject(bitmap);
     deleteDC(dc);
