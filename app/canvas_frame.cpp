@@ -64,9 +64,12 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
                                                : heavyFramesInARow >= heavyFramesBeforeThreads);
     // Only what the last frame drew differs from the background: the rest of
     // a screen-sized canvas is left as it is. Threads that draw the rungs
-    // clear it themselves, each a share of its rows.
+    // clear it themselves, each a share of its rows; but the whole canvas
+    // (after a new background) is cleared as ever, which sets what the
+    // canvas not yet in use stands for as well.
     const Rect stale = drawn;
-    const bool clearOnThreads = threaded && brush == nullptr;
+    const bool whole = stale.left <= 0 && stale.top <= 0 && stale.right >= screenWidth && stale.bottom >= screenHeight;
+    const bool clearOnThreads = threaded && brush == nullptr && !whole;
     if (!clearOnThreads) clearDrawn();
     DcHandle windowDC = getDC(window);
     if (windowDC == nullptr) {
@@ -90,14 +93,14 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     const std::vector<std::uint8_t>& marks = ribbon.inflections();
     // On threads the rungs are drawn with the drawing layer's own records in
     // place of a brush for each rung.
-    const bool banded = clearOnThreads && ownBrush.usable();
+    const bool banded = threaded && brush == nullptr && ownBrush.usable();
     std::int64_t work = 0;
     if (banded) {
         const BandedFrame frame =
-            drawSortedRungsInBands(frameRecords, rungs, marks.empty() ? nullptr : marks.data(), canvasView, stale,
-                                   backgroundColor, outlines != 0 ? PenStyle::Solid : PenStyle::Null, outlineColor,
+            drawSortedRungsInBands(frameRecords, rungs, marks.empty() ? nullptr : marks.data(), canvasView,
+                                   clearOnThreads ? stale : Rect{}, backgroundColor, outlines != 0 ? PenStyle::Solid : PenStyle::Null, outlineColor,
                                    *bandPool, *bandScratch);
-        drawn = frame.drawn;
+        drawn = frame.extent.on(screenWidth, screenHeight);
         work = frame.work;
     } else {
         if (clearOnThreads) clearDrawn();

@@ -404,6 +404,7 @@ BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const
     }
     job.drawn = extent.on(target.width, target.height);
     BandedFrame out;
+    out.extent = extent;
     out.drawn = job.drawn;
     out.work = total;
 

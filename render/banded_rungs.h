@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/types.h"
 #include "render/band_pool.h"
+#include "render/drawn_extent.h"
 #include "render/frame_records.h"
 
 namespace vx {
@@ -42,7 +43,8 @@ struct BandScratch {
 // How the last frame on threads was shared out, for the caller's choices
 // and for tests.
 struct BandedFrame {
-    Rect drawn;                // the box of what was drawn, as DrawnExtent gives it
+    DrawnExtent extent;        // of every rung drawn, as drawSortedRungs's caller gathers it
+    Rect drawn;                // that box cut to the target
     std::int64_t work = 0;     // the estimated work of drawing it on one thread, in workUnit
     bool byDepth = false;      // split by depth into layers (and maybe into bands of rows too)
 };

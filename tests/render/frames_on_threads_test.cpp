@@ -139,6 +139,60 @@ INSTANTIATE_TEST_SUITE_P(
                       ThreadsCase{"PhoneCordParallelProjection", PhoneCord, 8000, 1, 1, true, false, 640, 480}),
     [](const ::testing::TestParamInfo<ThreadsCase>& p) { return p.param.name; });
 
+// A canvas that takes its memory as the window shows it, drawing heavy
+// frames on threads, shows what a canvas cleared whole shows on one: frames
+// reaching past the part in use are kept and drawn again when the window
+// grows over them, and a new background clears the whole canvas.
+TEST_F(CanvasTest, AnOnDemandCanvasOnThreadsShowsWhatOneThreadShows) {
+    openFamilyWindow(Vortex, 32767);
+    buildCurrentRibbon();
+    WindowHandle other = createWindow("CanvasTestClass", "Whole", wsOverlappedWindow, useDefault, useDefault,
+                                      useDefault, useDefault, nullptr, nullptr, nullptr);
+    showWindow(other, 1);
+    WindowBitmap lazy(window, CanvasMemory::OnDemand);
+    WindowBitmap whole(other);
+    lazy.bandPool = std::make_unique<BandPool>(4);
+    lazy.bandScratch = std::make_unique<BandScratch>(4, lazy.screenWidth, lazy.screenHeight);
+    whole.bandPool.reset();
+    struct Move {
+        int16 panX, panY;
+        ColorRef background;
+        int16 growW, growH;
+    };
+    const Move moves[] = {{0, 0, green, 0, 0}, {-250, 0, green, 900, 600}, {0, -200, rgb(0, 0, 255), 1920, 1080},
+                          {250, 200, black, 0, 0}};
+    int frame = 0;
+    int lost = 0;
+    for (const Move& m : moves) {
+        panViewer(theViewer, m.panX, m.panY);
+        for (int k = 0; k < 3; ++k, ++frame) {
+            rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
+            // As if the last frames had taken long on one thread.
+            lazy.lastDrawSeconds = 1.0;
+            lazy.heavyFramesInARow = 2;
+            lazy.lastDrawThreads = 1;
+            lazy.framesBeforeBands = 0;
+            lazy.showFrame(theViewer, appState.lightDirection, shellRibbon);
+            ASSERT_EQ(lazy.lastDrawThreads, 4);
+            whole.renderFrame(theViewer, appState.lightDirection, shellRibbon);
+            ASSERT_TRUE(window->surface.pixels == other->surface.pixels) << "frame " << frame;
+            if (m.growW == 0 || k != 0) continue;
+            lazy.setBackgroundColor(m.background);
+            whole.setBackgroundColor(m.background);
+            lost += lazy.lostFrame.pending ? 1 : 0;
+            for (int16 w : {m.growW, int16{640}}) {
+                const int16 h = w == 640 ? int16{480} : m.growH;
+                display.resizeClient(window, w, h);
+                display.resizeClient(other, w, h);
+                lazy.paintCanvas();
+                whole.paintCanvas();
+                ASSERT_TRUE(window->surface.pixels == other->surface.pixels) << "grown to " << w << " after " << frame;
+            }
+        }
+    }
+    EXPECT_GT(lost, 0);
+}
+
 // The sort on threads against sortByDepthKey, entries given in the order of
 // their positions as a frame gives them.
 std::vector<FrameRung> entriesOf(const std::vector<std::uint64_t>& keys) {
