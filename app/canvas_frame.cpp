@@ -64,7 +64,9 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
                                                : heavyFramesInARow >= heavyFramesBeforeThreads);
     // Only what the last frame drew differs from the background: the rest of
     // a screen-sized canvas is left as it is. Threads that draw the rungs
-    // clear it themselves, each a share of its rows; but the whole canvas
+    // clear it themselves, each a share of its rows (whole rows, as one
+    // thread clears them: beside the box each row is the background
+    // already); but the whole canvas
     // (after a new background) is cleared as ever, which sets what the
     // canvas not yet in use stands for as well.
     const Rect stale = drawn;
@@ -98,7 +100,8 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     if (banded) {
         const BandedFrame frame =
             drawSortedRungsInBands(frameRecords, rungs, marks.empty() ? nullptr : marks.data(), canvasView,
-                                   clearOnThreads ? stale : Rect{}, backgroundColor, outlines != 0 ? PenStyle::Solid : PenStyle::Null, outlineColor,
+                                   clearOnThreads ? Rect{0, stale.top, screenWidth, stale.bottom} : Rect{},
+                                   backgroundColor, outlines != 0 ? PenStyle::Solid : PenStyle::Null, outlineColor,
                                    *bandPool, *bandScratch);
         drawn = frame.extent.on(screenWidth, screenHeight);
         work = frame.work;

@@ -132,10 +132,18 @@ void estimateShare(void* context, int piece) {
     const int32 height = job.target.height;
     const Rect& stale = job.stale;
     if (stale.left < stale.right) {
+        const int32 from = stale.top + shareBound(stale.bottom - stale.top, piece, job.pieces);
         const int32 to = stale.top + shareBound(stale.bottom - stale.top, piece + 1, job.pieces);
-        for (int32 y = stale.top + shareBound(stale.bottom - stale.top, piece, job.pieces); y < to; ++y) {
-            ColorRef* row = job.target.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(job.target.width);
-            std::fill(row + stale.left, row + stale.right, job.background);
+        const std::size_t stride = static_cast<std::size_t>(job.target.width);
+        if (stale.left == 0 && stale.right == job.target.width) {
+            // Whole rows: one run of memory.
+            std::fill(job.target.pixels + static_cast<std::size_t>(from) * stride,
+                      job.target.pixels + static_cast<std::size_t>(to) * stride, job.background);
+        } else {
+            for (int32 y = from; y < to; ++y) {
+                ColorRef* row = job.target.pixels + static_cast<std::size_t>(y) * stride;
+                std::fill(row + stale.left, row + stale.right, job.background);
+            }
         }
     }
     std::int64_t* spread = tableOf(job, piece);
