@@ -48,6 +48,18 @@ OffscreenView::OffscreenView(int width, int height) : width_(width), height_(hei
         problem_ = noMemory;
         return;
     }
+    // Threads for heavy pictures: layers for a split by depth only up to a
+    // few screens' worth of pixels.
+    const int threads = BandPool::chosenThreads();
+    if (threads > 1 && allocationAllowed(AllocationSite::CanvasBitmap)) {
+        constexpr std::size_t mostLayered = 4u << 20;
+        bands_ = std::make_unique<BandScratch>(threads, width, height, count <= mostLayered);
+        if (bands_->complete()) {
+            pool_ = std::make_unique<BandPool>(threads);
+        } else {
+            bands_.reset();
+        }
+    }
     // The main canvas's look: its ramps (exact or nearest colours), mode,
     // outlines and background.
     look_ = canvas->look(appState.lightDirection);
@@ -71,7 +83,7 @@ Viewer OffscreenView::currentView() const {
 }
 
 const PixelSurface& OffscreenView::draw(const Viewer& view, const PictureMarks& marks) {
-    drawRibbon(shellRibbon, view, look_, surface_, *scratch_);
+    drawRibbon(shellRibbon, view, look_, surface_, *scratch_, pool_.get(), bands_.get());
     if (marks) marks(surface_, view);
     return surface_;
 }

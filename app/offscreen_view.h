@@ -7,6 +7,8 @@
 
 #include "app/idle_cycle.h"
 #include "platform/gdi/pixel_surface.h"
+#include "render/band_pool.h"
+#include "render/banded_rungs.h"
 #include "render/frame_records.h"
 #include "render/look.h"
 #include "viewer/viewer.h"
@@ -52,6 +54,10 @@ private:
     PixelSurface surface_;
     Look look_;
     std::unique_ptr<FrameRecords> scratch_;
+    // The threads a heavy picture is drawn on, as the window's heavy frames
+    // are (none when one thread is chosen or memory is short).
+    std::unique_ptr<BandPool> pool_;
+    std::unique_ptr<BandScratch> bands_;
     std::string problem_;
 };
 

@@ -62,7 +62,7 @@ WindowBitmap::WindowBitmap(WindowHandle windowHandle, int16 width, int16 height,
     const int threads = BandPool::chosenThreads();
     if (isComplete() && threads > 1) {
         bandPool = std::make_unique<BandPool>(threads);
-        bandScratch = std::make_unique<BandScratch>();
+        bandScratch = std::make_unique<BandScratch>(threads, screenWidth, screenHeight);
     }
 }
 

@@ -132,13 +132,19 @@ public:
     FrameRecords frameRecords;
     // The threads a heavy frame is drawn on, started with the canvas (none
     // when one thread is chosen), what they work in, how long the last
-    // frame drawn on one thread took to draw, how many threads the last
-    // frame took, and how many frames are to be drawn on one before bands
-    // are tried again.
+    // frame drawn on one thread took, how many threads the last frame took,
+    // how long the last frame on threads would have taken on one (its
+    // estimated work, scaled by secondsPerEstimated), the share of that the
+    // last frames on threads took (on average), and how many frames are to
+    // be drawn on one thread before threads are tried again.
     std::unique_ptr<BandPool> bandPool;
     std::unique_ptr<BandScratch> bandScratch;
     double lastDrawSeconds = 0.0;
+    int heavyFramesInARow = 0;  // on one thread, each longer than a heavy frame
     int lastDrawThreads = 1;
+    double lastEstimatedSeconds = 0.0;
+    double secondsPerEstimated = 1.0;
+    double threadedShare = 0.0;
     int framesBeforeBands = 0;
 
 private:

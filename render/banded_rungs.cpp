@@ -1,121 +1,486 @@
 #include "render/banded_rungs.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 #include "curve/ribbon.h"
+#include "platform/simd.h"
 #include "render/drawn_extent.h"
 #include "render/frame_arrangement.h"
+
+#if VX_SSE2
+#include <emmintrin.h>
+#endif
 
 namespace vx {
 
 namespace {
 
-constexpr int maxBands = 64;
+constexpr int maxThreads = 64;
+// Pieces a thread takes of the estimate, of the bands of rows and of laying
+// the layers over: a few, so that a thread slow to start leaves its share
+// to the others. A frame split by depth has one run a thread.
+constexpr int piecesPerThread = 2;
+constexpr int maxPieces = maxThreads * piecesPerThread;
 
-struct BandJob {
+// The estimate's weights, in workUnit (a sixteenth of a nanosecond of one
+// core), from timing the heavy ribbons' frames: a rung's own cost (its edges
+// set up, its outline clipped), one within a 2 x 2 block, each row it
+// spans, each pixel it fills and each pixel of its outline; and for a frame
+// split by depth each layer pixel cleared, and laid over the surface.
+constexpr std::int64_t perRung = 2640;
+constexpr std::int64_t perSmallRung = 160;
+constexpr std::int64_t perRow = 36;
+constexpr std::int64_t perFilledPixel = 7;
+constexpr std::int64_t perOutlinePixel = 18;
+constexpr std::int64_t perLayerPixel = 3;
+constexpr std::int64_t perLaidPixel = 14;
+
+// A layer's pixel that no rung of its run has drawn: no colour the ramps,
+// the pen or the inflections' fill make has its top byte set.
+constexpr ColorRef unpainted = 0xFFFFFFFFu;
+
+struct FrameJob {
     const FrameRecords* records;
     int rungs;
     const std::uint8_t* marks;
     SurfaceView target;
+    Rect stale;  // cleared to the background before anything is drawn
+    ColorRef background;
     PenStyle outlineStyle;
     ColorRef outline;
-    const BandScratch::Rows* rows;
-    int32 cuts[maxBands + 1];  // band k is rows [cuts[k], cuts[k + 1])
+    BandScratch* scratch;
+    int threads;
+    int pieces;  // of the estimate and of laying the layers over
+    // Estimating: each piece's extent and work.
+    DrawnExtent extent[maxPieces];
+    std::int64_t work[maxPieces];
+    // Drawing: `runs` runs of the sorted rungs by `bands` bands of rows,
+    // one tile each; run k is sorted rungs [runCuts[k], runCuts[k + 1]),
+    // band k is rows [cuts[k], cuts[k + 1]).
+    Rect drawn;
+    int runs;
+    int bands;
+    int32 runCuts[maxThreads + 1];
+    int32 cuts[maxPieces + 1];
 };
 
-void drawBand(void* context, int band) {
-    const BandJob& job = *static_cast<const BandJob*>(context);
+std::int64_t* tableOf(const FrameJob& job, int piece) {
+    return job.scratch->rowTables.get() + static_cast<std::ptrdiff_t>(piece) * 3 * (job.scratch->height + 1);
+}
+
+int32 shareBound(int32 n, int part, int parts) {
+    return static_cast<int32>(static_cast<std::int64_t>(n) * part / parts);
+}
+
+// The rung's rows on the surface and its estimated work; with `fixedWork`
+// the part of it paid in every band the rung reaches.
+struct RungEstimate {
+    BandScratch::Rows rows;
+    std::int64_t work;
+    std::int64_t fixedWork;
+};
+
+RungEstimate estimate(const RungCorners& corners, int32 width, int32 height, bool outlined) {
+    const Point16* p = corners.corner;
+    int32 x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min<int32>(x0, p[i].x);
+        x1 = std::max<int32>(x1, p[i].x);
+        y0 = std::min<int32>(y0, p[i].y);
+        y1 = std::max<int32>(y1, p[i].y);
+    }
+    const int32 top = std::max<int32>(y0, 0);
+    const int32 bottom = std::min<int32>(y1, height - 1);
+    const int32 left = std::max<int32>(x0, 0);
+    const int32 right = std::min<int32>(x1, width - 1);
+    // Every pixel of a polygon lies within the box of its points: one off
+    // the surface draws nothing.
+    if (top > bottom || left > right) return RungEstimate{{1, 0}, 0, 0};
+    const BandScratch::Rows rows{static_cast<int16>(top), static_cast<int16>(bottom)};
+    if (x1 - x0 <= 1 && y1 - y0 <= 1) return RungEstimate{rows, perSmallRung, 0};
+    const std::int64_t rowsShown = bottom - top + 1;
+    const std::int64_t columnsShown = right - left + 1;
+    const std::int64_t boxRows = std::int64_t{y1} - y0 + 1;
+    const std::int64_t boxColumns = std::int64_t{x1} - x0 + 1;
+    std::int64_t twiceArea = 0;
+    std::int64_t outline = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Point16 a = p[i];
+        const Point16 b = p[(i + 1) & 3];
+        twiceArea += std::int64_t{a.x} * b.y - std::int64_t{b.x} * a.y;
+        outline += std::max(std::abs(int32{b.x} - a.x), std::abs(int32{b.y} - a.y));
+    }
+    // The shares of the area and the outline that are on the surface, as the
+    // share of the box that is.
+    const std::int64_t filled = std::abs(twiceArea) / 2 * (rowsShown * columnsShown) / (boxRows * boxColumns);
+    const std::int64_t outlinePixels =
+        outlined ? outline * (rowsShown + columnsShown) / (boxRows + boxColumns) : 0;
+    const std::int64_t work =
+        perRung + perRow * rowsShown + perFilledPixel * filled + perOutlinePixel * outlinePixels;
+    return RungEstimate{rows, std::min<std::int64_t>(work, 0xFFFFFFFF), perRung};
+}
+
+// Each piece clears a share of the stale box's rows, and estimates a share
+// of the sorted rungs: their rows and work, and
+// in its own tables the work spread over the rows (as differences), and
+// how many rungs start and end on each row.
+void estimateShare(void* context, int piece) {
+    FrameJob& job = *static_cast<FrameJob*>(context);
+    BandScratch& scratch = *job.scratch;
+    const int32 height = job.target.height;
+    const Rect& stale = job.stale;
+    if (stale.left < stale.right) {
+        const int32 from = stale.top + shareBound(stale.bottom - stale.top, piece, job.pieces);
+        const int32 to = stale.top + shareBound(stale.bottom - stale.top, piece + 1, job.pieces);
+        const std::size_t stride = static_cast<std::size_t>(job.target.width);
+        if (stale.left == 0 && stale.right == job.target.width) {
+            // Whole rows: one run of memory.
+            std::fill(job.target.pixels + static_cast<std::size_t>(from) * stride,
+                      job.target.pixels + static_cast<std::size_t>(to) * stride, job.background);
+        } else {
+            for (int32 y = from; y < to; ++y) {
+                ColorRef* row = job.target.pixels + static_cast<std::size_t>(y) * stride;
+                std::fill(row + stale.left, row + stale.right, job.background);
+            }
+        }
+    }
+    std::int64_t* spread = tableOf(job, piece);
+    std::int64_t* starts = spread + (scratch.height + 1);
+    std::int64_t* ends = starts + (scratch.height + 1);
+    std::fill(spread, spread + 3 * (scratch.height + 1), std::int64_t{0});
+    const bool outlined = job.outlineStyle != PenStyle::Null;
+    const FrameRecords& records = *job.records;
+    DrawnExtent extent;
+    std::int64_t total = 0;
+    const int32 to = shareBound(job.rungs, piece + 1, job.pieces);
+    for (int32 k = shareBound(job.rungs, piece, job.pieces); k < to; ++k) {
+        const FrameRung& rung = records.rungs[k];
+        const SampleProjection& here = records.samples[rung.position];
+        const SampleProjection& next = records.samples[rung.position + 1];
+        if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) {
+            scratch.rows[k] = BandScratch::Rows{1, 0};
+            scratch.work[k] = 0;
+            continue;
+        }
+        const RungCorners corners = rungCorners(here, next);
+        extent.add(corners.corner);
+        const RungEstimate e = estimate(corners, job.target.width, height, outlined);
+        scratch.rows[k] = e.rows;
+        scratch.work[k] = static_cast<std::uint32_t>(e.work);
+        total += e.work;
+        if (e.rows.top > e.rows.bottom) continue;
+        const std::int64_t perRowShare = (e.work - e.fixedWork) / (e.rows.bottom - e.rows.top + 1);
+        spread[e.rows.top] += perRowShare;
+        spread[e.rows.bottom + 1] -= perRowShare;
+        if (e.fixedWork != 0) {
+            ++starts[e.rows.top];
+            ++ends[e.rows.bottom];
+        }
+    }
+    job.extent[piece] = extent;
+    job.work[piece] = total;
+}
+
+// The drawing layer's own records, made here and never registered, as
+// drawRibbon makes them: one pen for all, one brush whose colour each rung
+// sets.
+struct BandContext {
+    PenObject pen;
+    BrushObject brush;
+    DeviceContext dc;
+
+    BandContext(PenStyle style, ColorRef outline) {
+        pen.live = true;
+        pen.style = style;
+        pen.width = 1;
+        pen.color = outline;
+        brush.live = true;
+        dc.live = true;
+        dc.pen = &pen;
+        dc.brush = &brush;
+    }
+};
+
+// One rung drawn into a band or a layer: the one call every way of sharing
+// out the frame makes for each rung it draws.
+[[gnu::always_inline]] inline void drawRung(const SurfaceView& view, BandContext& context, ColorRef fill,
+                                            const RungCorners& corners) {
+    context.brush.color = fill;
+    gdi::fast::drawOn(view, context.dc, corners.corner, 4);
+}
+
+[[gnu::always_inline]] inline void drawSortedRung(const FrameJob& job, const SurfaceView& view, BandContext& context,
+                                                  int k) {
+    const FrameRung& rung = job.records->rungs[k];
+    const RungCorners corners =
+        rungCorners(job.records->samples[rung.position], job.records->samples[rung.position + 1]);
+    const bool marked = job.marks != nullptr && job.marks[rung.position] != 0;
+    drawRung(view, context, marked ? inflectionFill : rung.fill, corners);
+}
+
+ColorRef* layerOf(const FrameJob& job, int run) {
+    const std::size_t size = static_cast<std::size_t>(job.scratch->width) * static_cast<std::size_t>(job.scratch->height);
+    return job.scratch->layers.get() + static_cast<std::size_t>(run - 1) * size;
+}
+
+// One tile of the frame: a band of rows of one run of the sorted rungs,
+// every rung of the run that reaches the band, clipped to it. The farthest
+// run draws into the surface itself, every other into its layer, cleared
+// first where the frame draws.
+void drawTile(void* context, int tile) {
+    const FrameJob& job = *static_cast<const FrameJob*>(context);
+    const int run = tile / job.bands;
+    const int band = tile % job.bands;
     const int32 top = job.cuts[band];
     const int32 end = job.cuts[band + 1];
     if (top >= end) return;
     SurfaceView view = job.target;
     view.top = top;
     view.height = end;
-    // The drawing layer's own records, made here and never registered, as
-    // drawRibbon makes them: one pen for all, one brush whose colour each
-    // rung sets.
-    PenObject pen;
-    pen.live = true;
-    pen.style = job.outlineStyle;
-    pen.width = 1;
-    pen.color = job.outline;
-    BrushObject brush;
-    brush.live = true;
-    DeviceContext dc;
-    dc.live = true;
-    dc.pen = &pen;
-    dc.brush = &brush;
-    const FrameRecords& records = *job.records;
-    for (int k = 0; k < job.rungs; ++k) {
-        const BandScratch::Rows rows = job.rows[k];
-        if (rows.top > rows.bottom || rows.bottom < top || rows.top >= end) continue;
-        const FrameRung& rung = records.rungs[k];
-        const RungCorners corners =
-            rungCorners(records.samples[rung.position], records.samples[rung.position + 1]);
-        const bool marked = job.marks != nullptr && job.marks[rung.position] != 0;
-        brush.color = marked ? inflectionFill : rung.fill;
-        gdi::fast::drawOn(view, dc, corners.corner, 4);
+    if (run > 0) {
+        view.pixels = layerOf(job, run);
+        const Rect& d = job.drawn;
+        for (int32 y = std::max(d.top, top); y < std::min(d.bottom, end); ++y) {
+            ColorRef* row = view.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(view.width);
+            std::fill(row + d.left, row + d.right, unpainted);
+        }
     }
+    BandContext dc(job.outlineStyle, job.outline);
+    const BandScratch::Rows* rows = job.scratch->rows.get();
+    for (int k = job.runCuts[run]; k < job.runCuts[run + 1]; ++k) {
+        const BandScratch::Rows r = rows[k];
+        if (r.top > r.bottom || r.bottom < top || r.top >= end) continue;
+        drawSortedRung(job, view, dc, k);
+    }
+}
+
+// The layers laid over the surface in depth order, each piece a share of
+// the drawn box's rows.
+void layRows(void* context, int piece) {
+    const FrameJob& job = *static_cast<const FrameJob*>(context);
+    const Rect& d = job.drawn;
+    const int32 from = d.top + shareBound(d.bottom - d.top, piece, job.pieces);
+    const int32 to = d.top + shareBound(d.bottom - d.top, piece + 1, job.pieces);
+    const std::size_t stride = static_cast<std::size_t>(job.target.width);
+    for (int32 y = from; y < to; ++y) {
+        const std::size_t rowStart = static_cast<std::size_t>(y) * stride;
+        ColorRef* out = job.target.pixels + rowStart;
+        for (int layer = 1; layer < job.runs; ++layer) {
+            const ColorRef* in = layerOf(job, layer) + rowStart;
+            int32 x = d.left;
+#if VX_SSE2
+            const __m128i none = _mm_set1_epi32(static_cast<int>(unpainted));
+            for (; x + 4 <= d.right; x += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+                const __m128i kept = _mm_cmpeq_epi32(v, none);
+                const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                                 _mm_or_si128(_mm_and_si128(kept, was), _mm_andnot_si128(kept, v)));
+            }
+#endif
+            for (; x < d.right; ++x) {
+                if (in[x] != unpainted) out[x] = in[x];
+            }
+        }
+    }
+}
+
+// The work of band [a, b) of rows: the work spread on its rows, and the
+// fixed work of every rung that reaches it.
+struct RowWork {
+    const std::int64_t* spread;        // spread[y]: the work on rows before y
+    const std::int64_t* startsBefore;  // rungs whose top is before y
+    const std::int64_t* endsBefore;    // rungs whose bottom is before y
+
+    std::int64_t of(int32 a, int32 b) const {
+        return spread[b] - spread[a] + perRung * (startsBefore[b] - endsBefore[a]);
+    }
+};
+
+// Bands cut so that the most work any has is least: the least bound for
+// which bands taken greedily up to it cover the rows. Answers that work.
+std::int64_t cutRows(const RowWork& w, int32 height, int bands, int32* cuts) {
+    auto cover = [&](std::int64_t bound, int32* out) {
+        int32 a = 0;
+        for (int b = 0; b < bands; ++b) {
+            out[b] = a;
+            if (a >= height) continue;
+            if (b == bands - 1) {
+                a = height;
+                break;
+            }
+            // The last row the band can end before while within the bound.
+            int32 low = a + 1, high = height;
+            if (w.of(a, low) > bound) {
+                a = low;
+                continue;
+            }
+            while (low < high) {
+                const int32 mid = low + (high - low + 1) / 2;
+                if (w.of(a, mid) <= bound) {
+                    low = mid;
+                } else {
+                    high = mid - 1;
+                }
+            }
+            a = low;
+        }
+        out[bands] = height;
+        std::int64_t most = 0;
+        for (int b = 0; b < bands; ++b) most = std::max(most, w.of(out[b], out[b + 1]));
+        return most;
+    };
+    std::int64_t low = 0, high = w.of(0, height);
+    while (low < high) {
+        const std::int64_t mid = low + (high - low) / 2;
+        int32 trial[maxPieces + 1];
+        if (cover(mid, trial) <= mid) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return cover(high, cuts);
 }
 
 }  // namespace
 
-Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
-                            const SurfaceView& target, PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch) {
-    const int32 height = std::min<int32>(target.height, BandScratch::mostRows);
-    std::int64_t* work = scratch.work.get();
-    std::fill(work, work + height + 1, std::int64_t{0});
-    // Each drawn rung's rows, and its work spread over them: a difference
-    // table, summed below.
-    constexpr std::int64_t perRung = 24;  // pixels' worth of a rung's own cost
-    DrawnExtent extent;
-    for (int k = 0; k < rungs; ++k) {
-        BandScratch::Rows& rows = scratch.rows[k];
-        rows = BandScratch::Rows{1, 0};
-        const FrameRung& rung = records.rungs[k];
-        const SampleProjection& here = records.samples[rung.position];
-        const SampleProjection& next = records.samples[rung.position + 1];
-        if ((here.rejected | next.rejected) != 0 || (here.onWindow | next.onWindow) == 0) continue;
-        const RungCorners corners = rungCorners(here, next);
-        extent.add(corners.corner);
-        int32 x0 = corners.corner[0].x, x1 = x0, y0 = corners.corner[0].y, y1 = y0;
-        for (int i = 1; i < 4; ++i) {
-            x0 = std::min<int32>(x0, corners.corner[i].x);
-            x1 = std::max<int32>(x1, corners.corner[i].x);
-            y0 = std::min<int32>(y0, corners.corner[i].y);
-            y1 = std::max<int32>(y1, corners.corner[i].y);
-        }
-        rows = BandScratch::Rows{static_cast<int16>(y0), static_cast<int16>(y1)};
-        const int32 from = std::max<int32>(y0, 0);
-        const int32 to = std::min<int32>(y1, height - 1);
-        if (from > to) continue;
-        const std::int64_t wide = std::min<int32>(x1, target.width - 1) - std::max<int32>(x0, 0) + 1;
-        const std::int64_t perRow = (wide > 0 ? wide : 1) + perRung / (to - from + 1);
-        work[from] += perRow;
-        work[to + 1] -= perRow;
+BandScratch::BandScratch(int threadCount, int32 surfaceWidth, int32 surfaceHeight, bool layered)
+    : threads(std::clamp(threadCount, 1, maxThreads)),
+      width(std::max<int32>(surfaceWidth, 1)),
+      height(std::max<int32>(surfaceHeight, 1)),
+      withLayers(layered && threads > 1),
+      spare(new (std::nothrow) FrameRung[maxRungs]),
+      rows(new (std::nothrow) Rows[maxRungs]),
+      work(new (std::nothrow) std::uint32_t[maxRungs]),
+      rowTables(new (std::nothrow) std::int64_t[static_cast<std::size_t>(threads * piecesPerThread) * 3 *
+                                                static_cast<std::size_t>(height + 1)]) {
+    if (withLayers) {
+        layers.reset(new (std::nothrow) ColorRef[static_cast<std::size_t>(threads - 1) *
+                                                 static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
     }
-    std::int64_t total = 0;
-    std::int64_t running = 0;
-    for (int32 y = 0; y < height; ++y) {
-        running += work[y];
-        work[y] = running;
-        total += running;
-    }
+}
 
-    BandJob job{&records, rungs, marks, target, outlineStyle, outline, scratch.rows.get(), {}};
-    const int bands = std::min(pool.threads(), maxBands);
-    job.cuts[0] = 0;
-    std::int64_t sum = 0;
-    int32 y = 0;
-    for (int b = 1; b < bands; ++b) {
-        const std::int64_t goal = total * b / bands;
-        while (y < height && sum + work[y] <= goal) sum += work[y++];
-        job.cuts[b] = y;
+BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
+                                   const SurfaceView& target, const Rect& stale, ColorRef background,
+                                   PenStyle outlineStyle, ColorRef outline, BandPool& pool,
+                                   BandScratch& scratch, BandSplit split) {
+    FrameJob job{};
+    job.records = &records;
+    job.rungs = rungs;
+    job.marks = marks;
+    job.target = target;
+    job.stale = Rect{std::max(stale.left, 0), std::max(stale.top, 0), std::min(stale.right, target.width),
+                     std::min(stale.bottom, target.height)};
+    job.background = background;
+    job.outlineStyle = outlineStyle;
+    job.outline = outline;
+    job.scratch = &scratch;
+    job.threads = std::min(pool.threads(), scratch.threads);
+    job.pieces = job.threads * piecesPerThread;
+    const int32 height = target.height;
+    pool.run(estimateShare, &job, job.pieces);
+
+    // The pieces' tables summed into the first's: the work before each row,
+    // the rungs starting and ending before each row.
+    DrawnExtent extent;
+    std::int64_t total = 0;
+    std::int64_t* spread = tableOf(job, 0);
+    std::int64_t* starts = spread + (scratch.height + 1);
+    std::int64_t* ends = starts + (scratch.height + 1);
+    for (int p = 0; p < job.pieces; ++p) {
+        total += job.work[p];
+        extent.merge(job.extent[p]);
+        if (p == 0) continue;
+        const std::int64_t* other = tableOf(job, p);
+        for (int32 i = 0; i < 3 * (scratch.height + 1); ++i) spread[i] += other[i];
     }
-    job.cuts[bands] = target.height;
-    for (int b = bands + 1; b <= maxBands; ++b) job.cuts[b] = target.height;
-    pool.run(drawBand, &job);
-    return extent.on(target.width, target.height);
+    std::int64_t running = 0, workBefore = 0, startsSoFar = 0, endsSoFar = 0;
+    for (int32 y = 0; y <= height; ++y) {
+        const std::int64_t onRow = running + spread[y];
+        running = onRow;
+        const std::int64_t s = starts[y];
+        const std::int64_t e = ends[y];
+        spread[y] = workBefore;
+        starts[y] = startsSoFar;
+        ends[y] = endsSoFar;
+        workBefore += onRow;
+        startsSoFar += s;
+        endsSoFar += e;
+    }
+    job.drawn = extent.on(target.width, target.height);
+    BandedFrame out;
+    out.extent = extent;
+    out.drawn = job.drawn;
+    out.work = total;
+
+    const int threads = job.threads;
+    const RowWork rowWork{spread, starts, ends};
+    const std::int64_t area = std::int64_t{job.drawn.right - job.drawn.left} * (job.drawn.bottom - job.drawn.top);
+    const std::int64_t layer = perLayerPixel * area;
+    // The frame cut into `runs` runs of depth of equal work by `bands` bands
+    // of rows (cut so that the most work in a band is least), a tile each,
+    // each thread taking the next tile left: estimated, the most work of a
+    // tile or the mean work of a thread, whichever is more, and the layers'
+    // laying over shared among the threads. One run is bands of rows alone,
+    // one band a run for each thread is runs of depth alone.
+    struct Split {
+        int runs, bands;
+        std::int64_t time;
+        int32 cuts[maxPieces + 1];
+    };
+    auto estimateSplit = [&](Split& c) {
+        const std::int64_t mostInBand = cutRows(rowWork, height, c.bands, c.cuts);
+        std::int64_t inBands = 0;
+        for (int b = 0; b < c.bands; ++b) inBands += rowWork.of(c.cuts[b], c.cuts[b + 1]);
+        const std::int64_t clearing = layer * (c.runs - 1);
+        const std::int64_t mostInTile = (mostInBand + clearing / c.bands) / c.runs;
+        std::int64_t mean = (inBands + clearing) / threads;
+        // With no more tiles than threads no thread can take over another's
+        // share when the estimate errs: the slowest tile takes some 15 % more
+        // than the mean.
+        if (c.runs * c.bands <= threads) mean += mean * 15 / 100;
+        c.time = std::max(mostInTile, mean) + perLaidPixel * area * (c.runs - 1) / threads;
+    };
+    const bool layered = scratch.layers != nullptr && threads > 1;
+    Split rows{1, job.pieces, 0, {}};
+    Split depth{threads, 1, 0, {}};
+    Split both{2, std::max(1, job.pieces / 2), 0, {}};
+    estimateSplit(rows);
+    Split* chosen = &rows;
+    if (layered) {
+        estimateSplit(depth);
+        estimateSplit(both);
+        if (split == BandSplit::ByEstimate) {
+            if (depth.time < chosen->time) chosen = &depth;
+            if (both.time < chosen->time) chosen = &both;
+        } else if (split == BandSplit::ByDepth) {
+            chosen = &depth;
+        } else if (split == BandSplit::ByDepthAndRows) {
+            chosen = &both;
+        }
+    }
+    job.runs = chosen->runs;
+    job.bands = chosen->bands;
+    std::copy(chosen->cuts, chosen->cuts + job.bands + 1, job.cuts);
+    out.byDepth = job.runs > 1;
+    // Runs of equal work, the farthest (which draws into the surface itself)
+    // taking the work of a layer's clearing more.
+    const std::int64_t perRun = (total + layer * (job.runs - 1)) / job.runs;
+    job.runCuts[0] = 0;
+    std::int64_t sum = 0;
+    int32 k = 0;
+    for (int r = 1; r < job.runs; ++r) {
+        const std::int64_t goal = perRun * r - layer * (r - 1);
+        while (k < rungs && sum + scratch.work[k] <= goal) sum += scratch.work[k++];
+        job.runCuts[r] = k;
+    }
+    job.runCuts[job.runs] = rungs;
+    pool.run(drawTile, &job, job.runs * job.bands);
+    if (job.runs > 1) pool.run(layRows, &job, job.pieces);
+    return out;
 }
 
 }  // namespace vx

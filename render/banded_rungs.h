@@ -6,32 +6,74 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/types.h"
 #include "render/band_pool.h"
+#include "render/drawn_extent.h"
 #include "render/frame_records.h"
 
 namespace vx {
 
-// What a banded frame works in, made once with its pool: each drawn rung's
-// rows, and the work of each row.
-// Left unset, so that a canvas that never draws a heavy frame never touches
-// their pages.
+// What a frame on several threads works in, made once with its pool for a
+// surface of width x height: the depth sort's spare entries, each sorted
+// rung's rows and estimated work, each part's tables of the rows' work, and
+// with `layers` one layer of the surface's size for every thread but the
+// first (for a frame split by depth; without them every frame is split into
+// bands of rows). Left unset, so that a canvas that never draws a heavy
+// frame never touches their pages. When memory is short the arrays are
+// missing and complete() is false.
 struct BandScratch {
     struct Rows {
-        int16 top, bottom;  // inclusive; top > bottom: not drawn
+        int16 top, bottom;  // inclusive, on the surface; top > bottom: not drawn
     };
-    static constexpr int32 mostRows = 32768;
-    std::unique_ptr<Rows[]> rows{new Rows[maxRungs]};
-    std::unique_ptr<std::int64_t[]> work{new std::int64_t[mostRows + 1]};
+    BandScratch(int threads, int32 width, int32 height, bool layers = true);
+    bool complete() const { return spare && rows && work && rowTables && (layers || !withLayers); }
+    // Whether a surface of this size can be drawn with this scratch.
+    bool fits(int32 surfaceWidth, int32 surfaceHeight) const {
+        return complete() && surfaceWidth <= width && surfaceHeight <= height;
+    }
+
+    int threads;
+    int32 width, height;
+    bool withLayers;
+    std::unique_ptr<FrameRung[]> spare;
+    std::unique_ptr<Rows[]> rows;
+    std::unique_ptr<std::uint32_t[]> work;       // each sorted rung's, in workUnit
+    std::unique_ptr<std::int64_t[]> rowTables;   // per part: work spread on rows, rungs starting, rungs ending
+    std::unique_ptr<ColorRef[]> layers;          // threads - 1 surfaces
 };
 
+// How the last frame on threads was shared out, for the caller's choices
+// and for tests.
+struct BandedFrame {
+    DrawnExtent extent;        // of every rung drawn, as drawSortedRungs's caller gathers it
+    Rect drawn;                // that box cut to the target
+    std::int64_t work = 0;     // the estimated work of drawing it on one thread, in workUnit
+    bool byDepth = false;      // split by depth into layers (and maybe into bands of rows too)
+};
+// The estimated work's unit, in seconds of one current core.
+inline constexpr double workUnit = 1.0 / 16.0 * 1e-9;
+
+// How a frame on threads is split: as the estimate finds quicker, or (for
+// tests) always one way.
+enum class BandSplit : uint8 { ByEstimate, ByRows, ByDepth, ByDepthAndRows };
+
 // The sorted rungs drawn into `target` as drawSortedRungs hands them out,
-// filled and outlined with a pen of `outlineStyle` in `outline`, with the
-// surface's rows cut into one band for each of the pool's threads, the
-// bands balanced by the rows' work (each rung's width on the rows it
-// covers, and a share for the rung itself). Every band draws every rung that reaches it, in the sorted order
-// and clipped to its rows, so the pixels are those of one thread drawing
-// them all. A rung whose position is marked in `marks` (when given) is
-// filled in inflectionFill. Answers the box of what was drawn, as DrawnExtent would.
-Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
-                            const SurfaceView& target, PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch);
+// filled and outlined with a pen of `outlineStyle` in `outline`, on the
+// pool's threads. Each rung's work is estimated (its rows, its area, its
+// outline and a share for the rung itself), then the frame cut into tiles,
+// which the threads take one after another: the sorted rungs cut into runs
+// of depth, the surface's rows into bands, each tile drawing every rung of
+// its run that reaches its band, in the sorted order and clipped to the
+// band; the farthest run draws into the surface, each nearer one into a
+// layer of its own, and the layers are then laid over the surface in depth
+// order. The estimate chooses among bands alone (for work spread over the
+// rows), a run a thread (for work in a few rows, as the Vortex's) and two
+// runs in bands. Whichever, the pixels are those of one thread drawing them
+// all. A rung whose position is marked in `marks` (when given) is filled in
+// inflectionFill. The box `stale` of the target is first cleared to
+// `background`, a share of its rows by each thread, as if before the call.
+// The target is at most the scratch's size.
+BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
+                                   const SurfaceView& target, const Rect& stale, ColorRef background,
+                                   PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch,
+                                   BandSplit split = BandSplit::ByEstimate);
 
 }  // namespace vx

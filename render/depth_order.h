@@ -25,25 +25,33 @@ inline std::uint64_t depthKey(double z) {
     return (bits & sign) != 0 ? ~bits : (bits | sign);
 }
 
-// Puts entries (anything with a 64-bit `key`) in
-// ascending order of key: keys that already rise strictly stay, keys that
-// fall strictly are reversed (a long helix seen end on comes either way),
-// and the rest go through the comparison sort. The order of equal keys
-// depends only on the keys, never on what else an entry carries.
+// sortByDepthKey's first look: true, the entries then in ascending order of
+// key, when their keys already rise strictly (left as they are) or fall
+// strictly (reversed: a long helix seen end on comes either way).
 template <typename Entry>
-void sortByDepthKey(Entry* entries, int count) {
-    if (count < 2) return;
+bool putInOrderWhenMonotonic(Entry* entries, int count) {
+    if (count < 2) return true;
     bool rising = true;
     bool falling = true;
     for (int k = 1; k < count && (rising || falling); ++k) {
         rising = rising && entries[k - 1].key < entries[k].key;
         falling = falling && entries[k - 1].key > entries[k].key;
     }
-    if (rising) return;
+    if (rising) return true;
     if (falling) {
         std::reverse(entries, entries + count);
-        return;
+        return true;
     }
+    return false;
+}
+
+// Puts entries (anything with a 64-bit `key`) in ascending order of key:
+// keys that already rise or fall strictly as above, and the rest through
+// the comparison sort. The order of equal keys depends only on the keys,
+// never on what else an entry carries.
+template <typename Entry>
+void sortByDepthKey(Entry* entries, int count) {
+    if (putInOrderWhenMonotonic(entries, count)) return;
     std::sort(entries, entries + count, [](const Entry& a, const Entry& b) { return a.key < b.key; });
 }
 

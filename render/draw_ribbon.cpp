@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 
 #include "platform/gdi/gdi_objects.h"
+#include "render/arrangement_on_threads.h"
 #include "render/frame_arrangement.h"
 
 namespace vx {
@@ -42,6 +44,34 @@ bool drawRibbon(const Ribbon& ribbon, const Viewer& camera, const Look& look, Pi
         if (!marks.empty() && marks[static_cast<std::size_t>(position)] != 0) brush.color = inflectionFill;
         gdi::fast::drawOn(target, dc, corners.corner, 4);
     });
+    return true;
+}
+
+bool drawRibbon(const Ribbon& ribbon, const Viewer& camera, const Look& look, PixelSurface& surface,
+                FrameRecords& scratch, BandPool* pool, BandScratch* bands) {
+    // Rungs or pixels enough that the threads' own few tens of microseconds
+    // are paid back.
+    constexpr int heavyRungs = 4096;
+    constexpr std::int64_t heavyArea = 2000000;
+    const bool heavy = ribbon.count() > heavyRungs ||
+                       std::int64_t{surface.width} * std::int64_t{surface.height} >= heavyArea;
+    if (pool == nullptr || bands == nullptr || pool->threads() < 2 || !heavy ||
+        !bands->fits(surface.width, surface.height)) {
+        return drawRibbon(ribbon, camera, look, surface, scratch);
+    }
+    if (surface.width <= 0 || surface.height <= 0) return false;
+    const std::size_t area = static_cast<std::size_t>(surface.width) * static_cast<std::size_t>(surface.height);
+    if (surface.pixels.size() < area) return false;
+
+    const FrameColours colours{look.light, look.greyRamp, look.frontRamp, look.backRamp, look.twoColor != 0};
+    const int rungs =
+        arrangeFrameOnThreads(camera, colours, ribbon.samples(), ribbon.count(), scratch, bands->spare.get(), *pool);
+    const SurfaceView target{surface.pixels.data(), surface.width, surface.height, 0};
+    const std::vector<std::uint8_t>& marks = ribbon.inflections();
+    // The whole surface cleared by the threads, then drawn.
+    drawSortedRungsInBands(scratch, rungs, marks.empty() ? nullptr : marks.data(), target,
+                           Rect{0, 0, surface.width, surface.height}, look.background,
+                           look.outlines != 0 ? PenStyle::Solid : PenStyle::Null, look.outline, *pool, *bands);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "curve/ribbon.h"
 #include "platform/gdi/pixel_surface.h"
+#include "render/band_pool.h"
+#include "render/banded_rungs.h"
 #include "render/frame_records.h"
 #include "render/look.h"
 #include "viewer/viewer.h"
@@ -20,6 +22,13 @@ namespace vx {
 // thread.
 bool drawRibbon(const Ribbon& ribbon, const Viewer& camera, const Look& look, PixelSurface& surface,
                 FrameRecords& scratch);
+// The same on the pool's threads when `pool` and `bands` are given and the
+// frame is heavy (many rungs, or a large surface): the projection, the
+// depth sort, the clearing and the drawing shared among them as the
+// window's heavy frames share them, to the same pixels. The surface is at
+// most the size `bands` was made for (else one thread draws it).
+bool drawRibbon(const Ribbon& ribbon, const Viewer& camera, const Look& look, PixelSurface& surface,
+                FrameRecords& scratch, BandPool* pool, BandScratch* bands);
 // The same with a scratch of its own, allocated for the call (some 830 KiB);
 // false also when that memory cannot be had.
 bool drawRibbon(const Ribbon& ribbon, const Viewer& camera, const Look& look, PixelSurface& surface);

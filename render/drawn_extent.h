@@ -33,6 +33,19 @@ public:
 #endif
     }
 
+    // The box of both.
+    void merge(const DrawnExtent& other) {
+#if VX_SSE2
+        low_ = _mm_min_epi16(low_, other.low_);
+        high_ = _mm_max_epi16(high_, other.high_);
+#else
+        lowX_ = other.lowX_ < lowX_ ? other.lowX_ : lowX_;
+        lowY_ = other.lowY_ < lowY_ ? other.lowY_ : lowY_;
+        highX_ = other.highX_ > highX_ ? other.highX_ : highX_;
+        highY_ = other.highY_ > highY_ ? other.highY_ : highY_;
+#endif
+    }
+
     // The box as a rectangle (right and bottom exclusive) cut to a surface
     // of width x height; empty, all zero, when nothing was added or nothing
     // of it is on the surface.

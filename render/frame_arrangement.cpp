@@ -99,15 +99,15 @@ struct ViewTransform {
 }
 
 // Rung j joins samples j and j + 1; its corners (a, b, b1, a1) are their
-// points and edges, and its depth the z of their mean. From rung `begin` on,
+// points and edges, and its depth the z of their mean. Rungs [begin, end),
 // sample `begin` being projected already unless it is the first.
 template <bool twoColor>
-void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int begin, int rungs,
+void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int begin, int end,
                const CornerProjector& project, const FillRamps& ramps, FrameRecords& records) {
     const ViewTransform transform(viewer);
     SampleInView s = transform(ribbon[begin]);
     if (begin == 0) projectSample(project, s, records.samples[0]);
-    for (int j = begin; j < rungs; ++j) {
+    for (int j = begin; j < end; ++j) {
         const SampleInView s1 = transform(ribbon[j + 1]);
         const double centerZ = (((_mm_cvtsd_f64(s.z) + _mm_cvtsd_f64(_mm_unpackhi_pd(s.z, s.z))) +
                                  _mm_cvtsd_f64(_mm_unpackhi_pd(s1.z, s1.z))) +
@@ -187,7 +187,7 @@ struct WideView {
     }
 };
 
-// fillRungs two samples at a time, where AVX holds the point and edge of
+// fillRungs two samples at a time, for rungs [begin, end), where AVX holds the point and edge of
 // both in one register. Every lane goes through ViewTransform's and
 // CornerProjector's own operations in their order, so the pixels, codes,
 // depths and fills are those of fillRungs to the bit. The next two samples
@@ -195,7 +195,7 @@ struct WideView {
 // current two are projected, so that the divisions of one pair overlap the
 // work of the other. A last odd rung goes to fillRungs.
 template <bool twoColor>
-[[gnu::target("avx")]] void fillRungsWide(const Viewer& viewer, const RibbonSample* ribbon, int rungs,
+[[gnu::target("avx")]] void fillRungsWide(const Viewer& viewer, const RibbonSample* ribbon, int begin, int end,
                                           const CornerProjector& project, const FillRamps& ramps,
                                           FrameRecords& records) {
     const WideView view(viewer);
@@ -203,18 +203,18 @@ template <bool twoColor>
     const __m256d highest = _mm256_set1_pd(32000.0);
     const __m256d nearest = _mm256_set1_pd(0.0001);
 
-    const SampleInView s0 = ViewTransform(viewer)(ribbon[0]);
-    projectSample(project, s0, records.samples[0]);
+    const SampleInView s0 = ViewTransform(viewer)(ribbon[begin]);
+    if (begin == 0) projectSample(project, s0, records.samples[0]);
     // Sample j's view-space point and its edge's z, carried to rung j.
     Vec3 a{_mm_cvtsd_f64(s0.x), _mm_cvtsd_f64(s0.y), _mm_cvtsd_f64(s0.z)};
     double edgeZ = _mm_cvtsd_f64(_mm_unpackhi_pd(s0.z, s0.z));
-    const int pairs = rungs / 2;
+    const int last = begin + (end - begin) / 2 * 2;  // one past the last rung of a pair
     TwoSamplesInView next{};
-    if (pairs > 0) next = view.transform(ribbon + 1);
-    for (int j = 0; j < 2 * pairs; j += 2) {
+    if (last > begin) next = view.transform(ribbon + begin + 1);
+    for (int j = begin; j < last; j += 2) {
         // Samples j + 1 and j + 2.
         const TwoSamplesInView v = next;
-        if (j + 2 < 2 * pairs) next = view.transform(ribbon + j + 3);
+        if (j + 2 < last) next = view.transform(ribbon + j + 3);
         const __m256d fx = _mm256_add_pd(
             _mm256_mul_pd(_mm256_div_pd(_mm256_mul_pd(v.x, v.scale), view.halfWidth), view.pixelHalfWidth),
             view.pixelCenterX);
@@ -259,7 +259,7 @@ template <bool twoColor>
         a.z = vz[2];
         edgeZ = vz[3];
     }
-    if (2 * pairs < rungs) fillRungs<twoColor>(viewer, ribbon, 2 * pairs, rungs, project, ramps, records);
+    if (last < end) fillRungs<twoColor>(viewer, ribbon, last, end, project, ramps, records);
 }
 #endif
 
@@ -273,7 +273,7 @@ template <bool twoColor>
 }
 
 template <bool twoColor>
-void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int begin, int rungs,
+void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int begin, int end,
                const CornerProjector& project, const FillRamps& ramps, FrameRecords& records) {
     const Mat3& r = viewer.orientation;
     const Vec3& c = viewer.center;
@@ -281,7 +281,7 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int begin, int 
     Vec3 a = r * (ribbon[begin].point - c);
     Vec3 b = r * (ribbon[begin].edge - c);
     if (begin == 0) projectSample(project, a, b, records.samples[0]);
-    for (int j = begin; j < rungs; ++j) {
+    for (int j = begin; j < end; ++j) {
         const RibbonSample& next = ribbon[j + 1];
         const Vec3 a1 = r * (next.point - c);
         const Vec3 b1 = r * (next.edge - c);
@@ -297,30 +297,39 @@ void fillRungs(const Viewer& viewer, const RibbonSample* ribbon, int begin, int 
 
 }  // namespace
 
-int arrangeFrame(const Viewer& viewer, const FrameColours& colours, const RibbonSample* ribbon, int count,
-                 FrameRecords& records) {
+void projectRungs(const Viewer& viewer, const FrameColours& colours, const RibbonSample* ribbon, int begin, int end,
+                  FrameRecords& records) {
+    if (begin >= end) return;
     const FillRamps ramps{viewer, colours.light, colours.grey, colours.front, colours.back};
     const bool twoColor = colours.twoColor;
-    const int rungs = (ribbon != nullptr && count > 1) ? count - 1 : 0;
     const CornerProjector project(viewer);
-    if (rungs > 0 && viewer.orthographic != 0) {
-        fillOrthographicRungs(viewer, ribbon, rungs, colours, records);
-    } else if (rungs > 0) {
-#if VX_WIDE
-        if (hasAvx()) {
-            if (twoColor) {
-                fillRungsWide<true>(viewer, ribbon, rungs, project, ramps, records);
-            } else {
-                fillRungsWide<false>(viewer, ribbon, rungs, project, ramps, records);
-            }
-        } else
-#endif
-        if (twoColor) {
-            fillRungs<true>(viewer, ribbon, 0, rungs, project, ramps, records);
-        } else {
-            fillRungs<false>(viewer, ribbon, 0, rungs, project, ramps, records);
-        }
+    if (viewer.orthographic != 0) {
+        fillOrthographicRungs(viewer, ribbon, begin, end, colours, records);
+        return;
     }
+#if VX_WIDE
+    if (hasAvx()) {
+        if (twoColor) {
+            fillRungsWide<true>(viewer, ribbon, begin, end, project, ramps, records);
+        } else {
+            fillRungsWide<false>(viewer, ribbon, begin, end, project, ramps, records);
+        }
+        return;
+    }
+#endif
+    if (twoColor) {
+        fillRungs<true>(viewer, ribbon, begin, end, project, ramps, records);
+    } else {
+        fillRungs<false>(viewer, ribbon, begin, end, project, ramps, records);
+    }
+}
+
+int rungsOf(const RibbonSample* ribbon, int count) { return (ribbon != nullptr && count > 1) ? count - 1 : 0; }
+
+int arrangeFrame(const Viewer& viewer, const FrameColours& colours, const RibbonSample* ribbon, int count,
+                 FrameRecords& records) {
+    const int rungs = rungsOf(ribbon, count);
+    projectRungs(viewer, colours, ribbon, 0, rungs, records);
     sortByDepthKey(records.rungs, rungs);
     return rungs;
 }

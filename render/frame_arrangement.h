@@ -29,6 +29,16 @@ struct FrameColours {
 int arrangeFrame(const Viewer& viewer, const FrameColours& colours, const RibbonSample* ribbon, int count,
                  FrameRecords& records);
 
+// The rungs of `count` samples: count - 1, or 0.
+int rungsOf(const RibbonSample* ribbon, int count);
+
+// arrangeFrame's first half for rungs [begin, end) alone: their depth keys
+// and fills, and the projections of samples begin + 1 to end (and of sample
+// 0 when begin is 0). Every rung and sample comes out as the whole frame's
+// would, to the bit, so that ranges side by side may go to several threads.
+void projectRungs(const Viewer& viewer, const FrameColours& colours, const RibbonSample* ribbon, int begin, int end,
+                  FrameRecords& records);
+
 // A rung's four corners in order round it: its first sample's point and
 // edge, then the next sample's edge and point.
 struct RungCorners {

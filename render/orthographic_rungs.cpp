@@ -22,14 +22,14 @@ void projectSample(const Viewer& viewer, const Vec3& point, const Vec3& edge, Sa
 
 }  // namespace
 
-void fillOrthographicRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, const FrameColours& fill,
-                           FrameRecords& records) {
+void fillOrthographicRungs(const Viewer& viewer, const RibbonSample* ribbon, int begin, int end,
+                           const FrameColours& fill, FrameRecords& records) {
     const Mat3& r = viewer.orientation;
     const Vec3& c = viewer.center;
-    Vec3 a = r * (ribbon[0].point - c);
-    Vec3 b = r * (ribbon[0].edge - c);
-    projectSample(viewer, a, b, records.samples[0]);
-    for (int j = 0; j < rungs; ++j) {
+    Vec3 a = r * (ribbon[begin].point - c);
+    Vec3 b = r * (ribbon[begin].edge - c);
+    if (begin == 0) projectSample(viewer, a, b, records.samples[0]);
+    for (int j = begin; j < end; ++j) {
         const RibbonSample& next = ribbon[j + 1];
         const Vec3 a1 = r * (next.point - c);
         const Vec3 b1 = r * (next.edge - c);

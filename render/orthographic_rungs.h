@@ -12,8 +12,9 @@ namespace vx {
 // projectOrthographic, rung j given the depth of its centre, by which the
 // painter's sort orders it as in the perspective view, and its fill from its
 // binormal and the light, with two colours its side from the sign of its
-// normal's z in view space. `rungs` is numSteps - 1, at least 1.
-void fillOrthographicRungs(const Viewer& viewer, const RibbonSample* ribbon, int rungs, const FrameColours& fill,
-                           FrameRecords& records);
+// normal's z in view space. Rungs [begin, end) of the ladder, sample
+// `begin` projected only when it is the first (as projectRungs does).
+void fillOrthographicRungs(const Viewer& viewer, const RibbonSample* ribbon, int begin, int end,
+                           const FrameColours& fill, FrameRecords& records);
 
 }  // namespace vx

@@ -36,7 +36,7 @@ TEST_P(BandedFrames, DrawTheSinglethreadedPixels) {
     buildCurrentRibbon();
     WindowBitmap& c = makeCanvas();
     c.bandPool = std::make_unique<BandPool>(t.threads);
-    c.bandScratch = std::make_unique<BandScratch>();
+    c.bandScratch = std::make_unique<BandScratch>(t.threads, c.screenWidth, c.screenHeight);
     c.twoColor = t.twoColor;
     c.outlines = t.outlines;
     if (t.marked) {
@@ -52,8 +52,9 @@ TEST_P(BandedFrames, DrawTheSinglethreadedPixels) {
     const auto scratch = std::make_unique<FrameRecords>();
     for (int frame = 0; frame < 6; ++frame) {
         rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0131 * frame);
-        // As if the last frame had taken long on one thread.
+        // As if the last frames had taken long on one thread.
         c.lastDrawSeconds = 1.0;
+        c.heavyFramesInARow = 2;
         c.framesBeforeBands = 0;
         c.lastDrawThreads = 1;
         c.renderFrame(theViewer, appState.lightDirection, shellRibbon);

@@ -78,6 +78,37 @@ TEST_P(FrameAllocations, RenderFrameRunsOnAThreadWithAStackOf256KiB) {
     EXPECT_GT(windowPixelsOtherThan(green, 0, 0, 640, 480), 0);
 }
 
+// Heavy frames on four threads, split into bands of rows (the
+// Pseudobaseball's) or by depth (the Vortex's, whose work sits in a few
+// rows): the threads were started with the canvas and the arrays made with
+// it, so nothing more comes from the heap.
+class FramesOnThreadsAllocations : public CanvasTest, public ::testing::WithParamInterface<int16> {};
+
+TEST_P(FramesOnThreadsAllocations, TakeNothingFromTheHeap) {
+    openFamilyWindow(GetParam(), 32767);
+    buildCurrentRibbon();
+    WindowBitmap& c = makeCanvas();
+    c.bandPool = std::make_unique<BandPool>(4);
+    c.bandScratch = std::make_unique<BandScratch>(4, c.screenWidth, c.screenHeight);
+    allocations = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        // As if the last frames had taken long on one thread.
+        c.lastDrawSeconds = 1.0;
+        c.heavyFramesInARow = 2;
+        c.lastDrawThreads = 1;
+        c.framesBeforeBands = 0;
+        counting = true;
+        c.renderFrame(theViewer, appState.lightDirection, shellRibbon);
+        counting = false;
+        EXPECT_EQ(c.lastDrawThreads, 4);
+        rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
+    }
+    EXPECT_EQ(allocations, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeavyRibbons, FramesOnThreadsAllocations,
+                         ::testing::Values(int16{Pseudobaseball}, int16{Vortex}));
+
 INSTANTIATE_TEST_SUITE_P(Families, FrameAllocations,
                          ::testing::Values(FamilyFrame{"Pseudobaseball", 0, 0, 0},
                                            FamilyFrame{"PseudobaseballTwoColour", 0, 0, 1},
