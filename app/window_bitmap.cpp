@@ -154,12 +154,17 @@ void WindowBitmap::clearDrawn() {
         // stands for another colour only after a new background, when the
         // box is the whole canvas.
         oldMemoryBrush = selectObject(memoryDC, backgroundBrush);
-        // The box's rows are cleared whole: one run of memory where rows
-        // follow each other, quicker than the box's spans, and beside the
-        // box each row is the background already. The rows lie on the
-        // canvas, so their numbers are those of the canvas (the fill stops at
-        // the ready part's edge).
-        patBlt(memoryDC, 0, static_cast<int16>(drawn.top), screenWidth,
+        // A box that spans most of the bitmap's rows is cleared in whole
+        // rows: one run of memory, quicker than the box's spans, and beside
+        // the box each row is the background already. A narrow one on a wide
+        // bitmap is cleared as it stands. The box lies on the canvas, so its
+        // numbers are those of the canvas (the fill stops at the ready
+        // part's edge).
+        const int32 rowWidth = gdi::targetOf(*memoryDC).width;
+        const bool wholeRows = 4 * (drawn.right - drawn.left) >= 3 * rowWidth;
+        const int32 left = wholeRows ? 0 : drawn.left;
+        const int32 width = wholeRows ? screenWidth : drawn.right - drawn.left;
+        patBlt(memoryDC, static_cast<int16>(left), static_cast<int16>(drawn.top), static_cast<int16>(width),
                static_cast<int16>(drawn.bottom - drawn.top), RasterOp::PatCopy);
         selectObject(memoryDC, oldMemoryBrush);
     }
