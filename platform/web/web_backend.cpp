@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/gdi/gdi_objects.h"
 #include "platform/pixel_storage.h"
 #include "platform/web/display_rows.h"
 #include "platform/web/page.h"
@@ -117,7 +118,38 @@ void WebWindowBackend::windowDestroyed(Window&) {
     shownWidth_ = shownHeight_ = 0;
 }
 
+bool WebWindowBackend::takeFrame(Window& window, const SurfaceView& canvas, const Rect& rows) {
+    PixelSurface& surface = window.surface;
+    const size_t size = static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height);
+    // Only the plain case: a whole client's rows, all on the canvas, onto a
+    // surface and a page copy of the client's size. Anything else goes the
+    // way of every other change.
+    if (canvas.pixels == nullptr || surface.width <= 0 || surface.height <= 0 || surface.pixels.size() != size ||
+        surface.width != window.clientWidth || surface.height != window.clientHeight ||
+        shownWidth_ != surface.width || shownHeight_ != surface.height || shown_.size() != size ||
+        canvas.width < surface.width || canvas.height < surface.height || rows.left != 0 || rows.top != 0 ||
+        rows.right != surface.width || rows.bottom != surface.height) {
+        return false;
+    }
+    // One pass over the canvas's rows fills both the surface and the page's
+    // copy, rather than a copy onto the surface and a second pass over it.
+    const size_t width = static_cast<size_t>(surface.width);
+    for (int32 y = 0; y < surface.height; ++y) {
+        const ColorRef* from = canvas.pixels + static_cast<size_t>(y) * static_cast<size_t>(canvas.width);
+        copyToPageOrder(from, surface.pixels.data() + static_cast<size_t>(y) * width,
+                        shown_.data() + static_cast<size_t>(y) * width, surface.width);
+    }
+    vx_page_present(reinterpret_cast<const std::uint8_t*>(shown_.data()), surface.width, surface.height, 0, 0,
+                    surface.width, surface.height);
+    frameTaken_ = true;
+    return true;
+}
+
 void WebWindowBackend::surfaceChanged(Window& window, const Rect& changed) {
+    if (frameTaken_) {
+        frameTaken_ = false;
+        return;
+    }
     const PixelSurface& surface = window.surface;
     const size_t size = static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height);
     if (surface.width <= 0 || surface.height <= 0 || surface.pixels.size() != size) return;

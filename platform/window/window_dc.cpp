@@ -86,6 +86,11 @@ int releaseDC(WindowHandle handle, DcHandle dc) {
     return 1;
 }
 
+bool takeFrame(WindowHandle handle, const SurfaceView& canvas, const Rect& rows) {
+    Window* window = detail::liveWindow(handle);
+    return window != nullptr && detail::backend().takeFrame(*window, canvas, rows);
+}
+
 DcHandle beginPaint(WindowHandle handle, PaintInfo& info) {
     info = PaintInfo{};
     Window* window = detail::liveWindow(handle);
