@@ -114,6 +114,7 @@ void WebWindowBackend::windowShown(Window& window, int) {
 }
 
 void WebWindowBackend::windowDestroyed(Window&) {
+    surfaceBehind_ = false;
     shown_.clear();
     shownWidth_ = shownHeight_ = 0;
 }
@@ -131,18 +132,33 @@ bool WebWindowBackend::takeFrame(Window& window, const SurfaceView& canvas, cons
         rows.right != surface.width || rows.bottom != surface.height) {
         return false;
     }
-    // One pass over the canvas's rows fills both the surface and the page's
-    // copy, rather than a copy onto the surface and a second pass over it.
+    // The page's copy is made from the canvas's rows: the surface is left
+    // behind, and given the frame only when something takes a context of
+    // it (surfaceWanted), which while the ribbon tumbles is seldom.
     const size_t width = static_cast<size_t>(surface.width);
     for (int32 y = 0; y < surface.height; ++y) {
-        const ColorRef* from = canvas.pixels + static_cast<size_t>(y) * static_cast<size_t>(canvas.width);
-        copyToPageOrder(from, surface.pixels.data() + static_cast<size_t>(y) * width,
-                        shown_.data() + static_cast<size_t>(y) * width, surface.width);
+        toPageOrder(canvas.pixels + static_cast<size_t>(y) * static_cast<size_t>(canvas.width),
+                    shown_.data() + static_cast<size_t>(y) * width, surface.width);
     }
     vx_page_present(reinterpret_cast<const std::uint8_t*>(shown_.data()), surface.width, surface.height, 0, 0,
                     surface.width, surface.height);
     frameTaken_ = true;
+    surfaceBehind_ = true;
     return true;
+}
+
+void WebWindowBackend::surfaceWanted(Window& window) {
+    if (!surfaceBehind_) return;
+    surfaceBehind_ = false;
+    // A surface of another size since (a new client area) is filled anew
+    // and holds no frame to bring up.
+    PixelSurface& surface = window.surface;
+    const size_t size = static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height);
+    if (shownWidth_ != surface.width || shownHeight_ != surface.height || shown_.size() != size ||
+        surface.pixels.size() != size) {
+        return;
+    }
+    fromPageOrder(shown_.data(), surface.pixels.data(), static_cast<int>(size));
 }
 
 void WebWindowBackend::surfaceChanged(Window& window, const Rect& changed) {
@@ -153,6 +169,8 @@ void WebWindowBackend::surfaceChanged(Window& window, const Rect& changed) {
     const PixelSurface& surface = window.surface;
     const size_t size = static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height);
     if (surface.width <= 0 || surface.height <= 0 || surface.pixels.size() != size) return;
+    // The whole client is taken again below from a surface that is up to date.
+    surfaceBehind_ = false;
     if (shown_.size() != size && !fillPixels(shown_, size, 0xFF000000u, AllocationSite::WindowSurface)) return;
     // A copy laid out at another size is none of the picture: all of it is
     // taken again (the page's canvas takes all of it at a new size too).
