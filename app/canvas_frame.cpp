@@ -143,7 +143,9 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     }
     releasePenPair(windowDC);
 
-    bitBlt(windowDC, 0, 0, viewer.clientWidth, viewer.clientHeight, memoryDC, 0, 0, RasterOp::SrcCopy);
+    if (!takeFrame(window, gdi::targetOf(*memoryDC), Rect{0, 0, viewer.clientWidth, viewer.clientHeight})) {
+        bitBlt(windowDC, 0, 0, viewer.clientWidth, viewer.clientHeight, memoryDC, 0, 0, RasterOp::SrcCopy);
+    }
     releaseDC(window, windowDC);
 }
 

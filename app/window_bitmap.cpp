@@ -247,7 +247,9 @@ void WindowBitmap::showFrame(const Viewer& viewer, Vec3 light, const Ribbon& rib
 }
 
 void WindowBitmap::drawKeepingWhatIsLost(const Viewer& viewer, Vec3 light, const Ribbon& ribbon) {
+    drawingWholeFrame(window, true);
     renderFrame(viewer, light, ribbon);
+    drawingWholeFrame(window, false);
     // A frame that reached past the ready part (below or right of the
     // client area, where nobody sees it) is kept, to be drawn again should
     // the window grow over it before the next frame.

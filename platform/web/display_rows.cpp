@@ -8,4 +8,8 @@ void toPageOrder(const ColorRef* from, std::uint32_t* to, int count) {
     for (int i = 0; i < count; ++i) to[i] = from[i] | 0xFF000000u;
 }
 
+void fromPageOrder(const std::uint32_t* from, ColorRef* to, int count) {
+    for (int i = 0; i < count; ++i) to[i] = from[i] & 0x00FFFFFFu;
+}
+
 }  // namespace vx

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/gdi/gdi_objects.h"
 #include "platform/pixel_storage.h"
 #include "platform/web/display_rows.h"
 #include "platform/web/page.h"
@@ -113,14 +114,63 @@ void WebWindowBackend::windowShown(Window& window, int) {
 }
 
 void WebWindowBackend::windowDestroyed(Window&) {
+    surfaceBehind_ = false;
     shown_.clear();
     shownWidth_ = shownHeight_ = 0;
 }
 
+bool WebWindowBackend::takeFrame(Window& window, const SurfaceView& canvas, const Rect& rows) {
+    PixelSurface& surface = window.surface;
+    const size_t size = static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height);
+    // Only the plain case: a whole client's rows, all on the canvas, onto a
+    // surface and a page copy of the client's size. Anything else goes the
+    // way of every other change.
+    if (canvas.pixels == nullptr || surface.width <= 0 || surface.height <= 0 || surface.pixels.size() != size ||
+        surface.width != window.clientWidth || surface.height != window.clientHeight ||
+        shownWidth_ != surface.width || shownHeight_ != surface.height || shown_.size() != size ||
+        canvas.width < surface.width || canvas.height < surface.height || rows.left != 0 || rows.top != 0 ||
+        rows.right != surface.width || rows.bottom != surface.height) {
+        return false;
+    }
+    // The page's copy is made from the canvas's rows: the surface is left
+    // behind, and given the frame only when something takes a context of
+    // it (surfaceWanted), which while the ribbon tumbles is seldom.
+    const size_t width = static_cast<size_t>(surface.width);
+    for (int32 y = 0; y < surface.height; ++y) {
+        toPageOrder(canvas.pixels + static_cast<size_t>(y) * static_cast<size_t>(canvas.width),
+                    shown_.data() + static_cast<size_t>(y) * width, surface.width);
+    }
+    vx_page_present(reinterpret_cast<const std::uint8_t*>(shown_.data()), surface.width, surface.height, 0, 0,
+                    surface.width, surface.height);
+    frameTaken_ = true;
+    surfaceBehind_ = true;
+    return true;
+}
+
+void WebWindowBackend::surfaceWanted(Window& window) {
+    if (!surfaceBehind_) return;
+    surfaceBehind_ = false;
+    // A surface of another size since (a new client area) is filled anew
+    // and holds no frame to bring up.
+    PixelSurface& surface = window.surface;
+    const size_t size = static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height);
+    if (shownWidth_ != surface.width || shownHeight_ != surface.height || shown_.size() != size ||
+        surface.pixels.size() != size) {
+        return;
+    }
+    fromPageOrder(shown_.data(), surface.pixels.data(), static_cast<int>(size));
+}
+
 void WebWindowBackend::surfaceChanged(Window& window, const Rect& changed) {
+    if (frameTaken_) {
+        frameTaken_ = false;
+        return;
+    }
     const PixelSurface& surface = window.surface;
     const size_t size = static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height);
     if (surface.width <= 0 || surface.height <= 0 || surface.pixels.size() != size) return;
+    // The whole client is taken again below from a surface that is up to date.
+    surfaceBehind_ = false;
     if (shown_.size() != size && !fillPixels(shown_, size, 0xFF000000u, AllocationSite::WindowSurface)) return;
     // A copy laid out at another size is none of the picture: all of it is
     // taken again (the page's canvas takes all of it at a new size too).

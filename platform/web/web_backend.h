@@ -57,6 +57,8 @@ public:
     void windowShown(Window& window, int showCommand) override;
     void windowDestroyed(Window& window) override;
     void surfaceChanged(Window& window, const Rect& changed) override;
+    bool takeFrame(Window& window, const SurfaceView& canvas, const Rect& rows) override;
+    void surfaceWanted(Window& window) override;
     void menuCheckChanged(Window& window, uint16 itemId, bool checked) override;
     void menuChanged(Window& window) override;
     void scrollBarChanged(Window& window, ScrollBar bar) override;
@@ -81,6 +83,11 @@ private:
     std::vector<ColorRef> shown_;
     int32 shownWidth_ = 0;  // the size the page's copy was last laid out at
     int32 shownHeight_ = 0;
+    // The frame just taken is in the page's copy already: the release of
+    // its context changes nothing more.
+    bool frameTaken_ = false;
+    // The page's copy holds a frame taken since the surface last had it.
+    bool surfaceBehind_ = false;
 };
 
 }  // namespace vx

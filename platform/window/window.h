@@ -38,6 +38,7 @@ struct Window {
     bool invalid = false;      // part of the client area waits for a Paint
     Rect invalidRect;          // that part, when `invalid`
     bool surfaceShort = false; // the last size asked for got no surface (reported once)
+    bool wholeFrame = false;   // a frame that covers the client is being drawn (see drawingWholeFrame)
     DcHandle liveDCs[maxWindowDCs] = {};  // taken with getDC or beginPaint, not yet released
 };
 

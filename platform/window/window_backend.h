@@ -21,6 +21,18 @@ public:
     virtual void windowDestroyed(Window& window) = 0;
     // Pixels of the client area within `changed` are new.
     virtual void surfaceChanged(Window& window, const Rect& changed) = 0;
+    // A frame drawn on `canvas` is to be copied into the client's `rows`
+    // (from the same places of the canvas) and shown. A backend that shows
+    // it straight from the canvas answers true, and then takes no notice of
+    // the surfaceChanged that releasing the frame's context brings; by
+    // default the frame is copied onto the surface and shown from there.
+    virtual bool takeFrame(Window& /*window*/, const SurfaceView& /*canvas*/, const Rect& /*rows*/) {
+        return false;
+    }
+    // A context of the client area is being taken, to draw on the surface or
+    // read it: a backend that showed a frame the surface does not hold yet
+    // puts it there first.
+    virtual void surfaceWanted(Window& /*window*/) {}
     // No surface could be had for a client area of width x height: the
     // window keeps the one it had. Called once, until a surface can be had
     // again. By default a line on standard error.

@@ -69,6 +69,7 @@ DcHandle getDC(WindowHandle handle) {
     // never releases runs out.
     DcHandle* slot = slotOf(*window, nullptr);
     if (slot == nullptr) return nullptr;
+    if (!window->wholeFrame) detail::backend().surfaceWanted(*window);
     *slot = createSurfaceDC(window->surface);
     return *slot;
 }
@@ -84,6 +85,15 @@ int releaseDC(WindowHandle handle, DcHandle dc) {
     *slot = nullptr;
     detail::backend().surfaceChanged(*window, wholeClient(*window));
     return 1;
+}
+
+bool takeFrame(WindowHandle handle, const SurfaceView& canvas, const Rect& rows) {
+    Window* window = detail::liveWindow(handle);
+    return window != nullptr && detail::backend().takeFrame(*window, canvas, rows);
+}
+
+void drawingWholeFrame(WindowHandle handle, bool on) {
+    if (Window* window = detail::liveWindow(handle)) window->wholeFrame = on;
 }
 
 DcHandle beginPaint(WindowHandle handle, PaintInfo& info) {

@@ -14,6 +14,7 @@
 namespace vx {
 
 struct Window;
+struct SurfaceView;
 struct Menu;
 struct MenuNode;
 using WindowHandle = Window*;
@@ -170,6 +171,14 @@ void getScrollRange(WindowHandle window, ScrollBar bar, int16& minimum, int16& m
 // --- device contexts of the client area -----------------------------------
 DcHandle getDC(WindowHandle window);
 int releaseDC(WindowHandle window, DcHandle dc);  // 1 if released
+// Copies the client's `rows` of a frame drawn on `canvas` onto the window's
+// surface and shows them, where the display does both at once (true);
+// false where the frame is to be copied with bitBlt as ever.
+bool takeFrame(WindowHandle window, const SurfaceView& canvas, const Rect& rows);
+// While on, contexts are taken for a frame that is copied over the whole
+// client before they are released: what the surface holds until then
+// matters to nobody, so the display need not bring it up to date first.
+void drawingWholeFrame(WindowHandle window, bool on);
 DcHandle beginPaint(WindowHandle window, PaintInfo& info);
 void endPaint(WindowHandle window, const PaintInfo& info);
 // The whole client area waits for one Paint (see peekMessage).

@@ -1581,6 +1581,27 @@ test('the frame\'s marks at s* are the renderer\'s --at and --show, pixel for pi
   await page.close();
 });
 
+test('tumbled frames at twice the density leave the window\'s surface holding them: marks drawn over the last are the renderer\'s', async () => {
+  // A client narrower than the screen-sized canvas it is drawn on, and
+  // frames that each change every row: the marks go onto the window's
+  // surface over the frame it holds, and the page shows that surface.
+  const page = await open('?cycles=6', { width: 700, height: 500, scale: 2 });
+  await settle(page, 6);
+  const display = await displayOptions(page);
+  const tumbled = await canvasPixels(page);
+  assertSamePicture(tumbled, rendered(tumbled.width, tumbled.height, display, ['--cycles', '6']), 'six frames');
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  for (const label of ['Frame Arrows (T, N, B)', 'Osculating Plane']) await showMark(page, label);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 7);
+  const shown = await study(page);
+  const marked = await canvasPixels(page);
+  assertSamePicture(marked, rendered(marked.width, marked.height, display, ['--cycles', '7', '--at', shown.at,
+                                     '--show', 'frame,plane']), 'marks over the seventh frame');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
 test('the panel\'s numbers and File > Show Curve Numbers are the renderer\'s --numbers', async () => {
   // Two closed curves of the gallery stepped by the classic integrator: the
   // circle, whose samples the page and the renderer step bit for bit alike,
