@@ -9,6 +9,7 @@
 #include "render/banded_rungs.h"
 #include "render/drawn_extent.h"
 #include "render/frame_arrangement.h"
+#include "render/rung_cover.h"
 
 // The window's frame: the ribbon arranged as drawRibbon arranges it, drawn
 // into the canvas with the pen pair and a brush pair for each quadrilateral,
@@ -26,6 +27,15 @@ constexpr double heavyDrawSeconds = 1.0e-3;
 constexpr double bandsWorthIt = 0.75;
 // One thread's frames drawn before bands that did not pay are tried again.
 constexpr int framesWithoutBands = 64;
+// Drawing that takes longer than this farthest first on one thread is
+// tried nearest first, which pays where many rungs are hidden whole.
+constexpr double nearestWorthTrying = 0.5e-3;
+// Nearest first is kept while it takes at most this share of the time
+// farthest first took,
+constexpr double nearestWorthIt = 0.9;
+// and timed against farthest first again after this many frames; when it
+// did not pay, tried again after as many.
+constexpr int framesBetweenTimings = 32;
 
 // The polygon of a rung that is to be drawn, filled and outlined, with its
 // own brush pair.
@@ -63,10 +73,36 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     // drawing layer's own records in place of a brush for each rung.
     const bool banded = bandPool != nullptr && brush == nullptr && ownBrush.usable() &&
                         lastDrawSeconds > heavyDrawSeconds && framesBeforeBands == 0;
+    const SurfaceView target = gdi::targetOf(*memoryDC);
+    const std::uint8_t* const markData = marks.empty() ? nullptr : marks.data();
+    const PenStyle outlineStyle = outlines != 0 ? PenStyle::Solid : PenStyle::Null;
+    // The drawing layer's own records in place of a brush pair for each
+    // rung, where the brush pair would go through plainly for every rung.
+    const bool ownRecords = brush == nullptr && ownBrush.usable() && gdi::fast::brushRecordFree() &&
+                            coverScratch != nullptr && coverScratch->fits(target, 0);
+    const bool nearest = ownRecords && !banded && lastDrawSeconds > nearestWorthTrying && framesBeforeNearest == 0 &&
+                         framesNearest < framesBetweenTimings;
     if (banded) {
-        drawn = drawSortedRungsInBands(frameRecords, rungs, marks.empty() ? nullptr : marks.data(),
-                                       gdi::targetOf(*memoryDC), outlines != 0 ? PenStyle::Solid : PenStyle::Null,
-                                       outlineColor, *bandPool, *bandScratch);
+        const bool covered = coverScratch != nullptr && coverScratch->fits(target, bandPool->threads() - 1);
+        drawn = drawSortedRungsInBands(frameRecords, rungs, markData, target, outlineStyle, outlineColor, *bandPool,
+                                       *bandScratch, covered ? coverScratch.get() : nullptr, nearestPays);
+    } else if (ownRecords) {
+        int handedOut = 0;
+        if (nearest) {
+            drawn = reachOfRungs(frameRecords, rungs, screenWidth, screenHeight, &handedOut);
+            drawRungsNearestFirst(frameRecords, rungs, markData, target, outlineStyle, outlineColor, drawn,
+                                  coverScratch->mask(), coverScratch->reached(0));
+        } else {
+            DrawnExtent extent;
+            handedOut = drawRungsFarthestFirst(frameRecords, rungs, markData, target, outlineStyle, outlineColor,
+                                               &extent, coverScratch->reached(0));
+            drawn = extent.on(screenWidth, screenHeight);
+        }
+        // What each rung's brush pair would have left behind.
+        if (handedOut > 0) {
+            oldMemoryBrush = memoryDC->brush;
+            oldWindowBrush = windowDC->brush;
+        }
     } else {
         DrawnExtent extent;
         drawSortedRungs(frameRecords, rungs, [&](ColorRef shaded, const RungCorners& corners, int position) {
@@ -85,6 +121,18 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     if (!banded) {
         lastDrawSeconds = seconds;
         if (framesBeforeBands > 0) --framesBeforeBands;
+        if (nearest) {
+            ++framesNearest;
+            nearestPays = seconds <= nearestWorthIt * lastFarthestSeconds;
+            if (!nearestPays) {
+                framesBeforeNearest = framesBetweenTimings;
+                framesNearest = 0;
+            }
+        } else {
+            lastFarthestSeconds = seconds;
+            framesNearest = 0;
+            if (framesBeforeNearest > 0) --framesBeforeNearest;
+        }
     } else if (seconds > bandsWorthIt * lastDrawSeconds) {
         // Bands that gain little (work in a few rows, or cores busy with
         // other things) are left for a while, then tried again.

@@ -51,6 +51,7 @@ WindowBitmap::WindowBitmap(WindowHandle windowHandle, int16 width, int16 height,
         bandPool = std::make_unique<BandPool>(threads);
         bandScratch = std::make_unique<BandScratch>();
     }
+    if (isComplete()) coverScratch = std::make_unique<CoverScratch>(screenWidth, screenHeight, threads > 1 ? threads : 1);
 }
 
 WindowBitmap::~WindowBitmap() {

@@ -9,6 +9,7 @@
 #include "render/banded_rungs.h"
 #include "render/frame_records.h"
 #include "render/look.h"
+#include "render/rung_cover.h"
 #include "viewer/viewer.h"
 
 namespace vx {
@@ -103,6 +104,17 @@ public:
     double lastDrawSeconds = 0.0;
     int lastDrawThreads = 1;
     int framesBeforeBands = 0;
+    // What a frame drawn with the drawing layer's own records works in (a
+    // lane for each of the pool's threads), how long the last frame drawn
+    // farthest first on one thread took, how many frames are to be drawn so
+    // before nearest first is tried again, how many have been drawn nearest
+    // first since one was timed farthest first, and whether nearest first
+    // paid the last time it was timed (bands then draw so too).
+    std::unique_ptr<CoverScratch> coverScratch;
+    double lastFarthestSeconds = 0.0;
+    int framesBeforeNearest = 0;
+    int framesNearest = 0;
+    bool nearestPays = false;
 
 private:
     WindowBitmap(WindowHandle window, int16 width, int16 height, bool reportFailure);

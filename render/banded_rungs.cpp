@@ -20,6 +20,9 @@ struct BandJob {
     PenStyle outlineStyle;
     ColorRef outline;
     const BandScratch::Rows* rows;
+    const CoverScratch* cover;
+    bool nearestFirst;
+    Rect reach;
     int32 cuts[maxBands + 1];  // band k is rows [cuts[k], cuts[k + 1])
 };
 
@@ -46,6 +49,20 @@ void drawBand(void* context, int band) {
     dc.pen = &pen;
     dc.brush = &brush;
     const FrameRecords& records = *job.records;
+    if (job.cover != nullptr && job.cover->fits(view, band)) {
+        auto leftOut = [&job, top, end](int k) {
+            const BandScratch::Rows rows = job.rows[k];
+            return rows.top > rows.bottom || rows.bottom < top || rows.top >= end;
+        };
+        if (job.nearestFirst) {
+            drawRungsNearestFirst(records, job.rungs, job.marks, view, job.outlineStyle, job.outline, job.reach,
+                                  job.cover->mask(), job.cover->reached(band), leftOut);
+        } else {
+            drawRungsFarthestFirst(records, job.rungs, job.marks, view, job.outlineStyle, job.outline, nullptr,
+                                   job.cover->reached(band), leftOut);
+        }
+        return;
+    }
     for (int k = 0; k < job.rungs; ++k) {
         const BandScratch::Rows rows = job.rows[k];
         if (rows.top > rows.bottom || rows.bottom < top || rows.top >= end) continue;
@@ -61,7 +78,8 @@ void drawBand(void* context, int band) {
 }  // namespace
 
 Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
-                            const SurfaceView& target, PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch) {
+                            const SurfaceView& target, PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch,
+                            const CoverScratch* cover, bool nearestFirst) {
     const int32 height = std::min<int32>(target.height, BandScratch::mostRows);
     std::int64_t* work = scratch.work.get();
     std::fill(work, work + height + 1, std::int64_t{0});
@@ -102,7 +120,8 @@ Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::u
         total += running;
     }
 
-    BandJob job{&records, rungs, marks, target, outlineStyle, outline, scratch.rows.get(), {}};
+    BandJob job{&records, rungs,        marks,       target, outlineStyle, outline, scratch.rows.get(),
+                cover,    nearestFirst, extent.on(target.width, target.height), {}};
     const int bands = std::min(pool.threads(), maxBands);
     job.cuts[0] = 0;
     std::int64_t sum = 0;

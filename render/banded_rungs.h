@@ -7,6 +7,7 @@
 #include "platform/types.h"
 #include "render/band_pool.h"
 #include "render/frame_records.h"
+#include "render/rung_cover.h"
 
 namespace vx {
 
@@ -31,7 +32,10 @@ struct BandScratch {
 // and clipped to its rows, so the pixels are those of one thread drawing
 // them all. A rung whose position is marked in `marks` (when given) is
 // filled in inflectionFill. Answers the box of what was drawn, as DrawnExtent would.
+// With `cover` (a lane for each band), each band draws its rungs with
+// drawRungsFarthestFirst, or drawRungsNearestFirst when `nearestFirst`.
 Rect drawSortedRungsInBands(const FrameRecords& records, int rungs, const std::uint8_t* marks,
-                            const SurfaceView& target, PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch);
+                            const SurfaceView& target, PenStyle outlineStyle, ColorRef outline, BandPool& pool, BandScratch& scratch,
+                            const CoverScratch* cover = nullptr, bool nearestFirst = false);
 
 }  // namespace vx

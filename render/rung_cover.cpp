@@ -19,13 +19,16 @@ CoverScratch::CoverScratch(int32 width, int32 height, int lanes) {
     lanes_ = lanes;
 }
 
-Rect reachOfRungs(const FrameRecords& records, int rungs, int32 width, int32 height) {
+Rect reachOfRungs(const FrameRecords& records, int rungs, int32 width, int32 height, int* handedOut) {
     DrawnExtent extent;
+    int count = 0;
     for (int j = 0; j < rungs; ++j) {
         if (cover::drawable(records.samples[j], records.samples[j + 1])) {
             extent.add(rungCorners(records.samples[j], records.samples[j + 1]).corner);
+            ++count;
         }
     }
+    if (handedOut != nullptr) *handedOut = count;
     return extent.on(width, height);
 }
 

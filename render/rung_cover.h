@@ -71,8 +71,8 @@ private:
 };
 
 // The box of every rung drawSortedRungs hands out, on a width x height
-// surface, as DrawnExtent gives it.
-Rect reachOfRungs(const FrameRecords& records, int rungs, int32 width, int32 height);
+// surface, as DrawnExtent gives it, and in `handedOut` (when given) how many.
+Rect reachOfRungs(const FrameRecords& records, int rungs, int32 width, int32 height, int* handedOut = nullptr);
 
 namespace cover {
 
@@ -145,15 +145,17 @@ struct NoneLeftOut {
 
 }  // namespace cover
 
-// Farthest first, each drawn rung added to `extent` when one is given.
+// Farthest first, each drawn rung added to `extent` when one is given;
+// answers how many were looked at (drawable and not left out).
 // `reached` is scratch of rungs + 1 bytes. `leftOut(k)` may answer true for
 // a sorted rung k that has no pixel on the view's rows, which is then not
 // looked at.
 template <typename LeftOut = cover::NoneLeftOut>
-void drawRungsFarthestFirst(const FrameRecords& records, int rungs, const std::uint8_t* marks,
+int drawRungsFarthestFirst(const FrameRecords& records, int rungs, const std::uint8_t* marks,
                             const SurfaceView& view, PenStyle outlineStyle, ColorRef outline, DrawnExtent* extent,
-                            std::uint8_t* reached, LeftOut leftOut = {}) {
-    if (view.pixels == nullptr) return;
+                           std::uint8_t* reached, LeftOut leftOut = {}) {
+    if (view.pixels == nullptr) return 0;
+    int handedOut = 0;
     std::memset(reached, 0, static_cast<size_t>(rungs) + 1);
     // The drawing layer's own records, as drawRibbon makes them.
     PenObject pen;
@@ -176,6 +178,7 @@ void drawRungsFarthestFirst(const FrameRecords& records, int rungs, const std::u
         const int32 j = rung.position;
         if (!cover::drawable(samples[j], samples[j + 1])) continue;
         reached[j] = 1;
+        ++handedOut;
         const RungCorners corners = rungCorners(samples[j], samples[j + 1]);
         if (extent != nullptr) extent->add(corners.corner);
         // A neighbour still to come draws the line it shares with this rung
@@ -186,6 +189,7 @@ void drawRungsFarthestFirst(const FrameRecords& records, int rungs, const std::u
         brush.color = (marks != nullptr && marks[j] != 0 ? inflectionFill : rung.fill) & 0x00FFFFFFu;
         gdi::fast::drawQuadrilateralLeaving(view, dc, corners.corner, leaveFirst, leaveThird);
     }
+    return handedOut;
 }
 
 // Nearest first into `mask`, which must cover the view. Nothing is drawn
