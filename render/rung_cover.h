@@ -181,13 +181,14 @@ int drawRungsFarthestFirst(const FrameRecords& records, int rungs, const std::ui
         ++handedOut;
         const RungCorners corners = rungCorners(samples[j], samples[j + 1]);
         if (extent != nullptr) extent->add(corners.corner);
+        brush.color = (marks != nullptr && marks[j] != 0 ? inflectionFill : rung.fill) & 0x00FFFFFFu;
+        if (gdi::fast::drawSmallQuadrilateralOn(view, dc, corners.corner)) continue;
         // A neighbour still to come draws the line it shares with this rung
         // (one left out has no pixel of it here).
         const bool leaveFirst = j > 0 && reached[j - 1] == 0 && cover::drawable(samples[j - 1], samples[j]);
         const bool leaveThird =
             j + 1 < rungs && reached[j + 1] == 0 && cover::drawable(samples[j + 1], samples[j + 2]);
-        brush.color = (marks != nullptr && marks[j] != 0 ? inflectionFill : rung.fill) & 0x00FFFFFFu;
-        gdi::fast::drawQuadrilateralLeaving(view, dc, corners.corner, leaveFirst, leaveThird);
+        gdi::fast::drawLargeQuadrilateralLeaving(view, dc, corners.corner, leaveFirst, leaveThird);
     }
     return handedOut;
 }
