@@ -32,10 +32,11 @@ constexpr int framesWithoutBands = 64;
 constexpr double nearestWorthTrying = 0.5e-3;
 // Nearest first is kept while it takes at most this share of the time
 // farthest first took,
-constexpr double nearestWorthIt = 0.9;
+constexpr double nearestWorthIt = 0.95;
 // and timed against farthest first again after this many frames; when it
-// did not pay, tried again after as many.
-constexpr int framesBetweenTimings = 32;
+// did not pay, tried again after this many (the tumble turns which pays).
+constexpr int framesNearestBetweenTimings = 16;
+constexpr int framesFarthestBetweenTimings = 8;
 
 // The polygon of a rung that is to be drawn, filled and outlined, with its
 // own brush pair.
@@ -81,7 +82,7 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     const bool ownRecords = brush == nullptr && ownBrush.usable() && gdi::fast::brushRecordFree() &&
                             coverScratch != nullptr && coverScratch->fits(target, 0);
     const bool nearest = ownRecords && !banded && lastDrawSeconds > nearestWorthTrying && framesBeforeNearest == 0 &&
-                         framesNearest < framesBetweenTimings;
+                         framesNearest < framesNearestBetweenTimings;
     if (banded) {
         const bool covered = coverScratch != nullptr && coverScratch->fits(target, bandPool->threads() - 1);
         drawn = drawSortedRungsInBands(frameRecords, rungs, markData, target, outlineStyle, outlineColor, *bandPool,
@@ -125,7 +126,7 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
             ++framesNearest;
             nearestPays = seconds <= nearestWorthIt * lastFarthestSeconds;
             if (!nearestPays) {
-                framesBeforeNearest = framesBetweenTimings;
+                framesBeforeNearest = framesFarthestBetweenTimings;
                 framesNearest = 0;
             }
         } else {
