@@ -3,8 +3,8 @@
 // parameters a, b, c on sliders over ranges of their own, the reasons with
 // the character marked, applied as it is typed, at most once a frame) and
 // the Set Values dialog. The module reads the fields (text) and says what
-// it refused (refusal); `actions` reaches the module: apply(a, b, c),
-// close(restore), applyValues().
+// it refused (refusal); `actions` reaches the module: apply(a, b, c,
+// gesture), close(restore), applyValues().
 function VolutrixCurvePanels(actions) {
   const sliderSteps = 1000;
   const panel = document.getElementById('custom-curve');
@@ -33,9 +33,20 @@ function VolutrixCurvePanels(actions) {
   function parameters() {
     return rows.map((row) => { const v = number(row.value); return Number.isFinite(v) ? v : 0; });
   }
+  // The edits of one control in quick succession (a drag, a word typed) are
+  // one gesture: one step to undo.
+  const gestureGapMs = 1500;
+  let gesture = 0, gestureSource = null, lastEditAt = 0;
+  function edited(source) {
+    const now = performance.now();
+    if (source !== gestureSource || now - lastEditAt > gestureGapMs) ++gesture;
+    gestureSource = source;
+    lastEditAt = now;
+    scheduleApply();
+  }
   function applyNow() {
     pending = false;
-    return actions.apply(...parameters());
+    return actions.apply(...parameters(), gesture);
   }
   // Typing and dragging apply at the next frame, once for all the changes
   // made before it.
@@ -48,13 +59,13 @@ function VolutrixCurvePanels(actions) {
     row.slider.addEventListener('input', () => {
       const from = number(row.from), to = number(row.to);
       row.value.value = String(from + (to - from) * Number(row.slider.value) / sliderSteps);
-      scheduleApply();
+      edited(row.slider);
     });
-    row.value.addEventListener('input', () => { placeSlider(row); scheduleApply(); });
+    row.value.addEventListener('input', () => { placeSlider(row); edited(row.value); });
     row.from.addEventListener('input', () => placeSlider(row));
     row.to.addEventListener('input', () => placeSlider(row));
   }
-  for (const input of functions) input.addEventListener('input', scheduleApply);
+  for (const input of functions) input.addEventListener('input', () => edited(input));
 
   function close(restore) {
     pending = false;
@@ -97,6 +108,16 @@ function VolutrixCurvePanels(actions) {
       for (let k = 0; k < 4; ++k) this.refusal(k, 0, '');
       if (!panel.open) panel.show();
       functions[0].focus();
+    },
+    // The open panel shows the curve an undo or redo put back; the keys
+    // stay where they were (a second Ctrl+Z undoes again).
+    followCustomCurve(kappa, tau, numbers) {
+      if (!panel.open) return;
+      pending = false;
+      functions[0].value = kappa;
+      functions[1].value = tau;
+      rows.forEach((row, k) => setParameter(row, numbers[k]));
+      for (let k = 0; k < 4; ++k) this.refusal(k, 0, '');
     },
     openSetValues(numbers) {
       valueFields.forEach((input, k) => { input.value = String(numbers[k]); });

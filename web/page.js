@@ -85,9 +85,18 @@
       (code, position) => input(() => vx._vx_scroll(1, code, position))),
   };
   const panels = VolutrixCurvePanels({
-    apply(a, b, c) { let ok = false; input(() => { ok = vx._vx_custom_apply(a, b, c) === 1; }); return ok; },
+    apply(a, b, c, gesture) {
+      let ok = false;
+      input(() => { vx._vx_custom_gesture(gesture); ok = vx._vx_custom_apply(a, b, c) === 1; });
+      return ok;
+    },
     close(restore) { input(() => vx._vx_custom_close(restore ? 1 : 0)); },
     applyValues() { let ok = false; input(() => { ok = vx._vx_set_values() === 1; }); return ok; },
+  });
+  const closing = VolutrixCloseCurve({
+    search(parameter) { input(() => vx._vx_close_search(parameter)); },
+    apply() { let ok = false; input(() => { ok = vx._vx_close_apply() === 1; }); return ok; },
+    closed() { canvas.focus(); },
   });
   const boxes = VolutrixMessageBoxes(document.getElementById('box'), () => {
     canvas.focus();
@@ -249,6 +258,7 @@
       document.getElementById('ended').hidden = false;
     },
     openCustomCurve: (kappa, tau, numbers) => panels.openCustomCurve(kappa, tau, numbers),
+    followCustomCurve: (kappa, tau, numbers) => panels.followCustomCurve(kappa, tau, numbers),
     openSetValues: (numbers) => panels.openSetValues(numbers),
     text: (field) => (field === 20 ? curve.text : field === 21 ? curve.source : panels.text(field)),
     curveText(text, purpose) {
@@ -273,6 +283,9 @@
       console.warn(`Volutrix: ${text}`);
     },
     refusal: (field, position, reason) => panels.refusal(field, position, reason),
+    openCloseCurve: (applies) => closing.open(applies),
+    closing: (parameter, found, value, before, after) => closing.show(parameter, found, value, before, after),
+    closingRefused: (reason) => closing.refused(reason),
     picture(copy) {
       // Copy Picture takes the canvas, the client area pixel for pixel;
       // Save Picture asks for a size first, the window's unless changed.
@@ -380,7 +393,7 @@
   document.addEventListener('keydown', (e) => {
     if (boxes.open || e.defaultPrevented) return;
     // A panel's fields keep their own keys (Ctrl+C copies their text).
-    if (panels.contains(e.target) || pictureSize.contains(e.target)) return;
+    if (panels.contains(e.target) || pictureSize.contains(e.target) || closing.contains(e.target)) return;
     if (menu.pageKey(e)) { e.preventDefault(); return; }
     if (menu.contains(e.target)) return;
     const code = typed(e);

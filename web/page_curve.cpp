@@ -38,7 +38,9 @@ bool pageHasCommand(uint16 commandId) {
            commandId == cmd::savePicture || commandId == cmd::copyPicture || commandId == cmd::openCurve ||
            commandId == cmd::saveCurveAs ||
            (commandId >= cmd::firstGalleryCurve && commandId <= cmd::lastGalleryCurve) ||
-           (commandId >= cmd::outlines && commandId <= cmd::lastViewCommand);
+           (commandId >= cmd::outlines && commandId <= cmd::lastViewCommand) ||
+           (commandId >= cmd::fitWholeRibbon && commandId <= cmd::redoCurve) ||
+           (commandId >= cmd::integratorClassic && commandId <= cmd::closeCurve);
 }
 
 bool PageCommands::onExtraCommand(WindowHandle, uint16 commandId) {
@@ -48,6 +50,15 @@ bool PageCommands::onExtraCommand(WindowHandle, uint16 commandId) {
         const CustomCurve start = currentCustomCurve();
         vx_page_open_custom_curve(start.kappa.c_str(), start.tau.c_str(), start.parameters.a, start.parameters.b,
                                   start.parameters.c);
+        return true;
+    }
+    if (edits_.onCommand(window_, commandId)) {
+        // An open panel follows the curve an undo or redo put back.
+        if (panelOpen_ && (commandId == cmd::undoCurve || commandId == cmd::redoCurve)) {
+            const CustomCurve now = currentCustomCurve();
+            vx_page_follow_custom_curve(now.kappa.c_str(), now.tau.c_str(), now.parameters.a, now.parameters.b,
+                                        now.parameters.c);
+        }
         return true;
     }
     if (commandId == cmd::savePicture || commandId == cmd::copyPicture) {
@@ -79,7 +90,10 @@ bool PageCommands::applyCurve(double a, double b, double c) {
     const CustomCurve curve{pageText(kappaField), pageText(tauField), ExpressionParameters{a, b, c}};
     CustomCurveRefusal refusal;
     clearRefusals(kappaField, tauValueLine);
-    if (applyCustomCurve(window_, curve, refusal)) return true;
+    if (applyCustomCurve(window_, curve, refusal)) {
+        edits_.curveApplied();
+        return true;
+    }
     const std::string reason = describeRefusal(refusal);
     if (refusal.kind == CustomCurveRefusal::Kind::Expression) {
         vx_page_refusal(refusal.function == CurveFunction::Kappa ? kappaField : tauField, refusal.expression.position,

@@ -3,6 +3,7 @@
 #include "app/command_extension.h"
 #include "app/curve_gallery.h"
 #include "app/custom_curve.h"
+#include "web/page_curve_edits.h"
 
 namespace vx {
 
@@ -50,8 +51,12 @@ public:
     // The program's curve and view as a curve file's text, to the page.
     void sendCurveText(int purpose);
 
+    // Undo and Redo, Close the Curve.
+    PageCurveEdits& edits() { return edits_; }
+
 private:
     WindowHandle window_;
+    PageCurveEdits edits_;
     Gallery gallery_;
     CustomCurveSnapshot snapshot_;
     bool panelOpen_ = false;

@@ -3,7 +3,7 @@
 // stored at the first visit; each request then goes to the network first, so
 // a new build is seen at once, and to the stored copy when the network fails.
 const store = 'volutrix-site';
-const files = ['./', 'index.html', 'page.js', 'menu_bar.js', 'scroll_bar.js', 'message_boxes.js', 'curve_panels.js', 'page.css',
+const files = ['./', 'index.html', 'page.js', 'menu_bar.js', 'scroll_bar.js', 'message_boxes.js', 'curve_panels.js', 'close_curve.js', 'page.css',
                'volutrix.js', 'volutrix.wasm', 'volutrix.svg', 'help/volutrix.html'];
 
 self.addEventListener('install', (event) => {

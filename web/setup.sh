@@ -1,7 +1,7 @@
 # Shared by web/run, tests/web/run and bench/run: what the browser build
 # needs from Debian, and the build itself. Source it after cmake/setup.sh.
 
-vx_web_packages=(cmake ninja-build emscripten node-acorn python3 dpkg-dev)
+vx_web_packages=(cmake ninja-build emscripten node-acorn python3 dpkg-dev libboost-math-dev nlohmann-json3-dev)
 
 # Emscripten's tools run in Node and find its Debian modules (acorn) here,
 # whichever Node runs them.

@@ -244,3 +244,24 @@ VX_PAGE_EXPORT int vx_picture(int width, int height, int copy) {
 VX_PAGE_EXPORT int vx_set_values() { return running() && session().commands->applyValues() ? 1 : 0; }
 
 }  // extern "C"
+
+extern "C" {
+
+// The Custom Curve panel's next apply belongs to the page's gesture
+// `gesture` (0: none), its edits one step to undo.
+VX_PAGE_EXPORT void vx_custom_gesture(int gesture) {
+    if (running()) session().commands->edits().noteGesture(static_cast<unsigned>(gesture < 0 ? 0 : gesture));
+}
+
+// Close the Curve's dialog: searches with parameter `parameter` (0 to 3: a,
+// b, c, the Number of Steps) and shows what it found.
+VX_PAGE_EXPORT void vx_close_search(int parameter) {
+    if (running()) session().commands->edits().searchClosing(parameter);
+}
+
+// Its OK: the value found, applied; 1 when applied.
+VX_PAGE_EXPORT int vx_close_apply() {
+    return running() && session().commands->edits().applyClosing(session().window) ? 1 : 0;
+}
+
+}  // extern "C"

@@ -13,6 +13,7 @@
 
 #include "platform/qt/client_view.h"
 #include "platform/qt/program_scroll_bar.h"
+#include "platform/qt/program_text.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/stock_icons.h"
 #include "platform/surface_limit.h"
@@ -27,15 +28,6 @@ namespace {
 void applyCheck(QAction* action, bool checked) {
     action->setCheckable(checked);
     action->setChecked(checked);
-}
-
-// An item's text as Latin-1, as the resource's are, unless it is UTF-8 that
-// is not plain ASCII (a recent file's name, a gallery curve's): ASCII reads
-// the same either way.
-QString itemTitle(const std::string& text) {
-    const QString utf8 = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (!utf8.contains(QChar::ReplacementCharacter)) return utf8;
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Show commands of the program's window system.
@@ -127,7 +119,7 @@ void QtMainFrame::addItems(QMenu* menu, const std::vector<MenuNode>& nodes) {
             menu->addSeparator();
             continue;
         }
-        const QString title = itemTitle(node.text);
+        const QString title = programText(node.text.data(), node.text.size());
         if (!node.children.empty()) {
             addItems(menu->addMenu(title), node.children);
             continue;

@@ -20,6 +20,7 @@
 #include "platform/qt/main_frame.h"
 #include "platform/qt/message_box_width.h"
 #include "platform/qt/program_scroll_bar.h"
+#include "platform/qt/program_text.h"
 #include "platform/window/display_defaults.h"
 
 namespace vx {
@@ -197,7 +198,7 @@ void QtWindowBackend::pumpEvents(int waitMs) {
 
 int QtWindowBackend::messageBox(WindowHandle owner, const char* text, const char* caption, uint16 style) {
     QWidget* parent = frameOf(owner);
-    QMessageBox box(iconOf(style), QString::fromLatin1(caption), QString::fromLatin1(text), QMessageBox::Ok,
+    QMessageBox box(iconOf(style), programText(caption), programText(text), QMessageBox::Ok,
                     parent);
     box.setWindowModality(Qt::ApplicationModal);
     fitOneLineText(box);

@@ -32,6 +32,9 @@ void vx_page_notice(const char* text);
 // The typed curve's panel and the Set Values dialog, in the page's HTML.
 // Opens the Custom Curve panel on these functions and parameters.
 void vx_page_open_custom_curve(const char* kappa, const char* tau, double a, double b, double c);
+// The open Custom Curve panel shows these functions and parameters (the
+// curve an undo or redo put back), the focus left where it is.
+void vx_page_follow_custom_curve(const char* kappa, const char* tau, double a, double b, double c);
 // Opens Set Values on these five numbers.
 void vx_page_open_set_values(int steps, double width, double stepSize, double kappaMultiplier,
                              double tauMultiplier);
@@ -58,4 +61,14 @@ void vx_page_curve_text(const char* text, int purpose);
 void vx_page_choose_curve_file();
 // A curve the page gave could not be opened: why, in one line.
 void vx_page_curve_refused(const char* message);
+
+// Parameters > Close the Curve..., in the page's HTML. Opens its dialog:
+// bit k of `applies` when parameter k (a, b, c, the Number of Steps) can
+// close the current curve.
+void vx_page_open_close_curve(int applies);
+// What the search for `parameter` found: the value as text ("a = 1.0053…"),
+// or found = 0 for none nearby, and the gaps before and after as shown.
+void vx_page_closing(int parameter, int found, const char* value, const char* gapBefore, const char* gapAfter);
+// The value found could not be applied: why, in one line.
+void vx_page_closing_refused(const char* reason);
 }

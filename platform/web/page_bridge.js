@@ -26,6 +26,9 @@ mergeInto(LibraryManager.library, {
   vx_page_open_custom_curve: function (kappa, tau, a, b, c) {
     Module.page.openCustomCurve(latin1ToString(kappa), latin1ToString(tau), [a, b, c]);
   },
+  vx_page_follow_custom_curve: function (kappa, tau, a, b, c) {
+    Module.page.followCustomCurve(latin1ToString(kappa), latin1ToString(tau), [a, b, c]);
+  },
   vx_page_open_set_values: function (steps, width, stepSize, kappaMultiplier, tauMultiplier) {
     Module.page.openSetValues([steps, width, stepSize, kappaMultiplier, tauMultiplier]);
   },
@@ -52,6 +55,12 @@ mergeInto(LibraryManager.library, {
   vx_page_refusal: function (field, position, reason) {
     Module.page.refusal(field, position, latin1ToString(reason));
   },
+  vx_page_open_close_curve: function (applies) { Module.page.openCloseCurve(applies); },
+  vx_page_closing: function (parameter, found, value, gapBefore, gapAfter) {
+    Module.page.closing(parameter, found !== 0, latin1ToString(value), latin1ToString(gapBefore),
+                        latin1ToString(gapAfter));
+  },
+  vx_page_closing_refused: function (reason) { Module.page.closingRefused(latin1ToString(reason)); },
 
   // The program's texts are Latin-1: one byte, one character.
   $latin1ToString: function (ptr) {
@@ -68,4 +77,7 @@ mergeInto(LibraryManager.library, {
   vx_page_refusal__deps: ['$latin1ToString'],
   vx_page_curve_text__deps: ['$latin1ToString'],
   vx_page_curve_refused__deps: ['$latin1ToString'],
+  vx_page_follow_custom_curve__deps: ['$latin1ToString'],
+  vx_page_closing__deps: ['$latin1ToString'],
+  vx_page_closing_refused__deps: ['$latin1ToString'],
 });

@@ -345,6 +345,24 @@ TEST_F(QtWindow, MessageBoxesShowTheIconTheStyleAsksFor) {
     }
 }
 
+// A message naming κ(s) (UTF-8) shows κ; a byte that is no UTF-8 reads as
+// Latin-1, as the classic texts do.
+TEST_F(QtWindow, MessageBoxesReadUtf8AndKeepLatin1) {
+    ASSERT_NE(startAndSettle(), nullptr);
+    const struct {
+        const char* text;
+        QString shown;
+    } cases[] = {
+        {"The integrator stays Accurate: \xce\xba(s) is not a finite number", QString::fromUtf8("The integrator stays Accurate: \u03ba(s) is not a finite number")},
+        {"caf\xe9", QString::fromUtf8("caf\u00e9")},
+        {"Memory Problems!", QStringLiteral("Memory Problems!")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(messageBox(window, c.text, "Volutrix", mbOk), idOk);
+        EXPECT_EQ(backend->messageBoxes().back().text, c.shown) << c.text;
+    }
+}
+
 // The parameters read on one line, in the box's own words, at the default font.
 TEST_F(QtWindow, TheCurrentParamsBoxShowsItsTextOnOneLine) {
     ASSERT_NE(startAndSettle(), nullptr);

@@ -206,7 +206,7 @@ test('typing 2 draws the Helix the renderer draws for --keys 2', async () => {
   assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), ['--keys', '2']),
                     'after 2');
   assert.deepEqual(await marks(page), ['2: Helix', 'Pretty Shading', 'Tumble', 'Light on Top', 'Outlines',
-                                       'Classic green', 'Perspective (classic)']);
+                                       'Classic green', 'Perspective (classic)', 'Frenet', 'Classic']);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
@@ -245,7 +245,8 @@ test('the menus show the classic items and the added ones the page has: not the 
   assert.deepEqual(menus[1], ['1: Pseudobaseball', '2: Helix', '3: Vortex', '4: Phone-cord', '5: Ruffle', '6: Random',
                               '-', 'Custom Curve...', 'Gallery']);
   assert.deepEqual(menus[3], ['Number of Steps', 'Width', 'Step Size', 'Kappa Multiplier', 'Tau Multiplier',
-                              '-', 'Set Values...']);
+                              '-', 'Set Values...', '-', 'Integrator', 'Close the Curve...']);
+  assert.deepEqual(menus[4], ['Undo', 'Redo']);
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
@@ -834,7 +835,7 @@ test('Alt and a letter opens every entry of the bar, those without a mnemonic of
   await settle(page, 1);
   for (const [letter, entry, first] of [['f', 'File', 'Show Current Params'], ['t', 'Types', '1: Pseudobaseball'],
                                         ['v', 'View', 'Two Color'], ['p', 'Parameters', 'Number of Steps'],
-                                        ['h', 'Help', 'About']]) {
+                                        ['e', 'Edit', 'Undo'], ['h', 'Help', 'About']]) {
     await page.keyboard.down('Alt');
     await page.keyboard.press(letter);
     await page.keyboard.up('Alt');
@@ -848,7 +849,7 @@ test('Alt and a letter opens every entry of the bar, those without a mnemonic of
   }
   const underlined = await page.evaluate(() => Array.from(document.querySelectorAll('#menubar > .entry > button u'))
     .map((u) => u.textContent));
-  assert.deepEqual(underlined, ['F', 'T', 'V', 'P', 'H']);
+  assert.deepEqual(underlined, ['F', 'T', 'V', 'P', 'E', 'H']);
   await page.close();
 });
 
@@ -1155,6 +1156,309 @@ test('Types > Gallery has every curve file of the gallery, each the renderer\'s 
     assert.deepEqual(one.vxErrors, []);
     await one.close();
   }
+});
+
+// The identifier of a menu command the page shows, by its label.
+const commandId = (page, label) => page.evaluate((text) => Array.from(document.querySelectorAll('#menubar [data-id]'))
+  .find((b) => b.querySelector('.label').textContent === text).dataset.id, label);
+
+// Chooses each menu path in turn, each taken before the next.
+async function chooseAll(page, paths) {
+  for (const path of paths) {
+    await chooseMenu(page, ...path);
+    await page.waitForFunction(() => !window.volutrix.stats().requested);
+  }
+}
+
+// The renderer's standard output for these options (its --close line).
+const renderedLine = (options) => execFileSync(render, [...options, '--cycles', '0', '--csv', '/dev/null'],
+                                               { encoding: 'latin1' }).trim();
+
+test('the integrator and the ribbon frame chosen in the page draw as the renderer\'s options do, pixel for pixel', async () => {
+  const frame = ['View', 'Ribbon Frame'];
+  for (const [what, keys, paths, options, checked] of [
+    ['accurate', '', [['Parameters', 'Integrator', 'Accurate']], ['--integrator', 'accurate'], ['Accurate', 'Frenet']],
+    ['rotation-minimising', '4', [[...frame, 'Rotation-minimising']], ['--keys', '4', '--ribbon-frame', 'rotation-minimising'],
+     ['Classic', 'Rotation-minimising']],
+    ['accurate, rotation-minimising, seam closed', '',
+     [['Parameters', 'Integrator', 'Accurate'], [...frame, 'Rotation-minimising'], [...frame, 'Close the Seam']],
+     ['--integrator', 'accurate', '--ribbon-frame', 'rotation-minimising', '--command', 'Close the Seam'],
+     ['Accurate', 'Rotation-minimising', 'Close the Seam']],
+    ['inflections marked', '5', [[...frame, 'Mark Inflections']], ['--keys', '5', '--command', 'Mark Inflections'],
+     ['Classic', 'Frenet', 'Mark Inflections']],
+    ['back to classic and Frenet', '', [['Parameters', 'Integrator', 'Accurate'], [...frame, 'Rotation-minimising'],
+     ['Parameters', 'Integrator', 'Classic'], [...frame, 'Frenet']], [], ['Classic', 'Frenet']],
+  ]) {
+    const page = await open('', { hold: true });
+    if (keys) { await page.focus('#client'); await page.keyboard.type(keys); }
+    await chooseAll(page, paths);
+    await page.evaluate(() => window.volutrix.allowCycles(1));
+    await settle(page, 1);
+    const canvas = await canvasPixels(page);
+    assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), options), what);
+    const shown = await marks(page);
+    for (const mark of checked) assert.ok(shown.includes(mark), `${what}: ${mark} is checked (${shown.join(', ')})`);
+    assert.deepEqual(page.vxErrors, [], what);
+    await page.close();
+  }
+});
+
+// The Custom Curve panel set to these functions and parameters, applied.
+async function typeCurve(page, kappa, tau, a, b) {
+  await chooseMenu(page, 'Types', 'Custom Curve...');
+  await page.waitForSelector('#custom-curve[open]');
+  await typeInto(page, '#kappa', kappa);
+  await typeInto(page, '#tau', tau);
+  await typeInto(page, '#a-value', a);
+  await typeInto(page, '#b-value', b);
+  await page.click('#custom-ok');
+  await page.waitForFunction(() => !document.getElementById('custom-curve').open);
+}
+
+// Close the Curve's dialog as it shows what it found.
+const closingFound = (page) => page.evaluate(() => ({
+  value: document.getElementById('closing-value').textContent,
+  before: Number(document.getElementById('closing-before').textContent),
+  after: Number(document.getElementById('closing-after').textContent),
+  ok: !document.getElementById('closing-ok').disabled,
+  enabled: Array.from(document.querySelectorAll('input[name="closing"]')).map((e) => !e.disabled),
+}));
+
+async function openClosing(page) {
+  await chooseMenu(page, 'Parameters', 'Close the Curve...');
+  await page.waitForSelector('#close-curve[open]');
+  await page.waitForFunction(() => document.getElementById('closing-value').textContent !== '');
+  return closingFound(page);
+}
+
+test('a typed curve the Classic integrator cannot step keeps the Accurate one, and a box says why', async () => {
+  // a/(s - 0.1) is not a number at s = 0.1, which only the Classic integrator samples.
+  const page = await open('', { hold: true });
+  await chooseMenu(page, 'Parameters', 'Integrator', 'Accurate');
+  await typeCurve(page, 'a/(s - 0.1)', 'b', '1', '0.2');
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const before = await canvasPixels(page);
+  assertSamePicture(before, rendered(before.width, before.height, await displayOptions(page),
+    ['--integrator', 'accurate', '--kappa', 'a/(s - 0.1)', '--tau', 'b', '--param', 'a=1', '--param', 'b=0.2']),
+  'a/(s - 0.1)');
+  await chooseMenu(page, 'Parameters', 'Integrator', 'Classic');
+  await page.waitForSelector('#box[open]');
+  assert.match(await page.$eval('#box-text', (e) => e.textContent), /^The integrator stays Accurate: .* with the Classic integrator\.$/);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('box').open);
+  const shown = await marks(page);
+  assert.ok(shown.includes('Accurate') && !shown.includes('Classic'), shown.join(', '));
+  await page.waitForFunction(() => !window.volutrix.stats().requested);
+  assertSamePicture(await canvasPixels(page), before, 'the picture stays');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('Close the Curve in the page finds the renderer\'s --close value to every digit, and OK draws the closed curve', async () => {
+  const curve = ['--integrator', 'accurate', '--kappa', 'a + s/10', '--tau', 'b', '--param', 'a=0.5', '--param', 'b=0.3'];
+  const page = await open('', { hold: true });
+  await chooseMenu(page, 'Parameters', 'Integrator', 'Accurate');
+  await typeCurve(page, 'a + s/10', 'b', '0.5', '0.3');
+  // It opens on a, searched at once, as Brent's method finds it on the desktop.
+  const byA = await openClosing(page);
+  const lineA = renderedLine([...curve, '--close', 'a']);
+  assert.equal(byA.value, lineA);
+  assert.deepEqual(byA.enabled, [true, true, true, true]);
+  assert.ok(byA.ok && byA.after < byA.before, `the gap ${byA.before} becomes ${byA.after}`);
+  // Another parameter, chosen in the dialog, is searched anew.
+  for (const [id, name] of [['#closing-b', 'b'], ['#closing-steps', 'steps']]) {
+    await page.click(id);
+    await page.waitForFunction((start) => document.getElementById('closing-value').textContent.startsWith(start), {},
+                               `${name} =`);
+    assert.equal((await closingFound(page)).value, renderedLine([...curve, '--close', name]), name);
+  }
+  // Back to a, and OK: the picture is the renderer's with --close a.
+  await page.click('#closing-a');
+  await page.waitForFunction((line) => document.getElementById('closing-value').textContent === line, {}, lineA);
+  await page.click('#closing-ok');
+  await page.waitForFunction(() => !document.getElementById('close-curve').open);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const closed = await canvasPixels(page);
+  assertSamePicture(closed, rendered(closed.width, closed.height, await displayOptions(page), [...curve, '--close', 'a']),
+                    'closed by a');
+
+  // On a family only the Number of Steps applies; Cancel changes nothing.
+  await page.focus('#client');
+  await page.keyboard.type('2');
+  const helixSteps = await openClosing(page);
+  assert.deepEqual(helixSteps.enabled, [false, false, false, true]);
+  assert.equal(helixSteps.value, renderedLine(['--integrator', 'accurate', '--keys', '2', '--close', 'steps']));
+  await page.click('#closing-cancel');
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 2);
+  const helix = await canvasPixels(page);
+  assertSamePicture(helix, rendered(helix.width, helix.height, await displayOptions(page),
+                                    ['--integrator', 'accurate', '--keys', '2', '--cycles', '2']), 'cancelled');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('a curve with cos(s) in it closes on the renderer\'s value but for the last bits of the browser\'s cosines', async () => {
+  // The browser's cos rounds the last bit of some 3 % of its values the
+  // other way from the desktop's: the gap's flat bottom moves by some 1e-9.
+  const curve = ['--kappa', 'a + cos(s)', '--tau', 'b', '--param', 'a=0.5', '--param', 'b=0.3'];
+  const page = await open('', { hold: true });
+  await typeCurve(page, 'a + cos(s)', 'b', '0.5', '0.3');
+  const found = await openClosing(page);
+  const line = renderedLine([...curve, '--close', 'a']);
+  const value = (text) => Number(text.replace(/^a = /, ''));
+  assert.ok(Math.abs(value(found.value) - value(line)) <= 1e-8 * Math.abs(value(line)), `${found.value} against ${line}`);
+  await page.click('#closing-ok');
+  await page.waitForFunction(() => !document.getElementById('close-curve').open);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const closed = await canvasPixels(page);
+  assertSamePicture(closed, rendered(closed.width, closed.height, await displayOptions(page), [...curve, '--close', 'a']),
+                    'closed with cos');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('Undo and Redo put back the exact pictures of the curve before and after each change, by menu and by key', async () => {
+  const page = await open('', { hold: true });
+  await page.focus('#client');
+  const step = async (n, act) => {
+    await act();
+    await page.evaluate(() => window.volutrix.allowCycles(1));
+    await settle(page, n);
+    return canvasPixels(page);
+  };
+  // The tumble held still, then three changes: a family, the integrator, the numbers.
+  const start = await step(1, () => page.keyboard.type(' '));
+  const phone = await step(2, () => page.keyboard.type('4'));
+  const accurate = await step(3, () => chooseMenu(page, 'Parameters', 'Integrator', 'Accurate'));
+  const narrower = await step(4, () => page.keyboard.type('w'));
+  assertSamePicture(accurate, rendered(accurate.width, accurate.height, await displayOptions(page),
+                                       ['--keys', ' 4', '--integrator', 'accurate']), 'before the undos');
+  const undo = () => chooseMenu(page, 'Edit', 'Undo');
+  const redo = () => chooseMenu(page, 'Edit', 'Redo');
+  const key = (combination) => async () => {
+    await page.focus('#client');
+    await page.keyboard.down('Control');
+    if (combination === 'redo') await page.keyboard.down('Shift');
+    await page.keyboard.press('z');
+    if (combination === 'redo') await page.keyboard.up('Shift');
+    await page.keyboard.up('Control');
+  };
+  let n = 4;
+  for (const [what, act, expected, checked] of [
+    ['undo the width', undo, accurate, 'Accurate'], ['undo the integrator', key('undo'), phone, 'Classic'],
+    ['undo the family', undo, start, '1: Pseudobaseball'], ['redo the family', redo, phone, '4: Phone-cord'],
+    ['redo the integrator', key('redo'), accurate, 'Accurate'], ['redo the width', redo, narrower, 'Accurate'],
+  ]) {
+    assertSamePicture(await step(++n, act), expected, what);
+    assert.ok((await marks(page)).includes(checked), `${what}: ${checked} is checked`);
+  }
+  // Nothing more to redo: nothing is built, and the picture stays.
+  await redo();
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await page.waitForFunction(() => !window.volutrix.stats().requested);
+  assert.equal((await stats(page)).cycles, n, 'nothing to redo: no cycle');
+  assertSamePicture(await canvasPixels(page), narrower, 'nothing to redo');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('a word typed in the Custom Curve panel is one step to undo, and the open panel follows the undo', async () => {
+  const page = await open();
+  await chooseMenu(page, 'Types', 'Custom Curve...');
+  await page.waitForSelector('#custom-curve[open]');
+  const kappaBefore = await page.$eval('#kappa', (e) => e.value);
+  await page.$eval('#kappa', (e) => { e.value = ''; });
+  // Slow enough for the picture to follow most keys, all within one gesture.
+  await page.type('#kappa', '1 + 0.5*sin(s)', { delay: 40 });
+  await page.waitForFunction(() => document.querySelector('#menubar [aria-checked="true"] .label')?.textContent ===
+                             'Custom Curve...');
+  await new Promise((r) => setTimeout(r, 300));
+  await chooseMenu(page, 'Edit', 'Undo');
+  await page.waitForFunction(() => Array.from(document.querySelectorAll('#menubar [aria-checked="true"] .label'))
+    .some((l) => l.textContent === '1: Pseudobaseball'));
+  assert.equal(await page.$eval('#kappa', (e) => e.value), kappaBefore);
+  // The keys stay with the picture: Ctrl+Shift+Z there redoes.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'client');
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('z');
+  await page.keyboard.up('Shift');
+  await page.keyboard.up('Control');
+  await page.waitForFunction(() => document.getElementById('kappa').value === '1 + 0.5*sin(s)');
+  assert.ok((await marks(page)).includes('Custom Curve...'));
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('Fit Whole Ribbon, by menu or by its key f, is the renderer\'s fitted view', async () => {
+  for (const [what, act] of [
+    ['menu', (page) => chooseMenu(page, 'View', 'Fit Whole Ribbon')],
+    ['key', async (page) => { await page.focus('#client'); await page.keyboard.type('f'); }],
+  ]) {
+    const page = await open('', { hold: true });
+    await page.focus('#client');
+    await page.keyboard.type('4');
+    await act(page);
+    await page.evaluate(() => window.volutrix.allowCycles(1));
+    await settle(page, 1);
+    const canvas = await canvasPixels(page);
+    assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page),
+                                       ['--keys', '4', '--command', 'Fit Whole Ribbon']), what);
+    assert.deepEqual(page.vxErrors, [], what);
+    await page.close();
+  }
+});
+
+test('a share link keeps the integrator and the ribbon frame: it reopens the same picture, and a classic link has neither', async () => {
+  const page = await open('', { hold: true });
+  await page.focus('#client');
+  await page.keyboard.type(' 5');
+  await chooseAll(page, [['Parameters', 'Integrator', 'Accurate'], ['View', 'Ribbon Frame', 'Rotation-minimising'],
+                         ['View', 'Ribbon Frame', 'Mark Inflections']]);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const linkText = () => page.evaluate(() => atob(location.hash.slice(7).replace(/-/g, '+').replace(/_/g, '/')));
+  // The address follows the page a little after each frame: the link of the
+  // picture shown is the one that no longer changes.
+  let link = '';
+  for (let seen = ''; ; seen = link) {
+    await new Promise((r) => setTimeout(r, 700));
+    link = await page.evaluate(() => location.href);
+    if (link === seen && link.includes('#curve=')) break;
+  }
+  const text = JSON.parse(await linkText());
+  assert.equal(text.curve.integrator, 'accurate');
+  assert.equal(text.view.ribbonFrame, 'rotation-minimising');
+  assert.equal(text.view.markInflections, true);
+  const shown = await canvasPixels(page);
+
+  const again = await browser.newPage();
+  await again.setViewport({ width: 800, height: 600 });
+  await again.goto(link, { waitUntil: 'load' });
+  await again.waitForFunction(() => window.volutrix && window.volutrix.stats().ready &&
+                              window.volutrix.stats().frames >= 1 && !window.volutrix.stats().requested);
+  assertSamePicture(await canvasPixels(again), shown, 'reopened link');
+  const reopened = await marks(again);
+  for (const mark of ['Accurate', 'Rotation-minimising', 'Mark Inflections']) assert.ok(reopened.includes(mark), mark);
+  await again.close();
+
+  // The classic choices again: the link is as an older page wrote it.
+  await chooseAll(page, [['Parameters', 'Integrator', 'Classic'], ['View', 'Ribbon Frame', 'Frenet'],
+                         ['View', 'Ribbon Frame', 'Mark Inflections']]);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 2);
+  await page.waitForFunction(() => !atob(location.hash.slice(7).replace(/-/g, '+').replace(/_/g, '/'))
+    .includes('"markInflections"'));
+  const classic = JSON.parse(await linkText());
+  assert.equal(classic.curve.integrator, undefined);
+  assert.deepEqual([classic.view.ribbonFrame, classic.view.closeSeam, classic.view.markInflections],
+                   [undefined, undefined, undefined]);
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
 });
 
 test('the view\'s added commands work in the page as in the renderer: a white background, orthographic, along an axis', async () => {
