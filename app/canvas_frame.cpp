@@ -120,17 +120,18 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     lastDrawThreads = banded ? bandPool->threads() : 1;
     if (!banded) {
-        lastDrawSeconds = seconds;
         if (framesBeforeBands > 0) --framesBeforeBands;
+        // The time one thread takes farthest first stays the yardstick of
+        // both bands and nearest first.
         if (nearest) {
             ++framesNearest;
-            nearestPays = seconds <= nearestWorthIt * lastFarthestSeconds;
+            nearestPays = seconds <= nearestWorthIt * lastDrawSeconds;
             if (!nearestPays) {
                 framesBeforeNearest = framesFarthestBetweenTimings;
                 framesNearest = 0;
             }
         } else {
-            lastFarthestSeconds = seconds;
+            lastDrawSeconds = seconds;
             framesNearest = 0;
             if (framesBeforeNearest > 0) --framesBeforeNearest;
         }

@@ -96,22 +96,21 @@ public:
     FrameRecords frameRecords;
     // The threads a heavy frame is drawn on, started with the canvas (none
     // when one thread is chosen), what they work in, how long the last
-    // frame drawn on one thread took to draw, how many threads the last
-    // frame took, and how many frames are to be drawn on one before bands
-    // are tried again.
+    // frame drawn farthest first on one thread took to draw, how many
+    // threads the last frame took, and how many frames are to be drawn on
+    // one before bands are tried again.
     std::unique_ptr<BandPool> bandPool;
     std::unique_ptr<BandScratch> bandScratch;
     double lastDrawSeconds = 0.0;
     int lastDrawThreads = 1;
     int framesBeforeBands = 0;
     // What a frame drawn with the drawing layer's own records works in (a
-    // lane for each of the pool's threads), how long the last frame drawn
-    // farthest first on one thread took, how many frames are to be drawn so
-    // before nearest first is tried again, how many have been drawn nearest
-    // first since one was timed farthest first, and whether nearest first
-    // paid the last time it was timed (bands then draw so too).
+    // lane for each of the pool's threads), how many frames are to be drawn
+    // farthest first before nearest first is tried again, how many have been
+    // drawn nearest first since one was timed farthest first
+    // (lastDrawSeconds), and whether nearest first paid the last time it was
+    // timed (bands then draw so too).
     std::unique_ptr<CoverScratch> coverScratch;
-    double lastFarthestSeconds = 0.0;
     int framesBeforeNearest = 0;
     int framesNearest = 0;
     bool nearestPays = false;
