@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "curve/ribbon.h"
 #include "platform/gdi/fast_quadrilateral.h"
@@ -172,7 +173,10 @@ int drawRungsFarthestFirst(const FrameRecords& records, int rungs, const std::ui
     const SampleProjection* samples = records.samples;
     constexpr int ahead = 8;
     for (int k = 0; k < rungs; ++k) {
-        if (k + ahead < rungs) prefetch(&samples[records.rungs[k + ahead].position]);
+        // A band leaves out most rungs, whose samples are not fetched.
+        if constexpr (std::is_same_v<LeftOut, cover::NoneLeftOut>) {
+            if (k + ahead < rungs) prefetch(&samples[records.rungs[k + ahead].position]);
+        }
         if (leftOut(k)) continue;
         const FrameRung& rung = records.rungs[k];
         const int32 j = rung.position;
@@ -218,7 +222,9 @@ void drawRungsNearestFirst(const FrameRecords& records, int rungs, const std::ui
     const SampleProjection* samples = records.samples;
     constexpr int ahead = 8;
     for (int k = rungs - 1; k >= 0; --k) {
-        if (k >= ahead) prefetch(&samples[records.rungs[k - ahead].position]);
+        if constexpr (std::is_same_v<LeftOut, cover::NoneLeftOut>) {
+            if (k >= ahead) prefetch(&samples[records.rungs[k - ahead].position]);
+        }
         if (leftOut(k)) continue;
         const FrameRung& rung = records.rungs[k];
         const int32 j = rung.position;
