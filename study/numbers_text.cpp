@@ -139,6 +139,20 @@ std::string frameAtLines(int sample, const FrameAt& at) {
     return out;
 }
 
+std::string pointValuesText(int sample, int count, const FrameAt& at) {
+    if (count <= 0) return "No ribbon yet.";
+    const auto radius = [](double f) { return f == 0.0 ? std::string("\u221E") : shortNumber(1.0 / std::fabs(f)); };
+    return "s* = " + shortNumber(at.s, 6) + "   (sample " + std::to_string(sample) + " of " + std::to_string(count) +
+           ")\n\u03BA(s*) = " + shortNumber(at.kappa, 6) + "\n\u03C4(s*) = " + shortNumber(at.tau, 6) +
+           "\nradius of curvature 1/|\u03BA| = " + radius(at.kappa) + "\nradius of torsion 1/|\u03C4| = " +
+           radius(at.tau);
+}
+
+std::string straightNote(const FrameAt& at, double leastCurvature) {
+    if (std::fabs(at.kappa) >= leastCurvature) return {};
+    return "|\u03BA(s*)| is below 1e-9: the curve is straight here, and has no osculating circle.";
+}
+
 std::string profileCsv(const FrameProfile& profile) {
     std::string out = "s,kappa,tau,rx,ry,rz,tx,ty,tz,nx,ny,nz,bx,by,bz\n";
     out.reserve(out.size() + profile.samples.size() * 200);

@@ -35,6 +35,16 @@ std::string curveNumbersLines(const CurveNumbers& numbers);
 // the function is 0).
 std::string frameAtLines(int sample, const FrameAt& at);
 
+// The values at s* as the study panel shows them, a line each: s* with its
+// sample among `count`, κ(s*), τ(s*) and the two radii ("∞" where the
+// function is 0); "No ribbon yet." when there is no ribbon (count 0).
+std::string pointValuesText(int sample, int count, const FrameAt& at);
+
+// The panel's note under those values: why there is no osculating circle
+// at s* (|κ| below `leastCurvature`, the least the circle is drawn for),
+// empty where there is one.
+std::string straightNote(const FrameAt& at, double leastCurvature);
+
 // The profile as CSV: a header line s,kappa,tau,rx,ry,rz,tx,ty,tz,nx,ny,nz,bx,by,bz
 // and one line per sample.
 std::string profileCsv(const FrameProfile& profile);

@@ -35,8 +35,6 @@ QString swatch(ColorRef c, const char* name) {
         .arg(QString::fromUtf8(name));
 }
 
-QString radius(double f) { return f == 0.0 ? QStringLiteral("\u221E") : text(shortNumber(1.0 / std::fabs(f))); }
-
 }  // namespace
 
 StudyPanel::StudyPanel(QMainWindow* frame, std::function<void()> redraw)
@@ -192,25 +190,15 @@ void StudyPanel::setSample(int sample) {
 }
 
 void StudyPanel::showValues() {
-    if (profile_.samples.empty()) {
-        values_->setText(QStringLiteral("No ribbon yet."));
+    const int count = static_cast<int>(profile_.samples.size());
+    if (count == 0) {
+        values_->setText(text(pointValuesText(0, 0, FrameAt{})));
         note_->clear();
         return;
     }
     const FrameAt& f = profile_.samples[static_cast<size_t>(sample_)];
-    values_->setText(QString::fromUtf8("s* = %1   (sample %2 of %3)\n\u03BA(s*) = %4\n\u03C4(s*) = %5\n"
-                                       "radius of curvature 1/|\u03BA| = %6\nradius of torsion 1/|\u03C4| = %7")
-                         .arg(text(shortNumber(f.s, 6)))
-                         .arg(sample_)
-                         .arg(profile_.samples.size())
-                         .arg(text(shortNumber(f.kappa, 6)))
-                         .arg(text(shortNumber(f.tau, 6)))
-                         .arg(radius(f.kappa))
-                         .arg(radius(f.tau)));
-    const bool straight = !(std::fabs(f.kappa) >= minCurvature);
-    note_->setText(straight ? QString::fromUtf8("|\u03BA(s*)| is below 1e-9: the curve is straight here, "
-                                                "and has no osculating circle.")
-                            : QString());
+    values_->setText(text(pointValuesText(sample_, count, f)));
+    note_->setText(text(straightNote(f, minCurvature)));
     plot_->profileChart().setMarker(f.s);
     inset_->setSample(sample_);
     inset_->update();

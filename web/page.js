@@ -98,6 +98,13 @@
     apply() { let ok = false; input(() => { ok = vx._vx_close_apply() === 1; }); return ok; },
     closed() { canvas.focus(); },
   });
+  const study = VolutrixStudyPanel({
+    sample(i) { input(() => vx._vx_study_sample(i)); },
+    pick(s) { input(() => vx._vx_study_pick(s)); },
+    panel(open) { input(() => vx._vx_study_panel(open ? 1 : 0)); },
+    numbers() { if (vx && !stats.ended) vx._vx_study_numbers(); },
+    restore(at, shown, open) { input(() => vx._vx_study_restore(at, shown, open ? 1 : 0)); },
+  }, () => canvas.focus());
   const boxes = VolutrixMessageBoxes(document.getElementById('box'), () => {
     canvas.focus();
     requestStep();
@@ -268,7 +275,7 @@
         if (named !== curveName) { curveName = named; nameTab(); }
         // The share link: the curve and view in the address, replaced as
         // the page changes (no history entry per frame).
-        const hash = `#curve=${toBase64Url(text)}`;
+        const hash = `#curve=${toBase64Url(text)}${study.fragment()}`;
         if (location.hash !== hash) history.replaceState(null, '', hash);
         return;
       }
@@ -286,6 +293,7 @@
     openCloseCurve: (applies) => closing.open(applies),
     closing: (parameter, found, value, before, after) => closing.show(parameter, found, value, before, after),
     closingRefused: (reason) => closing.refused(reason),
+    study,
     picture(copy) {
       // Copy Picture takes the canvas, the client area pixel for pixel;
       // Save Picture asks for a size first, the window's unless changed.
@@ -342,13 +350,15 @@
   // and says why.
   function openFromAddress() {
     if (!location.hash.startsWith('#curve=')) return;
+    // The curve's part, then the study's (study_panel.js), if any.
+    const [curvePart, ...studyParts] = location.hash.slice(7).split('&');
     let text = null;
-    try { text = fromBase64Url(location.hash.slice(7)); } catch { /* said below */ }
+    try { text = fromBase64Url(curvePart); } catch { /* said below */ }
     if (text === null) {
       curve.source = addressSource;
       page.curveRefused('The curve file in the address is not base64 text.');
     } else {
-      openCurve(text, addressSource);
+      if (openCurve(text, addressSource)) study.restore(studyParts);
     }
   }
 
@@ -393,7 +403,8 @@
   document.addEventListener('keydown', (e) => {
     if (boxes.open || e.defaultPrevented) return;
     // A panel's fields keep their own keys (Ctrl+C copies their text).
-    if (panels.contains(e.target) || pictureSize.contains(e.target) || closing.contains(e.target)) return;
+    if (panels.contains(e.target) || pictureSize.contains(e.target) || closing.contains(e.target) ||
+        study.ownsKey(e)) return;
     if (menu.pageKey(e)) { e.preventDefault(); return; }
     if (menu.contains(e.target)) return;
     const code = typed(e);
@@ -578,5 +589,7 @@
       return seen.length > 0 ? seen[seen.length >> 1] : 0;
     },
     allowCycles(count) { input(() => vx._vx_allow_cycles(count)); },
+    study: () => study.state(),
+    studyProfile: () => study.profileColumns(),
   };
 })();

@@ -40,10 +40,12 @@ bool pageHasCommand(uint16 commandId) {
            (commandId >= cmd::firstGalleryCurve && commandId <= cmd::lastGalleryCurve) ||
            (commandId >= cmd::outlines && commandId <= cmd::lastViewCommand) ||
            (commandId >= cmd::fitWholeRibbon && commandId <= cmd::redoCurve) ||
-           (commandId >= cmd::integratorClassic && commandId <= cmd::closeCurve);
+           (commandId >= cmd::integratorClassic && commandId <= cmd::closeCurve) ||
+           (commandId >= cmd::showCurveNumbers && commandId <= cmd::showIndicatrices);
 }
 
 bool PageCommands::onExtraCommand(WindowHandle, uint16 commandId) {
+    if (study_.onCommand(window_, commandId)) return true;
     if (commandId == cmd::customCurve) {
         if (!panelOpen_) snapshot_ = takeCustomCurveSnapshot();
         panelOpen_ = true;

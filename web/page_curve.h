@@ -4,6 +4,7 @@
 #include "app/curve_gallery.h"
 #include "app/custom_curve.h"
 #include "web/page_curve_edits.h"
+#include "web/page_study.h"
 
 namespace vx {
 
@@ -34,6 +35,9 @@ public:
     // module carries.
     explicit PageCommands(WindowHandle window);
     bool onExtraCommand(WindowHandle window, uint16 commandId) override;
+    bool onExtraCharacter(WindowHandle, uint16 character) override { return study_.onCharacter(character); }
+    void onFrameShown(WindowHandle window) override { study_.onFrameShown(window); }
+    PageStudy& study() { return study_; }
 
     // The panel's functions and these parameters as the Custom family; on
     // refusal the page marks why, and nothing changes.
@@ -60,6 +64,7 @@ private:
     Gallery gallery_;
     CustomCurveSnapshot snapshot_;
     bool panelOpen_ = false;
+    PageStudy study_{window_};
 };
 
 // Whether the page's menu shows a command: the classic ones, and the added

@@ -4,6 +4,7 @@
 // a new build is seen at once, and to the stored copy when the network fails.
 const store = 'volutrix-site';
 const files = ['./', 'index.html', 'page.js', 'menu_bar.js', 'scroll_bar.js', 'message_boxes.js', 'curve_panels.js', 'close_curve.js', 'page.css',
+               'study_panel.js', 'study_panel.css',
                'volutrix.js', 'volutrix.wasm', 'volutrix.svg', 'help/volutrix.html'];
 
 self.addEventListener('install', (event) => {

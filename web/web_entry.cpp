@@ -75,6 +75,8 @@ int end(int exitCode) {
 
 }  // namespace
 
+PageStudy* runningPageStudy() { return running() && session().commands ? &session().commands->study() : nullptr; }
+
 }  // namespace vx
 
 using namespace vx;

@@ -1,9 +1,9 @@
 // The bridge from the module to the page's script: each function of page.h
 // hands its arguments, strings decoded, to Module.page (web/page.js).
 mergeInto(LibraryManager.library, {
-  vx_page_title: function (title) { Module.page.title(latin1ToString(title)); },
+  vx_page_title: function (title) { Module.page.title(programText(title)); },
   vx_page_menu_item: function (depth, text, id, checked, popup) {
-    Module.page.menuItem(depth, latin1ToString(text), id, checked !== 0, popup !== 0);
+    Module.page.menuItem(depth, programText(text), id, checked !== 0, popup !== 0);
   },
   vx_page_menu_done: function () { Module.page.menuDone(); },
   vx_page_menu_begin: function () { Module.page.menuBegin(); },
@@ -18,11 +18,11 @@ mergeInto(LibraryManager.library, {
     Module.page.scroll(vertical !== 0, minimum, maximum, position);
   },
   vx_page_message_box: function (text, caption, style) {
-    Module.page.messageBox(latin1ToString(text), latin1ToString(caption), style);
+    Module.page.messageBox(programText(text), programText(caption), style);
   },
   vx_page_help: function (file) { return Module.page.help(latin1ToString(file)) ? 1 : 0; },
   vx_page_ended: function (exitCode) { Module.page.ended(exitCode); },
-  vx_page_notice: function (text) { Module.page.notice(latin1ToString(text)); },
+  vx_page_notice: function (text) { Module.page.notice(programText(text)); },
   vx_page_open_custom_curve: function (kappa, tau, a, b, c) {
     Module.page.openCustomCurve(latin1ToString(kappa), latin1ToString(tau), [a, b, c]);
   },
@@ -68,11 +68,24 @@ mergeInto(LibraryManager.library, {
     for (var c = HEAPU8[ptr]; c !== 0; c = HEAPU8[++ptr]) s += String.fromCharCode(c);
     return s;
   },
-  vx_page_title__deps: ['$latin1ToString'],
-  vx_page_menu_item__deps: ['$latin1ToString'],
-  vx_page_message_box__deps: ['$latin1ToString'],
+  // A text shown to the user reads as UTF-8 where it is UTF-8 beyond ASCII
+  // (a message naming κ(s), a gallery curve's name), as Latin-1 otherwise:
+  // ASCII reads the same either way.
+  $programText: function (ptr) {
+    var end = ptr;
+    while (HEAPU8[end] !== 0) ++end;
+    try {
+      return new TextDecoder('utf-8', { fatal: true }).decode(HEAPU8.subarray(ptr, end));
+    } catch (e) {
+      return latin1ToString(ptr);
+    }
+  },
+  $programText__deps: ['$latin1ToString'],
+  vx_page_title__deps: ['$programText'],
+  vx_page_menu_item__deps: ['$programText'],
+  vx_page_message_box__deps: ['$programText'],
   vx_page_help__deps: ['$latin1ToString'],
-  vx_page_notice__deps: ['$latin1ToString'],
+  vx_page_notice__deps: ['$programText'],
   vx_page_open_custom_curve__deps: ['$latin1ToString'],
   vx_page_refusal__deps: ['$latin1ToString'],
   vx_page_curve_text__deps: ['$latin1ToString'],

@@ -22,17 +22,21 @@ bool WebWindowBackend::shows(const MenuNode& node) const {
 }
 
 void WebWindowBackend::sendMenuLines(const std::vector<MenuNode>& nodes, int depth) const {
-    for (std::size_t k = 0; k < nodes.size(); ++k) {
-        const MenuNode& node = nodes[k];
+    // A separator goes between the groups of items it parts: it is shown
+    // where an item shown comes after it and another before it, however
+    // many items the page leaves out on either side, and once between two
+    // groups.
+    bool shownBefore = false;
+    bool separatorDue = false;
+    for (const MenuNode& node : nodes) {
         if (node.isSeparator()) {
-            // A separator goes with the items beside it: it is shown only
-            // between two items that are.
-            const bool before = k > 0 && !nodes[k - 1].isSeparator() && shows(nodes[k - 1]);
-            const bool after = k + 1 < nodes.size() && !nodes[k + 1].isSeparator() && shows(nodes[k + 1]);
-            if (before && after) vx_page_menu_item(depth, "", 0, 0, 0);
+            separatorDue = shownBefore;
             continue;
         }
         if (!shows(node)) continue;
+        if (separatorDue) vx_page_menu_item(depth, "", 0, 0, 0);
+        separatorDue = false;
+        shownBefore = true;
         vx_page_menu_item(depth, node.text.c_str(), node.id, node.checked ? 1 : 0,
                           node.children.empty() ? 0 : 1);
         sendMenuLines(node.children, depth + 1);

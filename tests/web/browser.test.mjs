@@ -241,9 +241,10 @@ test('the menus show the classic items and the added ones the page has: not the 
     .map((menu) => Array.from(menu.children).map((item) => item.matches('hr') ? '-' :
       item.querySelector('.label').textContent)));
   assert.deepEqual(menus[0], ['Show Current Params', 'Reset Params', '-', 'Open Curve...', 'Save Curve As...', '-',
-                              'Save Picture...', 'Copy Picture', 'Exit']);
+                              'Save Picture...', 'Copy Picture', '-', 'Show Curve Numbers', '-', 'Exit']);
   assert.deepEqual(menus[1], ['1: Pseudobaseball', '2: Helix', '3: Vortex', '4: Phone-cord', '5: Ruffle', '6: Random',
                               '-', 'Custom Curve...', 'Gallery']);
+  assert.deepEqual(menus[2].slice(-3), ['-', 'Study the Frame...', 'Show']);
   assert.deepEqual(menus[3], ['Number of Steps', 'Width', 'Step Size', 'Kappa Multiplier', 'Tau Multiplier',
                               '-', 'Set Values...', '-', 'Integrator', 'Close the Curve...']);
   assert.deepEqual(menus[4], ['Undo', 'Redo']);
@@ -1244,7 +1245,7 @@ test('a typed curve the Classic integrator cannot step keeps the Accurate one, a
   'a/(s - 0.1)');
   await chooseMenu(page, 'Parameters', 'Integrator', 'Classic');
   await page.waitForSelector('#box[open]');
-  assert.match(await page.$eval('#box-text', (e) => e.textContent), /^The integrator stays Accurate: .* with the Classic integrator\.$/);
+  assert.match(await page.$eval('#box-text', (e) => e.textContent), /^The integrator stays Accurate: κ\(s\) is .* with the Classic integrator\.$/);
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => !document.getElementById('box').open);
   const shown = await marks(page);
@@ -1476,6 +1477,335 @@ test('the view\'s added commands work in the page as in the renderer: a white ba
   const canvas = await canvasPixels(page);
   assertSamePicture(canvas, rendered(canvas.width, canvas.height, await displayOptions(page), ids), 'view commands');
   assert.ok((await marks(page)).includes('White') && (await marks(page)).includes('Orthographic'));
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+// --- studying the frame ---------------------------------------------------------
+
+// Chooses an item of View > Show, by its label.
+const showMark = (page, label) => chooseMenu(page, 'View', 'Show', label);
+
+// Moves the panel's s* slider to `sample`, as a drag of it does.
+const slideTo = (page, sample) => page.$eval('#study-slider', (slider, i) => {
+  slider.value = String(i);
+  slider.dispatchEvent(new Event('input', { bubbles: true }));
+}, sample);
+
+const study = (page) => page.evaluate(() => window.volutrix.study());
+
+test('the frame\'s marks at s* are the renderer\'s --at and --show, pixel for pixel; [ and ] step s*', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  await page.focus('#client');
+  await page.keyboard.type('2');
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  for (const label of ['Frame Arrows (T, N, B)', 'Osculating Circle', 'Osculating Plane']) await showMark(page, label);
+  assert.ok((await marks(page)).includes('Osculating Circle'));
+  // The Helix is built at the next cycle: the panel follows it.
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 2);
+  await page.waitForFunction(() => window.volutrix.study().count === 125);
+  await slideTo(page, 31);
+  await page.focus('#client');
+  await page.keyboard.type('[');
+  await page.waitForFunction(() => window.volutrix.study().sample !== 31);
+  let shown = await study(page);
+  assert.equal(shown.sample, 30);
+  assert.equal(shown.shown, 7);
+  assert.ok(shown.panel && shown.plot);
+  assert.match(shown.values, /^s\* = 3 {3}\(sample 30 of 125\)\n\u03ba\(s\*\) = 1\n\u03c4\(s\*\) = 1\n/);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 3);
+  const canvas = await canvasPixels(page);
+  const display = await displayOptions(page);
+  const plain = rendered(canvas.width, canvas.height, display, ['--keys', '2', '--cycles', '3']);
+  assertSamePicture(canvas, rendered(canvas.width, canvas.height, display, ['--keys', '2', '--cycles', '3',
+                                     '--at', shown.at, '--show', 'frame,circle,plane']), 'marks at s*');
+  let differing = 0;
+  for (let p = 0; p < canvas.width * canvas.height; ++p) if (canvas.data[p * 4] !== plain.data[p * 4]) ++differing;
+  assert.ok(differing > 500, `the marks change ${differing} pixels`);
+
+  // The indicatrices are drawn on their sphere in the panel, not in the picture.
+  await showMark(page, 'Indicatrices');
+  await page.waitForFunction(() => !document.getElementById('study-sphere').hidden);
+  const sphere = await page.$eval('#study-sphere', (c) => {
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const seen = { t: 0, n: 0, b: 0 };
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] === 230 && d[i + 1] === 30 && d[i + 2] === 30) ++seen.t;
+      if (d[i] === 40 && d[i + 1] === 90 && d[i + 2] === 255) ++seen.n;
+      if (d[i] === 160 && d[i + 1] === 0 && d[i + 2] === 230) ++seen.b;
+    }
+    return seen;
+  });
+  assert.ok(sphere.t > 5 && sphere.n > 5 && sphere.b > 5, JSON.stringify(sphere));
+  await showMark(page, 'Indicatrices');
+  await page.waitForFunction(() => document.getElementById('study-sphere').hidden);
+
+  // Without marks the picture is the classic one again.
+  for (const label of ['Frame Arrows (T, N, B)', 'Osculating Circle', 'Osculating Plane']) await showMark(page, label);
+  await page.keyboard.type(']');
+  await page.waitForFunction(() => window.volutrix.study().sample !== 30);
+  shown = await study(page);
+  assert.equal(shown.sample, 31);
+  assert.equal(shown.shown, 0);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 4);
+  const after = await canvasPixels(page);
+  assertSamePicture(after, rendered(after.width, after.height, display, ['--keys', '2', '--cycles', '4']),
+                    'no marks');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('the panel\'s numbers and File > Show Curve Numbers are the renderer\'s --numbers', async () => {
+  // Two closed curves of the gallery stepped by the classic integrator: the
+  // circle, whose samples the page and the renderer step bit for bit alike,
+  // and the trefoil, whose band's edges link; its cos(s) may round in the
+  // last place otherwise in the browser's math library than in the
+  // system's, so its measures agree to 1e-9 and its counts exactly.
+  const dir = mkdtempSync(join(tmpdir(), 'volutrix-numbers-'));
+  for (const [name, linking, exact] of [['01-circle', 0, true], ['08-trefoil', 9, false]]) {
+    const file = join(dir, `${name}.volutrix`);
+    const curve = JSON.parse(readFileSync(resolve(site, '..', '..', 'resources', 'curves', `${name}.volutrix`), 'utf8'));
+    delete curve.curve.integrator;
+    writeFileSync(file, JSON.stringify(curve));
+    const page = await open('', { hold: true });
+    const [chooser] = await Promise.all([page.waitForFileChooser(), chooseMenu(page, 'File', 'Open Curve...')]);
+    await chooser.accept([file]);
+    await page.waitForFunction(() => window.volutrix.stats().curveRefused === '' && !window.volutrix.stats().requested);
+    await chooseMenu(page, 'View', 'Study the Frame...');
+    await page.waitForFunction(() => window.volutrix.study().numbersLines !== '');
+    const shown = await study(page);
+    const printed = execFileSync(render, ['--curve', file, '--numbers', '--cycles', '0', '--client', '64x64',
+                                          '--png', '/dev/null']).toString();
+    assert.match(printed, /^closed 1$/m);
+    assert.match(printed, new RegExp(`^linking ${linking}$`, 'm'));
+    if (exact) {
+      assert.equal(shown.numbersLines, printed, name);
+    } else {
+      const lines = (text) => text.trim().split('\n').map((l) => l.split(' '));
+      const [ours, theirs] = [lines(shown.numbersLines), lines(printed)];
+      assert.deepEqual(ours.map((l) => l[0]), theirs.map((l) => l[0]), name);
+      ours.forEach(([field, value], k) => {
+        const [a, b] = [Number(value), Number(theirs[k][1])];
+        if (Number.isInteger(b) && !/[.e]/.test(theirs[k][1])) assert.equal(a, b, `${name} ${field}`);
+        else assert.ok(Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b)), `${name} ${field}: ${a} against ${b}`);
+      });
+    }
+    assert.match(shown.numbers, /Linking number/);
+    await chooseMenu(page, 'File', 'Show Curve Numbers');
+    await page.waitForFunction(() => window.volutrix.study().box !== '');
+    assert.equal((await study(page)).box, shown.numbers);
+    await page.click('#curve-numbers-ok');
+    assert.equal((await study(page)).box, '');
+    assert.deepEqual(page.vxErrors, []);
+    await page.close();
+  }
+  rmSync(dir, { recursive: true, force: true });
+});
+
+test('the plot shows κ(s) and τ(s) of a typed curve as the renderer\'s --profile gives them, and follows it as it is typed', async () => {
+  // The tumble stopped, and each change drawn as it comes.
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  await page.focus('#client');
+  await page.keyboard.type(' ');
+  await page.evaluate(() => window.volutrix.allowCycles(-1));
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  await page.waitForSelector('#study-plot[open]');
+  await chooseMenu(page, 'Types', 'Custom Curve...');
+  await page.waitForSelector('#custom-curve[open]');
+  await typeInto(page, '#kappa', '1 - a*s');
+  await typeInto(page, '#tau', 'b');
+  await typeInto(page, '#a-value', '0.2');
+  await typeInto(page, '#b-value', '0.5');
+  // Applied as it is typed: the plot has the curve before OK.
+  await page.waitForFunction(() => window.volutrix.studyProfile().tau[1] > 0.49 &&
+                             window.volutrix.study().zeros.length === 1);
+  await page.click('#custom-ok');
+  await page.waitForFunction(() => !document.getElementById('custom-curve').open && !window.volutrix.stats().requested);
+  const plotted = await page.evaluate(() => window.volutrix.studyProfile());
+  const csv = execFileSync(render, ['--kappa', '1 - a*s', '--tau', 'b', '--param', 'a=0.2', '--param', 'b=0.5',
+                                    '--profile', '-', '--client', '64x64', '--png', '/dev/null']).toString();
+  const rows = csv.trim().split('\n').slice(1).map((l) => l.split(',').slice(0, 3).map(Number));
+  assert.equal(plotted.s.length, rows.length);
+  assert.deepEqual([plotted.s, plotted.kappa, plotted.tau], [0, 1, 2].map((k) => rows.map((r) => r[k])));
+  // κ = 1 - s/5 changes sign once, at s = 5: one dot there.
+  const { zeros } = await study(page);
+  assert.ok(Math.abs(zeros[0] - 5) < 0.1, `κ's zero at ${zeros[0]}`);
+
+  // The plot's pixels: κ's red, τ's blue and the marker's dark line.
+  const seen = await page.$eval('#study-plot-canvas', (c) => {
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const count = { red: 0, blue: 0, dark: 0 };
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] > 150 && d[i + 1] < 80 && d[i + 2] < 80) ++count.red;
+      if (d[i] < 80 && d[i + 1] < 120 && d[i + 2] > 180) ++count.blue;
+      if (d[i] < 60 && d[i + 1] < 60 && d[i + 2] < 60) ++count.dark;
+    }
+    return count;
+  });
+  assert.ok(seen.red > 200 && seen.blue > 200 && seen.dark > 100, JSON.stringify(seen));
+
+  // A click on the plot moves s* to the sample nearest where it went down.
+  const box = await page.$eval('#study-plot-canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+  const before = (await study(page)).sample;
+  await page.mouse.click(box.x + box.width * 0.6, box.y + box.height / 2);
+  await page.waitForFunction((was) => window.volutrix.study().sample !== was, {}, before);
+  const picked = await study(page);
+  assert.ok(picked.sample > 0 && picked.sample < picked.count - 1, `${picked.sample} of ${picked.count}`);
+  assert.equal(picked.values.split('\n')[0], `s* = ${Number((picked.sample * 0.1).toPrecision(6))}   ` +
+               `(sample ${picked.sample} of ${picked.count})`);
+  // Play moves s* on by the clock; Pause holds it.
+  await page.click('#study-play');
+  await page.waitForFunction((was) => window.volutrix.study().sample > was + 2, {}, picked.sample);
+  await page.click('#study-play');
+  const paused = (await study(page)).sample;
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal((await study(page)).sample, paused);
+  assert.equal(await page.$eval('#study-play', (b) => b.textContent), 'Play');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('a share link keeps s*, the marks and the panel: it reopens the same picture, and an old link opens as before', async () => {
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  await page.focus('#client');
+  await page.keyboard.type('2 ');
+  await page.evaluate(() => window.volutrix.allowCycles(2));
+  await settle(page, 2);
+  await page.waitForFunction(() => location.hash.startsWith('#curve=') && !window.volutrix.stats().requested);
+  await new Promise((r) => setTimeout(r, 600));
+  const plain = await page.evaluate(() => location.href);
+  const plainPixels = await canvasPixels(page);
+  assert.ok(!new URL(plain).hash.includes('&'), 'nothing studied: the curve alone');
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  await showMark(page, 'Frame Arrows (T, N, B)');
+  await showMark(page, 'Osculating Plane');
+  await slideTo(page, 40);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 4);
+  await page.waitForFunction(() => location.hash.includes('&at=4&show=frame,plane&panel=1') &&
+                             !window.volutrix.stats().requested);
+  const link = await page.evaluate(() => location.href);
+  const shown = await canvasPixels(page);
+  const studied = await study(page);
+  await page.close();
+
+  const again = await open(link.slice(link.indexOf('/', 8) + 1));
+  await again.waitForFunction(() => window.volutrix.stats().frames >= 1 && !window.volutrix.stats().requested &&
+                              window.volutrix.study().count > 0);
+  const reopened = await study(again);
+  assert.deepEqual([reopened.sample, reopened.shown, reopened.panel, reopened.plot],
+                   [studied.sample, studied.shown, true, true]);
+  assert.ok((await marks(again)).includes('Frame Arrows (T, N, B)'));
+  assertSamePicture(await canvasPixels(again), shown, 'reopened studied link');
+  await again.close();
+
+  const old = await open(plain.slice(plain.indexOf('/', 8) + 1));
+  await old.waitForFunction(() => window.volutrix.stats().frames >= 1 && !window.volutrix.stats().requested);
+  assert.deepEqual([(await study(old)).shown, (await study(old)).panel], [0, false]);
+  assertSamePicture(await canvasPixels(old), plainPixels, 'a link without a study');
+  await old.close();
+
+  // A study part that cannot be read is left out, with a warning; the curve opens.
+  const damaged = await browser.newPage();
+  await damaged.setViewport({ width: 800, height: 600 });
+  const warnings = [];
+  damaged.on('console', (m) => { if (['warn', 'warning'].includes(m.type())) warnings.push(m.text()); });
+  await damaged.goto(link.replace('&at=4', '&at=four'), { waitUntil: 'load' });
+  await damaged.waitForFunction(() => window.volutrix && window.volutrix.stats().frames >= 1 &&
+                                !window.volutrix.stats().requested);
+  assert.deepEqual([(await study(damaged)).shown, (await study(damaged)).panel], [0, false]);
+  assert.ok(warnings.some((w) => w.includes('study in the address was left out')), warnings.join('; '));
+  assert.ok((await marks(damaged)).includes('2: Helix'));
+  await damaged.close();
+});
+
+test('the study of the 32767-step Helix: a frame with the marks against a plain one, and the numbers (printed)', async () => {
+  // The Helix of 32767 steps, as the desktop's bench measures it.
+  const page = await open('?cycles=1');
+  await settle(page, 1);
+  await page.focus('#client');
+  await page.keyboard.type('2');
+  await chooseMenu(page, 'Parameters', 'Set Values...');
+  await page.waitForSelector('#set-values[open]');
+  await typeInto(page, '#value-steps', '32767');
+  await page.click('#values-ok');
+  await page.waitForFunction(() => !document.getElementById('set-values').open && !window.volutrix.stats().requested);
+  const frameMs = async () => {
+    const from = (await stats(page)).cycles;
+    // As many cycles as the page keeps times of: the median is of these only.
+    await page.evaluate(() => window.volutrix.allowCycles(240));
+    await settle(page, from + 240);
+    return page.evaluate(() => window.volutrix.medianStepMs());
+  };
+  const plain = await frameMs();
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  for (const label of ['Frame Arrows (T, N, B)', 'Osculating Circle', 'Osculating Plane']) await showMark(page, label);
+  await page.waitForFunction(() => window.volutrix.study().numbersLines !== '');
+  const marked = await frameMs();
+  const numbersMs = await page.evaluate(() => {
+    const began = performance.now();
+    window.Module._vx_study_numbers();
+    return performance.now() - began;
+  });
+  const slideMs = await page.evaluate(() => {
+    const began = performance.now();
+    for (let i = 0; i < 20; ++i) window.Module._vx_study_sample(1000 + 500 * i);
+    return (performance.now() - began) / 20;
+  });
+  console.log(`browser: Helix of 32767 steps: a frame ${plain.toFixed(2)} ms plain, ${marked.toFixed(2)} ms with the frame, ` +
+              `circle and plane (${(marked / plain).toFixed(2)}x); the numbers ${numbersMs.toFixed(0)} ms, worked out ` +
+              `once the curve has been still for 150 ms; s* moved in ${slideMs.toFixed(2)} ms`);
+  if (loadavg()[0] <= cpus().length / 2) assert.ok(marked <= 1.5 * plain + 1, `${marked} ms against ${plain} ms`);
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('on a phone the study\'s panel and plot are on the screen, their targets at least 44 CSS pixels', async () => {
+  const page = await open('?cycles=1', { width: 390, height: 844, scale: 3, touch: true });
+  await settle(page, 1);
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  await page.waitForSelector('#study-plot[open]');
+  const boxes = await page.evaluate(() => ['study', 'study-plot'].map((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return { id, left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+  }).concat(Array.from(document.querySelectorAll('#study button, #study input, #study-plot button')).map((e) => {
+    const r = e.getBoundingClientRect();
+    return { id: e.id, left: r.left, right: r.right, top: r.top, bottom: r.bottom, height: r.height, width: r.width };
+  })));
+  const bar = await page.$eval('#menubar', (b) => b.getBoundingClientRect().bottom);
+  for (const b of boxes) {
+    assert.ok(b.left >= 0 && b.right <= 390 && b.bottom <= 844, `${b.id} at ${b.left}..${b.right} x ${b.top}..${b.bottom}`);
+    if (b.height !== undefined) assert.ok(b.height >= 44 && b.width >= 44, `${b.id} is ${b.width}x${b.height}`);
+  }
+  assert.ok(boxes[0].top >= bar, 'the panel leaves the menu bar free');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
+test('the menus open over the study\'s panel and plot: every item is where a click goes', async () => {
+  const page = await open('?cycles=1', { width: 640, height: 400 });
+  await settle(page, 1);
+  await chooseMenu(page, 'View', 'Study the Frame...');
+  await page.waitForSelector('#study-plot[open]');
+  for (const path of [['View', 'Show'], ['File'], ['Parameters', 'Tau Multiplier']]) {
+    await chooseMenu(page, ...path);
+    const covered = await page.evaluate(() => Array.from(document.querySelectorAll(
+      '#menubar [role="menu"]:not([hidden]) > .item > button')).filter((b) => {
+      const r = b.getBoundingClientRect();
+      return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)?.closest('button') !== b;
+    }).map((b) => b.querySelector('.label').textContent));
+    assert.deepEqual(covered, [], path.join(' > '));
+    for (let k = 0; k < 3; ++k) await page.keyboard.press('Escape');
+  }
   assert.deepEqual(page.vxErrors, []);
   await page.close();
 });
