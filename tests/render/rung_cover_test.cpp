@@ -289,9 +289,10 @@ TEST_P(CoveredCanvas, DrawsTheFramesOfTheRibbonPicture) {
     const auto scratch = std::make_unique<FrameRecords>();
     for (int frame = 0; frame < 4; ++frame) {
         rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0173 * frame);
-        // As if the last frames had taken long, and nearest first had paid
+        // As if the last frames had taken very long (so that nearest first
+        // pays however slowly this build runs), and nearest first had paid
         // (or not).
-        c.lastDrawSeconds = 1.0;
+        c.lastDrawSeconds = 1.0e6;
         c.framesBeforeBands = 0;
         c.framesBeforeNearest = t.nearest ? 0 : 5;
         c.framesNearest = 0;
