@@ -27,9 +27,10 @@ constexpr double heavyDrawSeconds = 1.0e-3;
 constexpr double bandsWorthIt = 0.75;
 // One thread's frames drawn before bands that did not pay are tried again.
 constexpr int framesWithoutBands = 64;
-// Drawing that takes longer than this farthest first on one thread is
-// tried nearest first, which pays where many rungs are hidden whole.
-constexpr double nearestWorthTrying = 0.5e-3;
+// Drawing that takes longer than this farthest first on one thread, most
+// of its rungs larger than a 2 x 2 block, is tried nearest first, which
+// pays where many large rungs are hidden whole.
+constexpr double nearestWorthTrying = 2.0e-3;
 // Nearest first is kept while it takes at most this share of the time
 // farthest first took,
 constexpr double nearestWorthIt = 0.95;
@@ -81,8 +82,8 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     // rung, where the brush pair would go through plainly for every rung.
     const bool ownRecords = brush == nullptr && ownBrush.usable() && gdi::fast::brushRecordFree() &&
                             coverScratch != nullptr && coverScratch->fits(target, 0);
-    const bool nearest = ownRecords && !banded && lastDrawSeconds > nearestWorthTrying && framesBeforeNearest == 0 &&
-                         framesNearest < framesNearestBetweenTimings;
+    const bool nearest = ownRecords && !banded && lastDrawSeconds > nearestWorthTrying && mostlyLarge &&
+                         framesBeforeNearest == 0 && framesNearest < framesNearestBetweenTimings;
     if (banded) {
         const bool covered = coverScratch != nullptr && coverScratch->fits(target, bandPool->threads() - 1);
         drawn = drawSortedRungsInBands(frameRecords, rungs, markData, target, outlineStyle, outlineColor, *bandPool,
@@ -95,9 +96,11 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
                                   coverScratch->mask(), coverScratch->reached(0));
         } else {
             DrawnExtent extent;
+            int large = 0;
             handedOut = drawRungsFarthestFirst(frameRecords, rungs, markData, target, outlineStyle, outlineColor,
-                                               &extent, coverScratch->reached(0));
+                                               &extent, coverScratch->reached(0), cover::NoneLeftOut{}, &large);
             drawn = extent.on(screenWidth, screenHeight);
+            mostlyLarge = 2 * large > handedOut;
         }
         // What each rung's brush pair would have left behind.
         if (handedOut > 0) {

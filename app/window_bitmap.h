@@ -108,10 +108,13 @@ public:
     // lane for each of the pool's threads), how many frames are to be drawn
     // farthest first before nearest first is tried again, how many have been
     // drawn nearest first since one was timed farthest first
-    // (lastDrawSeconds), and whether nearest first paid the last time it was
-    // timed (bands then draw so too).
+    // (lastDrawSeconds), whether most of the rungs the last frame drawn
+    // farthest first on one thread were larger than a 2 x 2 block, and
+    // whether nearest first paid the last time it was timed (bands then draw
+    // so too).
     std::unique_ptr<CoverScratch> coverScratch;
     int framesBeforeNearest = 0;
+    bool mostlyLarge = false;
     int framesNearest = 0;
     bool nearestPays = false;
 

@@ -147,16 +147,18 @@ struct NoneLeftOut {
 }  // namespace cover
 
 // Farthest first, each drawn rung added to `extent` when one is given;
-// answers how many were looked at (drawable and not left out).
+// answers how many were looked at (drawable and not left out), and in
+// `large` (when given) how many of them were not within a 2 x 2 block.
 // `reached` is scratch of rungs + 1 bytes. `leftOut(k)` may answer true for
 // a sorted rung k that has no pixel on the view's rows, which is then not
 // looked at.
 template <typename LeftOut = cover::NoneLeftOut>
 int drawRungsFarthestFirst(const FrameRecords& records, int rungs, const std::uint8_t* marks,
                             const SurfaceView& view, PenStyle outlineStyle, ColorRef outline, DrawnExtent* extent,
-                           std::uint8_t* reached, LeftOut leftOut = {}) {
+                           std::uint8_t* reached, LeftOut leftOut = {}, int* large = nullptr) {
     if (view.pixels == nullptr) return 0;
     int handedOut = 0;
+    int small = 0;
     std::memset(reached, 0, static_cast<size_t>(rungs) + 1);
     // The drawing layer's own records, as drawRibbon makes them.
     PenObject pen;
@@ -186,7 +188,10 @@ int drawRungsFarthestFirst(const FrameRecords& records, int rungs, const std::ui
         const RungCorners corners = rungCorners(samples[j], samples[j + 1]);
         if (extent != nullptr) extent->add(corners.corner);
         brush.color = (marks != nullptr && marks[j] != 0 ? inflectionFill : rung.fill) & 0x00FFFFFFu;
-        if (gdi::fast::drawSmallQuadrilateralOn(view, dc, corners.corner)) continue;
+        if (gdi::fast::drawSmallQuadrilateralOn(view, dc, corners.corner)) {
+            ++small;
+            continue;
+        }
         // A neighbour still to come draws the line it shares with this rung
         // (one left out has no pixel of it here).
         const bool leaveFirst = j > 0 && reached[j - 1] == 0 && cover::drawable(samples[j - 1], samples[j]);
@@ -194,6 +199,7 @@ int drawRungsFarthestFirst(const FrameRecords& records, int rungs, const std::ui
             j + 1 < rungs && reached[j + 1] == 0 && cover::drawable(samples[j + 1], samples[j + 2]);
         gdi::fast::drawLargeQuadrilateralLeaving(view, dc, corners.corner, leaveFirst, leaveThird);
     }
+    if (large != nullptr) *large = handedOut - small;
     return handedOut;
 }
 

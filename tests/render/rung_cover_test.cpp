@@ -297,6 +297,7 @@ TEST_P(CoveredCanvas, DrawsTheFramesOfTheRibbonPicture) {
         c.framesBeforeNearest = t.nearest ? 0 : 5;
         c.framesNearest = 0;
         c.nearestPays = t.nearest;
+        c.mostlyLarge = true;
         c.renderFrame(theViewer, appState.lightDirection, shellRibbon);
         ASSERT_EQ(c.lastDrawThreads, t.threads);
         ASSERT_EQ(c.framesNearest, t.nearest && t.threads == 1 ? 1 : 0) << "drawn nearest first";
