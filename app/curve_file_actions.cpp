@@ -332,7 +332,7 @@ bool applyCurveRecord(WindowHandle window, const CurveFileRecord& record, CurveF
     // Drawn now, before the next turn of the tumble, so the first picture is
     // the one that was saved.
     if (appState.canvas != nullptr) {
-        appState.canvas->renderFrame(theViewer, appState.lightDirection, shellRibbon);
+        appState.canvas->showFrame(theViewer, appState.lightDirection, shellRibbon);
     }
     appState.rebuildFlag = 0;
     appState.redrawFlag = 0;

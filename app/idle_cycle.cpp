@@ -29,7 +29,7 @@ void idleCycle(WindowHandle window) {
     // A build that failed has already destroyed the canvas: nothing is drawn
     // from its arrays.
     if (appState.canvas != nullptr) {
-        appState.canvas->renderFrame(theViewer, appState.lightDirection, shellRibbon);
+        appState.canvas->showFrame(theViewer, appState.lightDirection, shellRibbon);
         if (CommandExtension* extension = commandExtension()) extension->onFrameShown(window);
     }
     appState.rebuildFlag = 0;

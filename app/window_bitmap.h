@@ -16,6 +16,12 @@ namespace vx {
 
 enum ShadingMode : uint8 { Fast = 0, Pretty = 1 };
 
+// How a canvas takes its memory: cleared whole when it is made, or only as
+// far as the window has shown it and frames have drawn on it, the rest left
+// untouched until it is needed (and so, for the system, not yet in use).
+// Both show the same pixels.
+enum class CanvasMemory : uint8 { Cleared, OnDemand };
+
 // The main window's off-screen canvas, screen-sized, with the picture's
 // colours and shade ramps. Every frame is drawn here, then copied to the
 // window in one transfer.
@@ -24,7 +30,7 @@ public:
     // createCanvas. On a bitmap failure it reports "Failure in Bitmap
     // Allocation!" and sends Destroy to the window; the canvas then holds
     // only its memory context (isComplete() is false).
-    explicit WindowBitmap(WindowHandle window);
+    explicit WindowBitmap(WindowHandle window, CanvasMemory memory = CanvasMemory::Cleared);
     // A canvas of width x height for a window that is never shown. A bitmap
     // failure reports nothing and destroys nothing: isComplete() says it.
     WindowBitmap(WindowHandle window, int16 width, int16 height);
@@ -64,6 +70,12 @@ public:
     // pen pair and a brush pair for each quadrilateral drawn, and copies the
     // client area to the window.
     void renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& ribbon);
+    // renderFrame, on a canvas whose memory is taken on demand as well: the
+    // client area is made ready first. A frame that reached past what was
+    // ready (where its pixels were not drawn) is kept, to be drawn again
+    // should the window grow over what it left out before the next frame:
+    // whatever the window shows is what a canvas cleared whole would show.
+    void showFrame(const Viewer& viewer, Vec3 light, const Ribbon& ribbon);
     // The canvas's colours with this light, for drawRibbon.
     Look look(Vec3 light) const;
 
@@ -89,6 +101,30 @@ public:
     // The box of the canvas that may differ from the background: the last
     // frame's quadrilaterals; empty once the canvas is cleared.
     Rect drawn;
+    // The part of the canvas that has pixels, from its top left corner (as
+    // far as the client area has reached): the bitmap has this shape, its
+    // rows laid out within the screen-sized memory, and the rest of that
+    // memory is as the system gave it (zero).
+    // The canvas beyond stands for restColor, the background of the last
+    // time the whole canvas was cleared; a frame's drawing stops at its
+    // edge. The whole canvas when its memory is cleared when it is made.
+    Rect ready;
+    ColorRef restColor = 0;
+    // The last frame shown, when it reached past the part that was ready
+    // then (`ready` here): what it is drawn from, to draw it again, and the
+    // ribbon's samples and the look it was drawn with, for it is drawn
+    // again only with those still the same.
+    struct LostFrame {
+        bool pending = false;
+        Rect ready;
+        Viewer viewer;
+        Vec3 light;
+        const Ribbon* ribbon = nullptr;
+        const RibbonSample* samples = nullptr;
+        int count = 0;
+        Look look;
+    };
+    LostFrame lostFrame;
     // Nonzero: every rung is outlined with outlineColor; 0: rungs are only
     // filled, as a handout shows them.
     uint8 outlines = 1;
@@ -119,7 +155,18 @@ public:
     bool nearestPays = false;
 
 private:
-    WindowBitmap(WindowHandle window, int16 width, int16 height, bool reportFailure);
+    WindowBitmap(WindowHandle window, int16 width, int16 height, bool reportFailure, CanvasMemory memory);
+    // Makes the canvas ready over `box` (clipped to it) as well: what was
+    // not yet ready there is set to restColor.
+    void makeReady(const Rect& box);
+    // Clears everything, as clearing the whole canvas would: the ready part
+    // in two fills, its first rowsShown rows apart.
+    void clearWhole(int16 rowsShown);
+    // Whether the canvas would draw `lost` as it drew it.
+    bool sameFrameAs(const LostFrame& lost) const;
+    // renderFrame, keeping the frame in lostFrame when it reached past the
+    // ready part, forgetting the one kept before.
+    void drawKeepingWhatIsLost(const Viewer& viewer, Vec3 light, const Ribbon& ribbon);
 };
 
 }  // namespace vx

@@ -16,7 +16,7 @@ namespace {
 // The canvas object, or nullptr when its memory cannot be had.
 WindowBitmap* allocateCanvas(WindowHandle window) {
     if (!allocationAllowed(AllocationSite::WindowBitmapObject)) return nullptr;
-    return new (std::nothrow) WindowBitmap(window);
+    return new (std::nothrow) WindowBitmap(window, CanvasMemory::OnDemand);
 }
 
 }  // namespace

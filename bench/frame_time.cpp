@@ -1,7 +1,8 @@
 // The time of one frame of each render preset, with nothing but the program
 // itself: built natively and for WebAssembly (run in Node), so that bench/run
 // can set the two side by side from one run. The program starts on the
-// headless backend (640x480 client area, 1920x1080 screen), the preset's
+// headless backend (640x480 client area, 1920x1080 screen, unless the preset
+// names a size), the preset's
 // family is typed, one idle cycle builds and draws the ribbon after one
 // tumble turn, as at start-up; then the same frame is drawn again and again.
 // Prints "frame_ns NAME NANOSECONDS", the best of several batches, and
@@ -29,12 +30,18 @@ struct Preset {
     const char* name;
     char familyKey;
     int16 numSteps;  // 0: the family's own
+    // The client area and the screen, both of this size (0: the headless
+    // display's own, a 640x480 client on a 1920x1080 screen).
+    int16 width = 0;
+    int16 height = 0;
 };
 
-// The presets of the render benchmark.
+// The presets of the render benchmark, and the start-up curve on a page of
+// 1440x900 at twice the density (its canvas is the client area).
 constexpr Preset presets[] = {
     {"pseudobaseball", '1', 0}, {"helix", '2', 0},  {"vortex", '3', 0},
     {"phone-cord", '4', 0},     {"ruffle", '5', 0}, {"helix-32767", '2', 32767},
+    {"pseudobaseball-2880x1800", '1', 0, 2880, 1800},
 };
 
 using Clock = std::chrono::steady_clock;
@@ -56,6 +63,10 @@ std::uint64_t pictureSum(const PixelSurface& surface) {
 // Nanoseconds of one frame of the preset: the best batch's mean.
 double timeFrame(const Preset& preset, std::uint64_t& sum) {
     HeadlessBackend display;
+    if (preset.width > 0) {
+        display.setScreenSize(preset.width, preset.height);
+        display.setClientSize(preset.width, preset.height);
+    }
     installWindowBackend(&display);
     static const char instanceToken = 0;
     WindowHandle window = startProgram(&instanceToken, nullptr, 1);

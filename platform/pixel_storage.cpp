@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 
@@ -47,9 +48,9 @@ bool fillPixels(std::vector<ColorRef>& pixels, std::size_t count, ColorRef fill,
     return true;
 }
 
-std::unique_ptr<ColorRef[]> newPixels(std::size_t count, AllocationSite site) {
+PixelBlock newPixels(std::size_t count, AllocationSite site) {
     if (count == 0 || tooMany(count) || !allocationAllowed(site)) return nullptr;
-    return std::unique_ptr<ColorRef[]>(new (std::nothrow) ColorRef[count]());
+    return PixelBlock(static_cast<ColorRef*>(std::calloc(count, sizeof(ColorRef))));
 }
 
 }  // namespace vx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -20,11 +21,19 @@ namespace vx {
 // A count of 0 empties `pixels` and gives back all of it without asking.
 bool fillPixels(std::vector<ColorRef>& pixels, std::size_t count, ColorRef fill, AllocationSite site);
 
+// Gives back what newPixels took.
+struct PixelRelease {
+    void operator()(ColorRef* pixels) const { std::free(pixels); }
+};
+using PixelBlock = std::unique_ptr<ColorRef[], PixelRelease>;
+
 // Storage of `count` pixels set to 0, or nullptr when the gate refuses
-// `site`, `count` is 0 or the memory cannot be had.
+// `site`, `count` is 0 or the memory cannot be had. A large block comes
+// from the system already zero and is not written here, so its pages take
+// memory only as they are first written.
 //
 // Neither ever holds more than 2^32 pixels: a larger count is refused as
 // memory that cannot be had.
-std::unique_ptr<ColorRef[]> newPixels(std::size_t count, AllocationSite site);
+PixelBlock newPixels(std::size_t count, AllocationSite site);
 
 }  // namespace vx

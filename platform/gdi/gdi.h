@@ -33,6 +33,12 @@ bool deleteDC(DcHandle dc);
 
 // An empty handle when the memory for the pixels cannot be had.
 BitmapHandle createCompatibleBitmap(DcHandle reference, int16 width, int16 height);
+// Gives a bitmap another shape within the pixels it was made with (width
+// times height no more than it was made with): every row keeps the pixels
+// of its columns that the new width still has, and the rest of the new
+// shape holds whatever the memory there holds. False, changing nothing, for
+// a bitmap that is not alive, a stock bitmap or a shape that does not fit.
+bool reshapeBitmap(BitmapHandle bitmap, int16 width, int16 height);
 PenHandle createPen(PenStyle style, int16 width, ColorRef color);
 BrushHandle createSolidBrush(ColorRef color);
 

@@ -1,7 +1,9 @@
 #include "platform/gdi/gdi_objects.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/pixel_storage.h"
 
@@ -77,7 +79,7 @@ BitmapHandle createCompatibleBitmap(DcHandle reference, int16 width, int16 heigh
     if (width <= 0 || height <= 0) return nullptr;
     size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (count > maxBitmapPixels) return nullptr;
-    std::unique_ptr<ColorRef[]> storage = newPixels(count, AllocationSite::CanvasBitmap);
+    PixelBlock storage = newPixels(count, AllocationSite::CanvasBitmap);
     if (storage == nullptr) return nullptr;
     BitmapObject* b = gdi::bitmaps.take();
     if (b == nullptr) return nullptr;
@@ -87,9 +89,36 @@ BitmapHandle createCompatibleBitmap(DcHandle reference, int16 width, int16 heigh
     b->width = width;
     b->height = height;
     b->pixels = storage.get();
+    b->capacity = count;
     b->storage = std::move(storage);
     ++counts.objects;
     return b;
+}
+
+bool reshapeBitmap(BitmapHandle bitmap, int16 width, int16 height) {
+    BitmapObject* b = gdi::liveBitmap(bitmap);
+    if (b == nullptr || b->stock) {
+        gdi::reportMisuse(b == nullptr ? "reshapeBitmap of a bitmap that is not alive" : "reshapeBitmap of a stock bitmap");
+        return false;
+    }
+    if (width <= 0 || height <= 0 || static_cast<size_t>(width) * static_cast<size_t>(height) > b->capacity) return false;
+    const int32 kept = std::min<int32>(b->width, width);
+    const int32 rows = std::min<int32>(b->height, height);
+    const auto move = [b, width, kept](int32 row) {
+        std::memmove(b->pixels + static_cast<size_t>(row) * static_cast<size_t>(width),
+                     b->pixels + static_cast<size_t>(row) * static_cast<size_t>(b->width),
+                     static_cast<size_t>(kept) * sizeof(ColorRef));
+    };
+    // Wider rows move later in memory: the last row first, so that none is
+    // overwritten before it has moved; narrower ones the first row first.
+    if (width > b->width) {
+        for (int32 row = rows - 1; row > 0; --row) move(row);
+    } else if (width < b->width) {
+        for (int32 row = 1; row < rows; ++row) move(row);
+    }
+    b->width = width;
+    b->height = height;
+    return true;
 }
 
 BrushHandle createSolidBrush(ColorRef color) { return gdi::fast::createSolidBrush(color); }

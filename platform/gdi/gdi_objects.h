@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/pixel_storage.h"
 #include "platform/simd.h"
 
 #include "platform/gdi/gdi.h"
@@ -39,7 +40,8 @@ struct alignas(64) BitmapObject {
     int32 width = 0;
     int32 height = 0;
     ColorRef* pixels = nullptr;
-    std::unique_ptr<ColorRef[]> storage;
+    size_t capacity = 0;  // pixels the storage holds
+    PixelBlock storage;
 };
 
 struct alignas(16) PenObject {

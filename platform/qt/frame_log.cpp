@@ -10,6 +10,8 @@ void FrameCounter::presented() {
     if (!frameLog().isDebugEnabled()) return;
     ++presents_;
     ++presentsSoFar_;
+    // The moment the window first shows a picture: what start-up is timed to.
+    if (presentsSoFar_ == 1) qCDebug(frameCategory, "first frame on the screen");
     report();
 }
 

@@ -7,7 +7,7 @@
 // output (QT_LOGGING_RULES="volutrix.frames.debug=true"), the Qt backend
 // prints once a second how many frames reached the screen and how many new
 // pictures the program handed over. Off by default, when counting costs one
-// test of a flag.
+// test of a flag. The first picture on the screen is logged too, once.
 namespace vx {
 
 const QLoggingCategory& frameLog();

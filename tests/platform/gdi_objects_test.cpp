@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 
 #include <cstring>
@@ -153,6 +155,47 @@ TEST_F(GdiObjects, CompatibleBitmapIsBlackAndOfItsSize) {
     EXPECT_EQ(getPixel(dc, 7, 0), 0xFFFFFFFFu);
     EXPECT_EQ(getPixel(dc, 0, 3), 0xFFFFFFFFu);
     EXPECT_EQ(getPixel(dc, -1, 0), 0xFFFFFFFFu);
+    selectObject(dc, old);
+    deleteObject(bitmap);
+    deleteDC(dc);
+}
+
+// A bitmap given another shape within its pixels keeps, in every row it
+// still has, the columns it still has, as it widens and narrows; a shape
+// beyond its pixels, or of nothing, is refused and changes nothing.
+TEST_F(GdiObjects, AReshapedBitmapKeepsEachRowsPixels) {
+    DcHandle dc = createCompatibleDC(nullptr);
+    BitmapHandle bitmap = createCompatibleBitmap(dc, 6, 4);
+    ASSERT_NE(bitmap, nullptr);
+    BitmapHandle old = selectObject(dc, bitmap);
+    const int misuses = gdiCounts().misuses;
+    auto mark = [](int x, int y) { return rgb(static_cast<uint8>(10 * x + 1), static_cast<uint8>(y + 1), 7); };
+    ASSERT_TRUE(reshapeBitmap(bitmap, 2, 3));
+    for (int16 y = 0; y < 3; ++y) {
+        for (int16 x = 0; x < 2; ++x) bitmap->pixels[y * 2 + x] = mark(x, y);
+    }
+    struct Shape {
+        int16 width, height;
+        bool fits;
+    };
+    const Shape shapes[] = {{5, 4, true}, {6, 4, true}, {7, 4, false}, {3, 9, false}, {0, 2, false},
+                            {2, -1, false}, {4, 2, true}, {1, 3, true}, {6, 4, true}};
+    int16 width = 2, height = 3;  // of the pixels still marked
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(::testing::Message() << shape.width << "x" << shape.height);
+        EXPECT_EQ(reshapeBitmap(bitmap, shape.width, shape.height), shape.fits);
+        if (shape.fits) {
+            width = std::min(width, shape.width);
+            height = std::min(height, shape.height);
+        }
+        EXPECT_EQ(bitmap->width, shape.fits ? shape.width : bitmap->width);
+        for (int16 y = 0; y < height; ++y) {
+            for (int16 x = 0; x < width; ++x) EXPECT_EQ(getPixel(dc, x, y), mark(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(bitmap->width, 6);
+    EXPECT_EQ(bitmap->height, 4);
+    EXPECT_EQ(gdiCounts().misuses, misuses);
     selectObject(dc, old);
     deleteObject(bitmap);
     deleteDC(dc);

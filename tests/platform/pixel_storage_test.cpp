@@ -62,7 +62,7 @@ TEST_F(PixelStorage, ShrinkingBelowHalfGivesTheRestBack) {
 }
 
 TEST_F(PixelStorage, NewPixelsAreZeroOrRefused) {
-    const std::unique_ptr<ColorRef[]> pixels = newPixels(64, AllocationSite::CanvasBitmap);
+    const PixelBlock pixels = newPixels(64, AllocationSite::CanvasBitmap);
     ASSERT_NE(pixels, nullptr);
     for (int i = 0; i < 64; ++i) EXPECT_EQ(pixels[i], 0u);
     EXPECT_EQ(newPixels(0, AllocationSite::CanvasBitmap), nullptr);
