@@ -197,9 +197,8 @@ void WindowBitmap::setBackgroundColor(ColorRef color) {
 }
 
 bool WindowBitmap::sameFrameAs(const LostFrame& lost) const {
-    // A ribbon built again in place, with the same number of samples, is
-    // not told apart: the next frame is drawn before any such build shows.
-    if (lost.ribbon == nullptr || lost.ribbon->samples() != lost.samples || lost.ribbon->count() != lost.count) {
+    if (lost.ribbon == nullptr || lost.ribbon->samples() != lost.samples || lost.ribbon->count() != lost.count ||
+        lost.ribbon->provisions() != lost.provisions) {
         return false;
     }
     const Look now = look(lost.light);
@@ -249,7 +248,7 @@ void WindowBitmap::drawKeepingWhatIsLost(const Viewer& viewer, Vec3 light, const
     if (drawn.right <= ready.right && drawn.bottom <= ready.bottom) {
         lostFrame = LostFrame{};
     } else {
-        lostFrame = LostFrame{true, ready, viewer, light, &ribbon, ribbon.samples(), ribbon.count(), look(light)};
+        lostFrame = LostFrame{true, ready, viewer, light, &ribbon, ribbon.samples(), ribbon.count(), ribbon.provisions(), look(light)};
     }
 }
 

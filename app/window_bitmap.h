@@ -122,6 +122,7 @@ public:
         const Ribbon* ribbon = nullptr;
         const RibbonSample* samples = nullptr;
         int count = 0;
+        std::uint64_t provisions = 0;  // the ribbon's build it was drawn from
         Look look;
     };
     LostFrame lostFrame;

@@ -15,7 +15,8 @@ Ribbon::Ribbon(Ribbon&& other) noexcept
     : samples_(std::exchange(other.samples_, nullptr)),
       count_(std::exchange(other.count_, 0)),
       inflections_(std::move(other.inflections_)),
-      holonomy_(std::exchange(other.holonomy_, 0.0)) {}
+      holonomy_(std::exchange(other.holonomy_, 0.0)),
+      provisions_(std::exchange(other.provisions_, 0)) {}
 
 Ribbon& Ribbon::operator=(Ribbon&& other) noexcept {
     if (this != &other) {
@@ -24,6 +25,7 @@ Ribbon& Ribbon::operator=(Ribbon&& other) noexcept {
         count_ = std::exchange(other.count_, 0);
         inflections_ = std::move(other.inflections_);
         holonomy_ = std::exchange(other.holonomy_, 0.0);
+        provisions_ += std::exchange(other.provisions_, 0) + 1;
     }
     return *this;
 }
@@ -37,6 +39,7 @@ void Ribbon::release() {
 }
 
 bool Ribbon::provide(int count) {
+    ++provisions_;
     if (samples_ != nullptr && count_ == count) return true;
     release();
     const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 1;

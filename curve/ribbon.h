@@ -37,6 +37,10 @@ public:
     // and the ribbon empty, when the memory cannot be had.
     bool provide(int count);
     void release();
+    // How many times storage has been provided: it changes with every build,
+    // so that a picture kept from one build is told from the next even when
+    // the storage stayed.
+    std::uint64_t provisions() const { return provisions_; }
 
     // The rungs where κ passes through zero, one flag a rung (the rung from
     // sample i to i + 1 at i), when the build was asked to mark them; empty
@@ -55,6 +59,7 @@ private:
     int count_ = 0;
     std::vector<std::uint8_t> inflections_;
     double holonomy_ = 0.0;
+    std::uint64_t provisions_ = 0;
 };
 
 // The fill of a rung marked as an inflection: pure red, apart from every

@@ -126,5 +126,32 @@ TEST_F(CanvasMemoryTest, TakesOnlyWhatTheClientAreaReaches) {
               0);
 }
 
+// A frame kept from a ribbon since built again in place (same storage, same
+// number of samples) is not drawn again from the new samples: the strip the
+// window grows over shows the background until the next frame, never a
+// mixture of two builds.
+TEST_F(CanvasMemoryTest, AFrameKeptFromAnEarlierBuildIsNotDrawnAgain) {
+    openFamilyWindow(Helix);
+    buildCurrentRibbon();
+    WindowBitmap lazy(window, CanvasMemory::OnDemand);
+    for (int k = 0; k < 16; ++k) {
+        rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
+        lazy.showFrame(theViewer, appState.lightDirection, shellRibbon);
+    }
+    panViewer(theViewer, -250, -180);
+    lazy.showFrame(theViewer, appState.lightDirection, shellRibbon);
+    ASSERT_TRUE(lazy.lostFrame.pending);
+    const RibbonSample* storage = shellRibbon.samples();
+    curveParams.width *= 2.0;
+    buildCurrentRibbon();
+    ASSERT_EQ(shellRibbon.samples(), storage) << "the build kept its storage";
+    const Rect reached = lazy.drawn;
+    display.resizeClient(window, 1920, 1080);
+    lazy.paintCanvas();
+    EXPECT_EQ(windowPixelsOtherThan(green, 640, 0, reached.right, reached.bottom) +
+                  windowPixelsOtherThan(green, 0, 480, 640, reached.bottom),
+              0);
+}
+
 }  // namespace
 }  // namespace vx::testing
