@@ -86,8 +86,12 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
                          framesBeforeNearest == 0 && framesNearest < framesNearestBetweenTimings;
     if (banded) {
         const bool covered = coverScratch != nullptr && coverScratch->fits(target, bandPool->threads() - 1);
-        drawn = drawSortedRungsInBands(frameRecords, rungs, markData, target, outlineStyle, outlineColor, *bandPool,
-                                       *bandScratch, covered ? coverScratch.get() : nullptr, nearestPays);
+        drawSortedRungsInBands(frameRecords, rungs, markData, target, outlineStyle, outlineColor, *bandPool,
+                               *bandScratch, covered ? coverScratch.get() : nullptr, nearestPays);
+        // The box on the screen-sized canvas, as one thread gives it: the
+        // bitmap may have only the rows and columns shown so far, and a
+        // frame reaching past them is kept to be drawn again.
+        drawn = reachOfRungs(frameRecords, rungs, screenWidth, screenHeight);
     } else if (ownRecords) {
         int handedOut = 0;
         if (nearest) {
