@@ -316,5 +316,45 @@ INSTANTIATE_TEST_SUITE_P(
                       CanvasCase{"VortexFarthestFirstOnFour", Vortex, 4, false}),
     [](const ::testing::TestParamInfo<CanvasCase>& p) { return p.param.name; });
 
+// A canvas taking its memory as the window shows it, drawing in bands, keeps
+// a frame that reached past what it has shown and draws it again when the
+// window grows over that before the next frame, as one thread does.
+TEST_F(CanvasTest, AFrameInBandsPastTheShownPartIsDrawnAgainWhenTheWindowGrows) {
+    openFamilyWindow(Vortex);
+    buildCurrentRibbon();
+    WindowHandle other = createWindow("CanvasTestClass", "Whole", wsOverlappedWindow, useDefault, useDefault,
+                                      useDefault, useDefault, nullptr, nullptr, nullptr);
+    showWindow(other, 1);
+    WindowBitmap lazy(window, CanvasMemory::OnDemand);
+    WindowBitmap whole(other);
+    ASSERT_TRUE(lazy.isComplete() && whole.isComplete());
+    lazy.bandPool = std::make_unique<BandPool>(3);
+    lazy.bandScratch = std::make_unique<BandScratch>();
+    lazy.coverScratch = std::make_unique<CoverScratch>(lazy.screenWidth, lazy.screenHeight, 3);
+    whole.bandPool.reset();
+    panViewer(theViewer, -200, 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
+        lazy.lastDrawSeconds = 1.0e6;
+        lazy.framesBeforeBands = 0;
+        lazy.showFrame(theViewer, appState.lightDirection, shellRibbon);
+        whole.renderFrame(theViewer, appState.lightDirection, shellRibbon);
+        ASSERT_EQ(lazy.lastDrawThreads, 3);
+        ASSERT_TRUE(window->surface.pixels == other->surface.pixels) << "frame " << frame;
+        // The first frame reaches past the 640 columns shown.
+        if (frame == 0) {
+            ASSERT_TRUE(lazy.lostFrame.pending);
+        }
+        for (const Rect size : {Rect{0, 0, 900, 600}, Rect{0, 0, 640, 480}}) {
+            display.resizeClient(window, static_cast<int16>(size.right), static_cast<int16>(size.bottom));
+            display.resizeClient(other, static_cast<int16>(size.right), static_cast<int16>(size.bottom));
+            lazy.paintCanvas();
+            whole.paintCanvas();
+            ASSERT_TRUE(window->surface.pixels == other->surface.pixels) << "grown to " << size.right;
+        }
+    }
+    EXPECT_EQ(gdiCounts().misuses, 0);
+}
+
 }  // namespace
 }  // namespace vx::testing
