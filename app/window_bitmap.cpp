@@ -155,11 +155,13 @@ void WindowBitmap::clearDrawn() {
         // stands for another colour only after a new background, when the
         // box is the whole canvas.
         oldMemoryBrush = selectObject(memoryDC, backgroundBrush);
-        // The box lies on the canvas, so its numbers are those of the canvas
-        // (the fill stops at the ready part's edge).
-        patBlt(memoryDC, static_cast<int16>(drawn.left), static_cast<int16>(drawn.top),
-               static_cast<int16>(drawn.right - drawn.left), static_cast<int16>(drawn.bottom - drawn.top),
-               RasterOp::PatCopy);
+        // The box's rows are cleared whole: one run of memory where rows
+        // follow each other, quicker than the box's spans, and beside the
+        // box each row is the background already. The rows lie on the
+        // canvas, so their numbers are those of the canvas (the fill stops at
+        // the ready part's edge).
+        patBlt(memoryDC, 0, static_cast<int16>(drawn.top), screenWidth,
+               static_cast<int16>(drawn.bottom - drawn.top), RasterOp::PatCopy);
         selectObject(memoryDC, oldMemoryBrush);
     }
     drawn = Rect{};

@@ -112,24 +112,34 @@ void WebWindowBackend::windowShown(Window& window, int) {
     }
 }
 
-void WebWindowBackend::windowDestroyed(Window&) { shown_.clear(); }
+void WebWindowBackend::windowDestroyed(Window&) {
+    shown_.clear();
+    shownWidth_ = shownHeight_ = 0;
+}
 
 void WebWindowBackend::surfaceChanged(Window& window, const Rect& changed) {
     const PixelSurface& surface = window.surface;
     const size_t size = static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height);
     if (surface.width <= 0 || surface.height <= 0 || surface.pixels.size() != size) return;
     if (shown_.size() != size && !fillPixels(shown_, size, 0xFF000000u, AllocationSite::WindowSurface)) return;
-    const int32 left = std::clamp<int32>(changed.left, 0, surface.width);
-    const int32 right = std::clamp<int32>(changed.right, left, surface.width);
-    const int32 top = std::clamp<int32>(changed.top, 0, surface.height);
-    const int32 bottom = std::clamp<int32>(changed.bottom, top, surface.height);
-    if (left == right || top == bottom) return;
-    for (int32 y = top; y < bottom; ++y) {
-        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(surface.width);
-        toPageOrder(surface.pixels.data() + row + left, shown_.data() + row + left, right - left);
-    }
-    vx_page_present(reinterpret_cast<const std::uint8_t*>(shown_.data()), surface.width, surface.height, left,
-                    top, right, bottom);
+    // A copy laid out at another size is none of the picture: all of it is
+    // taken again (the page's canvas takes all of it at a new size too).
+    const bool whole = shownWidth_ != surface.width || shownHeight_ != surface.height;
+    shownWidth_ = surface.width;
+    shownHeight_ = surface.height;
+    // Whole rows: in the module's memory and in the canvas's a run of whole
+    // rows is one block, which both copy faster than the narrower box inside
+    // it, row by row.
+    const int32 top = whole ? 0 : std::clamp<int32>(changed.top, 0, surface.height);
+    const int32 bottom = whole ? surface.height : std::clamp<int32>(changed.bottom, top, surface.height);
+    const bool any = whole || (changed.right > std::max<int32>(changed.left, 0) && changed.left < surface.width &&
+                               bottom > top);
+    if (!any) return;
+    const size_t first = static_cast<size_t>(top) * static_cast<size_t>(surface.width);
+    const size_t count = static_cast<size_t>(bottom - top) * static_cast<size_t>(surface.width);
+    toPageOrder(surface.pixels.data() + first, shown_.data() + first, static_cast<int>(count));
+    vx_page_present(reinterpret_cast<const std::uint8_t*>(shown_.data()), surface.width, surface.height, 0, top,
+                    surface.width, bottom);
 }
 
 void WebWindowBackend::menuChanged(Window& window) {

@@ -79,6 +79,8 @@ private:
     // for a frame) and given back when it shrinks; the canvas reads it
     // straight from the module's memory.
     std::vector<ColorRef> shown_;
+    int32 shownWidth_ = 0;  // the size the page's copy was last laid out at
+    int32 shownHeight_ = 0;
 };
 
 }  // namespace vx

@@ -211,6 +211,28 @@ test('typing 2 draws the Helix the renderer draws for --keys 2', async () => {
   await page.close();
 });
 
+test('a frame whose ribbon takes fewer rows than the last leaves none of it behind: the Helix after the start', async () => {
+  // The start's ribbon reaches from the top of the client area to near its
+  // bottom, the Helix's only across its middle rows.
+  const page = await open('', { hold: true });
+  await page.focus('#client');
+  await page.keyboard.type(' ');
+  await page.waitForFunction(() => !window.volutrix.stats().requested);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 1);
+  const start = await canvasPixels(page);
+  const display = await displayOptions(page);
+  assertSamePicture(start, rendered(start.width, start.height, display, ['--keys', ' ']), 'the start');
+  await page.keyboard.type('2');
+  await page.waitForFunction(() => !window.volutrix.stats().requested);
+  await page.evaluate(() => window.volutrix.allowCycles(1));
+  await settle(page, 2);
+  const helix = await canvasPixels(page);
+  assertSamePicture(helix, rendered(helix.width, helix.height, display, ['--keys', ' 2']), 'the Helix after the start');
+  assert.deepEqual(page.vxErrors, []);
+  await page.close();
+});
+
 test('Types > 3: Vortex moves the check mark and draws the Vortex', async () => {
   const page = await open('?cycles=1');
   await settle(page, 1);
