@@ -7,7 +7,9 @@
 //   frame_ms NAME MS, worst_frame_ms NAME MS, frame_ms_one_thread NAME MS
 //       for the heavy ribbons: the median of 200 frames of a tumble on the
 //       threads a heavy frame takes (VOLUTRIX_THREADS, else up to four), the
-//       worst of those 200, and the median of the same frames on one thread.
+//       worst of those 200, and the median of the same frames on one thread,
+//       each timed tumble run once untimed first. The canvas is the window's,
+//       taking its memory as the client area shows it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -101,7 +103,8 @@ struct Scene {
         }
         rotateViewer(theViewer, 0.0, tumbleStep, 0.0);
         buildShellRibbon(window);
-        canvas = std::make_unique<WindowBitmap>(window);
+        // The window's own canvas: memory taken as the client area shows it.
+        canvas = std::make_unique<WindowBitmap>(window, CanvasMemory::OnDemand);
         ready = canvas->isComplete() && shellRibbon.count() == curveParams.numSteps;
     }
 
@@ -112,7 +115,7 @@ struct Scene {
         installWindowBackend(nullptr);
     }
 
-    void frame() { canvas->renderFrame(theViewer, appState.lightDirection, shellRibbon); }
+    void frame() { canvas->showFrame(theViewer, appState.lightDirection, shellRibbon); }
 };
 
 using Clock = std::chrono::steady_clock;
@@ -175,7 +178,8 @@ void frameVsShownFloor(benchmark::State& state, Scenario s) {
     state.counters["frame_ms"] = median(frames) * 1e3;
 }
 
-// 200 frames of a tumble, each timed; the median and the worst.
+// 200 frames of a tumble, each timed, after the same 200 untimed; the median
+// and the worst.
 void heavyFrames(benchmark::State& state, Scenario s) {
     Scene scene(s);
     if (!scene.ready) {
@@ -198,9 +202,14 @@ void heavyFrames(benchmark::State& state, Scenario s) {
     };
     std::vector<double> times, alone;
     for (auto _ : state) {
+        // Each tumble is run once before it is timed: the frames of a window
+        // that tumbles on, not its first ones, which touch fresh memory and
+        // go on threads only once two have taken long on one.
+        tumble(times);
         tumble(times);
         // And on one thread: the canvas without its pool.
         std::unique_ptr<BandPool> pool = std::move(scene.canvas->bandPool);
+        tumble(alone);
         tumble(alone);
         scene.canvas->bandPool = std::move(pool);
     }
