@@ -11,6 +11,7 @@
 #include "render/banded_rungs.h"
 #include "render/drawn_extent.h"
 #include "render/frame_arrangement.h"
+#include "render/rung_cover.h"
 
 // The window's frame: the ribbon arranged as drawRibbon arranges it, drawn
 // into the canvas with the pen pair and a brush pair for each quadrilateral,
@@ -39,6 +40,17 @@ constexpr double lastFrameWeight = 0.25;
 constexpr double expectedShare = 0.5;
 // One thread's frames drawn before threads that did not pay are tried again.
 constexpr int framesWithoutBands = 32;
+// A frame that takes longer than this farthest first on one thread, most
+// of its rungs larger than a 2 x 2 block, is tried nearest first, which
+// pays where many large rungs are hidden whole.
+constexpr double nearestWorthTrying = 2.0e-3;
+// Nearest first is kept while it takes at most this share of the time
+// farthest first took,
+constexpr double nearestWorthIt = 0.95;
+// and timed against farthest first again after this many frames; when it
+// did not pay, tried again after this many (the tumble turns which pays).
+constexpr int framesNearestBetweenTimings = 16;
+constexpr int framesFarthestBetweenTimings = 8;
 
 // The polygon of a rung that is to be drawn, filled and outlined, with its
 // own brush pair.
@@ -96,17 +108,47 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     // On threads the rungs are drawn with the drawing layer's own records in
     // place of a brush for each rung.
     const bool banded = threaded && brush == nullptr && ownBrush.usable();
+    const std::uint8_t* const markData = marks.empty() ? nullptr : marks.data();
+    const PenStyle outlineStyle = outlines != 0 ? PenStyle::Solid : PenStyle::Null;
+    // On one thread too, where the brush pair would go through plainly for
+    // every rung: farthest first sharing lines, or nearest first where the
+    // frame's own timing shows it pays.
+    const bool ownRecords = !banded && brush == nullptr && ownBrush.usable() && gdi::fast::brushRecordFree() &&
+                            coverScratch != nullptr && coverScratch->fits(canvasView, 0);
+    const bool nearest = ownRecords && lastDrawSeconds > nearestWorthTrying && mostlyLarge &&
+                         framesBeforeNearest == 0 && framesNearest < framesNearestBetweenTimings;
     std::int64_t work = 0;
+    if (!banded && clearOnThreads) clearDrawn();
     if (banded) {
         const BandedFrame frame =
-            drawSortedRungsInBands(frameRecords, rungs, marks.empty() ? nullptr : marks.data(), canvasView,
+            drawSortedRungsInBands(frameRecords, rungs, markData, canvasView,
                                    clearOnThreads ? Rect{0, stale.top, screenWidth, stale.bottom} : Rect{},
-                                   backgroundColor, outlines != 0 ? PenStyle::Solid : PenStyle::Null, outlineColor,
-                                   *bandPool, *bandScratch);
+                                   backgroundColor, outlineStyle, outlineColor, *bandPool, *bandScratch);
         drawn = frame.extent.on(screenWidth, screenHeight);
         work = frame.work;
+    } else if (ownRecords) {
+        int handedOut = 0;
+        if (nearest) {
+            // The box on the screen-sized canvas: the bitmap may have only
+            // the rows and columns shown so far, and a frame reaching past
+            // them is kept to be drawn again.
+            drawn = reachOfRungs(frameRecords, rungs, screenWidth, screenHeight, &handedOut);
+            drawRungsNearestFirst(frameRecords, rungs, markData, canvasView, outlineStyle, outlineColor, drawn,
+                                  coverScratch->mask(), coverScratch->reached(0));
+        } else {
+            DrawnExtent extent;
+            int large = 0;
+            handedOut = drawRungsFarthestFirst(frameRecords, rungs, markData, canvasView, outlineStyle, outlineColor,
+                                               &extent, coverScratch->reached(0), cover::NoneLeftOut{}, &large);
+            drawn = extent.on(screenWidth, screenHeight);
+            mostlyLarge = 2 * large > handedOut;
+        }
+        // What each rung's brush pair would have left behind.
+        if (handedOut > 0) {
+            oldMemoryBrush = memoryDC->brush;
+            oldWindowBrush = windowDC->brush;
+        }
     } else {
-        if (clearOnThreads) clearDrawn();
         DrawnExtent extent;
         drawSortedRungs(frameRecords, rungs, [&](ColorRef shaded, const RungCorners& corners, int position) {
             extent.add(corners.corner);
@@ -122,9 +164,22 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!banded) {
         lastDrawThreads = 1;
-        lastDrawSeconds = seconds;
         heavyFramesInARow = seconds > heavySeconds ? heavyFramesInARow + 1 : 0;
         if (framesBeforeBands > 0) --framesBeforeBands;
+        // The time one thread takes farthest first stays the yardstick of
+        // both threads and nearest first.
+        if (nearest) {
+            ++framesNearest;
+            nearestPays = seconds <= nearestWorthIt * lastDrawSeconds;
+            if (!nearestPays) {
+                framesBeforeNearest = framesFarthestBetweenTimings;
+                framesNearest = 0;
+            }
+        } else {
+            lastDrawSeconds = seconds;
+            framesNearest = 0;
+            if (framesBeforeNearest > 0) --framesBeforeNearest;
+        }
     } else {
         // The estimate's scale: the last frame on one thread against the
         // first frame on threads after it, whose work is much the same.

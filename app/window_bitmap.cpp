@@ -64,6 +64,7 @@ WindowBitmap::WindowBitmap(WindowHandle windowHandle, int16 width, int16 height,
         bandPool = std::make_unique<BandPool>(threads);
         bandScratch = std::make_unique<BandScratch>(threads, screenWidth, screenHeight);
     }
+    if (isComplete()) coverScratch = std::make_unique<CoverScratch>(screenWidth, screenHeight, 1);
 }
 
 WindowBitmap::~WindowBitmap() {

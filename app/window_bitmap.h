@@ -9,6 +9,7 @@
 #include "render/banded_rungs.h"
 #include "render/frame_records.h"
 #include "render/look.h"
+#include "render/rung_cover.h"
 #include "viewer/viewer.h"
 
 namespace vx {
@@ -131,12 +132,12 @@ public:
     // renderFrame's working arrays (no frame keeps anything in them).
     FrameRecords frameRecords;
     // The threads a heavy frame is drawn on, started with the canvas (none
-    // when one thread is chosen), what they work in, how long the last
-    // frame drawn on one thread took, how many threads the last frame took,
-    // how long the last frame on threads would have taken on one (its
-    // estimated work, scaled by secondsPerEstimated), the share of that the
-    // last frames on threads took (on average), and how many frames are to
-    // be drawn on one thread before threads are tried again.
+    // when one thread is chosen), what they work in, how long the last frame
+    // drawn farthest first on one thread took, how many threads the last
+    // frame took, how long the last frame on threads would have taken on one
+    // (its estimated work, scaled by secondsPerEstimated), the share of that
+    // the last frames on threads took (on average), and how many frames are
+    // to be drawn on one thread before threads are tried again.
     std::unique_ptr<BandPool> bandPool;
     std::unique_ptr<BandScratch> bandScratch;
     double lastDrawSeconds = 0.0;
@@ -146,6 +147,18 @@ public:
     double secondsPerEstimated = 1.0;
     double threadedShare = 0.0;
     int framesBeforeBands = 0;
+    // What a frame drawn on one thread with the drawing layer's own records
+    // works in, how many frames are to be drawn farthest first before
+    // nearest first is tried again, how many have been drawn nearest first
+    // since one was timed farthest first (lastDrawSeconds), whether most of
+    // the rungs the last frame drawn farthest first on one thread were
+    // larger than a 2 x 2 block, and whether nearest first paid the last
+    // time it was timed.
+    std::unique_ptr<CoverScratch> coverScratch;
+    int framesBeforeNearest = 0;
+    bool mostlyLarge = false;
+    int framesNearest = 0;
+    bool nearestPays = false;
 
 private:
     WindowBitmap(WindowHandle window, int16 width, int16 height, bool reportFailure, CanvasMemory memory);

@@ -5,9 +5,11 @@
 #include <new>
 
 #include "curve/ribbon.h"
+#include "platform/gdi/fast_quadrilateral.h"
 #include "platform/simd.h"
 #include "render/drawn_extent.h"
 #include "render/frame_arrangement.h"
+#include "render/rung_cover.h"
 
 #if VX_SSE2
 #include <emmintrin.h>
@@ -164,6 +166,7 @@ void estimateShare(void* context, int piece) {
             scratch.work[k] = 0;
             continue;
         }
+        scratch.ranks[rung.position] = k;
         const RungCorners corners = rungCorners(here, next);
         extent.add(corners.corner);
         const RungEstimate e = estimate(corners, job.target.width, height, outlined);
@@ -195,30 +198,13 @@ struct BandContext {
         pen.live = true;
         pen.style = style;
         pen.width = 1;
-        pen.color = outline;
+        pen.color = outline & 0x00FFFFFFu;
         brush.live = true;
         dc.live = true;
         dc.pen = &pen;
         dc.brush = &brush;
     }
 };
-
-// One rung drawn into a band or a layer: the one call every way of sharing
-// out the frame makes for each rung it draws.
-[[gnu::always_inline]] inline void drawRung(const SurfaceView& view, BandContext& context, ColorRef fill,
-                                            const RungCorners& corners) {
-    context.brush.color = fill;
-    gdi::fast::drawOn(view, context.dc, corners.corner, 4);
-}
-
-[[gnu::always_inline]] inline void drawSortedRung(const FrameJob& job, const SurfaceView& view, BandContext& context,
-                                                  int k) {
-    const FrameRung& rung = job.records->rungs[k];
-    const RungCorners corners =
-        rungCorners(job.records->samples[rung.position], job.records->samples[rung.position + 1]);
-    const bool marked = job.marks != nullptr && job.marks[rung.position] != 0;
-    drawRung(view, context, marked ? inflectionFill : rung.fill, corners);
-}
 
 ColorRef* layerOf(const FrameJob& job, int run) {
     const std::size_t size = static_cast<std::size_t>(job.scratch->width) * static_cast<std::size_t>(job.scratch->height);
@@ -249,10 +235,25 @@ void drawTile(void* context, int tile) {
     }
     BandContext dc(job.outlineStyle, job.outline);
     const BandScratch::Rows* rows = job.scratch->rows.get();
+    const int32* ranks = job.scratch->ranks.get();
+    const FrameRecords& records = *job.records;
+    const SampleProjection* samples = records.samples;
     for (int k = job.runCuts[run]; k < job.runCuts[run + 1]; ++k) {
         const BandScratch::Rows r = rows[k];
         if (r.top > r.bottom || r.bottom < top || r.top >= end) continue;
-        drawSortedRung(job, view, dc, k);
+        const FrameRung& rung = records.rungs[k];
+        const int32 j = rung.position;
+        const RungCorners corners = rungCorners(samples[j], samples[j + 1]);
+        const bool marked = job.marks != nullptr && job.marks[j] != 0;
+        dc.brush.color = (marked ? inflectionFill : rung.fill) & 0x00FFFFFFu;
+        if (gdi::fast::drawSmallQuadrilateralOn(view, dc.dc, corners.corner)) continue;
+        // A neighbour later in the frame's order redraws the line it shares
+        // with this rung on these rows: later in this tile, or in a nearer
+        // run's layer laid over this one. One with no pixel on these rows
+        // has none of that line here either.
+        const bool leaveFirst = j > 0 && cover::drawable(samples[j - 1], samples[j]) && ranks[j - 1] > k;
+        const bool leaveThird = j + 1 < job.rungs && cover::drawable(samples[j + 1], samples[j + 2]) && ranks[j + 1] > k;
+        gdi::fast::drawLargeQuadrilateralLeaving(view, dc.dc, corners.corner, leaveFirst, leaveThird);
     }
 }
 
@@ -355,6 +356,7 @@ BandScratch::BandScratch(int threadCount, int32 surfaceWidth, int32 surfaceHeigh
       spare(new (std::nothrow) FrameRung[maxRungs]),
       rows(new (std::nothrow) Rows[maxRungs]),
       work(new (std::nothrow) std::uint32_t[maxRungs]),
+      ranks(new (std::nothrow) int32[maxRungs + 1]),
       rowTables(new (std::nothrow) std::int64_t[static_cast<std::size_t>(threads * piecesPerThread) * 3 *
                                                 static_cast<std::size_t>(height + 1)]) {
     if (withLayers) {

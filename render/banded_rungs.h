@@ -24,7 +24,7 @@ struct BandScratch {
         int16 top, bottom;  // inclusive, on the surface; top > bottom: not drawn
     };
     BandScratch(int threads, int32 width, int32 height, bool layers = true);
-    bool complete() const { return spare && rows && work && rowTables && (layers || !withLayers); }
+    bool complete() const { return spare && rows && work && ranks && rowTables && (layers || !withLayers); }
     // Whether a surface of this size can be drawn with this scratch.
     bool fits(int32 surfaceWidth, int32 surfaceHeight) const {
         return complete() && surfaceWidth <= width && surfaceHeight <= height;
@@ -36,6 +36,7 @@ struct BandScratch {
     std::unique_ptr<FrameRung[]> spare;
     std::unique_ptr<Rows[]> rows;
     std::unique_ptr<std::uint32_t[]> work;       // each sorted rung's, in workUnit
+    std::unique_ptr<int32[]> ranks;              // each position's place in the sorted order, when drawable
     std::unique_ptr<std::int64_t[]> rowTables;   // per part: work spread on rows, rungs starting, rungs ending
     std::unique_ptr<ColorRef[]> layers;          // threads - 1 surfaces
 };
@@ -64,7 +65,9 @@ enum class BandSplit : uint8 { ByEstimate, ByRows, ByDepth, ByDepthAndRows };
 // its run that reaches its band, in the sorted order and clipped to the
 // band; the farthest run draws into the surface, each nearer one into a
 // layer of its own, and the layers are then laid over the surface in depth
-// order. The estimate chooses among bands alone (for work spread over the
+// order. A line two rungs share is drawn by the later of them in the whole
+// frame's order alone: in the same tile, or in a nearer run's layer over
+// the same band's rows, it draws every pixel of that line in the same pen. The estimate chooses among bands alone (for work spread over the
 // rows), a run a thread (for work in a few rows, as the Vortex's) and two
 // runs in bands. Whichever, the pixels are those of one thread drawing them
 // all. A rung whose position is marked in `marks` (when given) is filled in

@@ -268,6 +268,9 @@ namespace gdi::fast {
     return b;
 }
 
+// Whether takeSolidBrush would find a record.
+inline bool brushRecordFree() { return gdi::brushes.head != gdi::brushes.tail; }
+
 inline BrushHandle createSolidBrush(ColorRef color) {
     BrushObject* b = takeSolidBrush(color);
     if (b == nullptr) return nullptr;

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/gdi/raster.h"
+
+// The rows of a polygon's fill (polygon.cpp states which pixels it covers),
+// handed span by span to a sink, so that every drawing of a fill, whatever
+// it does with the pixels, covers the same ones. The sink is called as
+// sink(row, y, from, to) for each span [from, to) of row y, 0 <= from < to
+// <= the target's width, row pointing at the target's pixel (0, y); spans
+// of a row come left to right, rows top to bottom.
+//
+// Scanline fill for small polygons: each sloped edge walks its crossing
+// boundary E = ceil(X - 0.5) down the rows with an exact integer step, so
+// the rows cost no division and the spans are filled a row at a time.
+namespace vx::gdi::spans {
+
+// Left uninitialised on purpose: the table lives on the stack of every call.
+struct Edge {
+    int32 top;       // first row crossed
+    int32 bottom;    // one past the last row crossed
+    int32 boundary;  // E on the current row
+    int32 rest;      // the fraction behind E, in (-den, 0]
+    int32 stepWhole;
+    int32 stepRest;  // in [0, den)
+    int32 den;
+
+    void advance() {
+        // Without a branch: the carry follows the slope, which no predictor guesses.
+        rest += stepRest;
+        const int32 carry = rest > 0 ? 1 : 0;
+        boundary += stepWhole + carry;
+        rest -= den & -carry;
+    }
+};
+
+// An edge as given, turned to run downward.
+struct Segment {
+    int32 x0, y0, x1, y1;
+};
+
+// The edge placed on row `first`. On row y it crosses the centre line at
+// X = x0 + (2(y - y0) + 1) dx / 2dy, so E - x0 = ceil(N / 2dy) with
+// N = (2(y - y0) + 1) dx - dy, and N grows by 2dx from one row to the next.
+inline Edge makeEdge(const Segment& g, int32 first) {
+    const int32 dx = g.x1 - g.x0;
+    const int32 dy = g.y1 - g.y0;
+    const int32 den = 2 * dy;
+    Edge e;
+    e.top = first;
+    e.bottom = g.y1;
+    e.den = den;
+    if (first == g.y0 && dx > -dy && dx < dy) {
+        // A steep edge from its own first row: -2dy < N < 0 and |2dx| < 2dy,
+        // so the whole parts are known without dividing.
+        e.boundary = g.x0;
+        e.rest = dx - dy;
+        e.stepWhole = dx < 0 ? -1 : 0;
+        e.stepRest = 2 * dx - e.stepWhole * den;
+        return e;
+    }
+    const long long n = (2 * (static_cast<long long>(first) - g.y0) + 1) * dx - dy;
+    const long long c = ceilDiv(n, den);
+    const long long stepWhole = floorDiv(2 * static_cast<long long>(dx), den);
+    e.boundary = static_cast<int32>(g.x0 + c);
+    e.rest = static_cast<int32>(n - c * den);
+    e.stepWhole = static_cast<int32>(stepWhole);
+    e.stepRest = static_cast<int32>(2 * dx - stepWhole * den);
+    return e;
+}
+
+// The general case: any polygon, every row's crossings sorted.
+template <typename Sink>
+void anyPolygon(const SurfaceView& target, const Segment* segments, int segmentCount, Sink& sink) {
+    Edge edges[maxPolygonPoints];
+    int edgeCount = 0;
+    int32 rowFrom = target.height;
+    int32 rowTo = 0;
+    for (int i = 0; i < segmentCount; ++i) {
+        const Segment& g = segments[i];
+        const int32 first = std::max(g.y0, target.top);
+        const int32 last = std::min(g.y1, target.height);  // exclusive
+        if (first >= last) continue;
+        edges[edgeCount++] = makeEdge(g, first);
+        rowFrom = std::min(rowFrom, first);
+        rowTo = std::max(rowTo, last);
+    }
+    const int32 width = target.width;
+    for (int32 y = rowFrom; y < rowTo; ++y) {
+        int32 cuts[maxPolygonPoints];
+        int cutCount = 0;
+        for (int k = 0; k < edgeCount; ++k) {
+            Edge& e = edges[k];
+            if (y < e.top || y >= e.bottom) continue;
+            // Insertion into the sorted cuts of this row.
+            int32 v = e.boundary;
+            int j = cutCount++;
+            while (j > 0 && cuts[j - 1] > v) {
+                cuts[j] = cuts[j - 1];
+                --j;
+            }
+            cuts[j] = v;
+            e.advance();
+        }
+        ColorRef* row = target.pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int j = 0; j + 1 < cutCount; j += 2) {
+            const int32 from = std::max(cuts[j], int32{0});
+            const int32 to = std::min(cuts[j + 1], width);
+            if (from < to) sink(row, y, from, to);
+        }
+    }
+}
+
+// The common case: every row crosses exactly two edges, one from each of the
+// two chains that run from the top vertex down to the bottom one (convex
+// polygons, and bow-ties whose chains cross, are of this kind). No sorting:
+// the span lies between the two crossings, whichever is left. The chains
+// are walked in place: from `start` forward round the edges for one, and
+// backward for the other.
+template <typename Sink>
+void twoChainPolygon(const SurfaceView& target, const Segment* segments, int n, int start, Sink& sink) {
+    const int32 top = segments[start].y0;
+    int32 bottom = top;
+    for (int k = 0; k < n; ++k) bottom = std::max(bottom, segments[k].y1);
+    const int32 rowFrom = std::max(top, target.top);
+    const int32 rowTo = std::min(bottom, target.height);
+    if (rowFrom >= rowTo) return;
+    int a = start;
+    int b = start == 0 ? n - 1 : start - 1;
+    while (segments[a].y1 <= rowFrom) a = a + 1 == n ? 0 : a + 1;
+    while (segments[b].y1 <= rowFrom) b = b == 0 ? n - 1 : b - 1;
+    Edge ea = makeEdge(segments[a], rowFrom);
+    Edge eb = makeEdge(segments[b], rowFrom);
+    const int32 width = target.width;
+    ColorRef* row = target.pixels + static_cast<size_t>(rowFrom) * static_cast<size_t>(width);
+    for (int32 y = rowFrom; y < rowTo; ++y, row += width) {
+        // Every edge spans at least one row, so one step along a chain is enough.
+        if (y >= ea.bottom) {
+            a = a + 1 == n ? 0 : a + 1;
+            ea = makeEdge(segments[a], y);
+        }
+        if (y >= eb.bottom) {
+            b = b == 0 ? n - 1 : b - 1;
+            eb = makeEdge(segments[b], y);
+        }
+        const int32 from = std::max(std::min(ea.boundary, eb.boundary), int32{0});
+        const int32 to = std::min(std::max(ea.boundary, eb.boundary), width);
+        if (from < to) sink(row, y, from, to);
+        ea.advance();
+        eb.advance();
+    }
+}
+
+// Every span of the polygon's fill on the target's rows [top, height).
+template <typename Sink>
+void polygonSpans(const SurfaceView& target, const Point16* points, int count, Sink& sink) {
+    // The sloped edges in their order round the polygon, each turned to run
+    // downward, and whether it was given going down.
+    Segment segments[maxPolygonPoints];
+    bool down[maxPolygonPoints];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const Point16 p = points[i];
+        const Point16 q = points[i + 1 < count ? i + 1 : 0];
+        if (p.y == q.y) continue;  // a horizontal edge crosses no centre line
+        const bool goesDown = p.y < q.y;
+        down[n] = goesDown;
+        segments[n] = goesDown ? Segment{p.x, p.y, q.x, q.y} : Segment{q.x, q.y, p.x, p.y};
+        ++n;
+    }
+    if (n < 2) return;
+
+    // Two chains when the direction turns exactly twice round the polygon;
+    // the left one starts where it turns downward.
+    int turns = 0;
+    int start = 0;
+    bool previous = down[n - 1];
+    for (int k = 0; k < n; ++k) {
+        const bool turn = down[k] != previous;
+        turns += turn ? 1 : 0;
+        start = turn && down[k] ? k : start;
+        previous = down[k];
+    }
+    if (turns == 2) {
+        twoChainPolygon(target, segments, n, start, sink);
+    } else {
+        anyPolygon(target, segments, n, sink);
+    }
+}
+
+}  // namespace vx::gdi::spans
