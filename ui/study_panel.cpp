@@ -117,20 +117,8 @@ void StudyPanel::open() {
 
 void StudyPanel::follow(const StudiedRibbon& ribbon) {
     const size_t n = ribbon.samples.size();
-    const bool same = ribbon.samples.data() == ribbonAt_ && n == ribbonCount_ && ribbon.stepSize == stepSize_ &&
-                      ribbon.width == width_ && ribbon.bandAlongNormal == bandAlongNormal_ && (n == 0 || (ribbon.samples[n - 1].point == lastPoint_ &&
-                                                            ribbon.samples[n / 2].edge == middleEdge_));
     samples_ = ribbon.samples;
-    if (same) return;
-    ribbonAt_ = ribbon.samples.data();
-    ribbonCount_ = n;
-    stepSize_ = ribbon.stepSize;
-    width_ = ribbon.width;
-    bandAlongNormal_ = ribbon.bandAlongNormal;
-    if (n > 0) {
-        lastPoint_ = ribbon.samples[n - 1].point;
-        middleEdge_ = ribbon.samples[n / 2].edge;
-    }
+    if (!followed_.changes(ribbon.samples, ribbon.stepSize, ribbon.width, ribbon.bandAlongNormal)) return;
     profile_ = frameProfile(ribbon.samples, ribbon.stepSize, ribbon.width, ribbon.bandAlongNormal);
     plot_->profileChart().setProfile(profile_);
     {

@@ -8,6 +8,7 @@
 
 #include "render/study_overlay.h"
 #include "study/curve_numbers.h"
+#include "study/followed_ribbon.h"
 #include "study/frame_profile.h"
 
 class QLabel;
@@ -83,14 +84,7 @@ private:
     QLabel* numbers_ = nullptr;
     IndicatrixView* inset_ = nullptr;
 
-    // The ribbon followed, by what tells one build from another.
-    const RibbonSample* ribbonAt_ = nullptr;
-    size_t ribbonCount_ = 0;
-    double stepSize_ = 0.0;
-    double width_ = 0.0;
-    bool bandAlongNormal_ = true;
-    Vec3 lastPoint_;
-    Vec3 middleEdge_;
+    FollowedRibbon followed_;
     std::span<const RibbonSample> samples_;
 
     FrameProfile profile_;

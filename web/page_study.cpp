@@ -46,20 +46,8 @@ void PageStudy::follow() {
     const double width = curveParams.width;
     const bool alongNormal = bandAlongNormal();
     const size_t n = samples.size();
-    const bool same = samples.data() == ribbonAt_ && n == ribbonCount_ && stepSize == stepSize_ &&
-                      width == width_ && alongNormal == bandAlongNormal_ &&
-                      (n == 0 || (samples[n - 1].point == lastPoint_ && samples[n / 2].edge == middleEdge_));
     samples_ = samples;
-    if (same) return;
-    ribbonAt_ = samples.data();
-    ribbonCount_ = n;
-    stepSize_ = stepSize;
-    width_ = width;
-    bandAlongNormal_ = alongNormal;
-    if (n > 0) {
-        lastPoint_ = samples[n - 1].point;
-        middleEdge_ = samples[n / 2].edge;
-    }
+    if (!followed_.changes(samples, stepSize, width, alongNormal)) return;
     profile_ = frameProfile(samples, stepSize, width, alongNormal);
     sample_ = std::clamp(sample_, 0, n > 0 ? static_cast<int>(n) - 1 : 0);
     sendProfile();

@@ -6,6 +6,7 @@
 
 #include "platform/window/window_services.h"
 #include "render/study_overlay.h"
+#include "study/followed_ribbon.h"
 #include "study/frame_profile.h"
 
 namespace vx {
@@ -59,14 +60,7 @@ private:
     void askForFrame();
 
     WindowHandle window_;
-    // The ribbon followed, by what tells one build from another.
-    const RibbonSample* ribbonAt_ = nullptr;
-    size_t ribbonCount_ = 0;
-    double stepSize_ = 0.0;
-    double width_ = 0.0;
-    bool bandAlongNormal_ = true;
-    Vec3 lastPoint_;
-    Vec3 middleEdge_;
+    FollowedRibbon followed_;
     std::span<const RibbonSample> samples_;
 
     FrameProfile profile_;
