@@ -76,11 +76,10 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
                                                : heavyFramesInARow >= heavyFramesBeforeThreads);
     // Only what the last frame drew differs from the background: the rest of
     // a screen-sized canvas is left as it is. Threads that draw the rungs
-    // clear it themselves, each a share of its rows (whole rows, as one
-    // thread clears them: beside the box each row is the background
-    // already); but the whole canvas
-    // (after a new background) is cleared as ever, which sets what the
-    // canvas not yet in use stands for as well.
+    // clear it themselves, each a share of its rows (whole rows: beside the
+    // box each row is the background already); but the whole canvas (after a
+    // new background) is cleared as ever, which sets what the canvas not yet
+    // in use stands for as well.
     const Rect stale = drawn;
     const bool whole = stale.left <= 0 && stale.top <= 0 && stale.right >= screenWidth && stale.bottom >= screenHeight;
     const bool clearOnThreads = threaded && brush == nullptr && !whole;
