@@ -61,7 +61,9 @@ protected:
             if (window->surface.pixels[i] == tangentColor) at.push_back(i);
         return at;
     }
-    double markerS() { return panel().plot()->profileChart().markerSeries()->at(0).x(); }
+    // The plot module's view, as the pane shows it once opened.
+    ProfileChartView* plot() { return static_cast<ProfileChartView*>(panel().plot()); }
+    double markerS() { return plot()->profileChart().markerSeries()->at(0).x(); }
 
     WindowCommands commands;
 };
@@ -124,7 +126,7 @@ TEST_F(StudyPanelTest, ThePlotHoldsTheSamples) {
     command(cmd::studyFrame);
     const FrameProfile& profile = panel().profile();
     ASSERT_EQ(profile.samples.size(), static_cast<size_t>(shellRibbon.count()));
-    ProfileChart& chart = panel().plot()->profileChart();
+    ProfileChart& chart = plot()->profileChart();
     ASSERT_EQ(chart.kappaSeries()->count(), static_cast<qsizetype>(profile.samples.size()));
     ASSERT_EQ(chart.tauSeries()->count(), static_cast<qsizetype>(profile.samples.size()));
     for (size_t i = 0; i < profile.samples.size(); ++i) {
@@ -139,7 +141,7 @@ TEST_F(StudyPanelTest, ThePlotHoldsTheSamples) {
 // A press on the plot moves s* to the sample under it; a drag follows.
 TEST_F(StudyPanelTest, APressOnThePlotMovesThePoint) {
     command(cmd::studyFrame);
-    ProfileChartView* view = panel().plot();
+    ProfileChartView* view = plot();
     view->resize(600, 200);
     QApplication::processEvents();
     const QRectF area = view->chart()->plotArea();
