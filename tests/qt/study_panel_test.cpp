@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineSeries>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -15,6 +16,8 @@
 #include <QSlider>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/app_state.h"
@@ -159,6 +162,34 @@ TEST_F(StudyPanelTest, APressOnThePlotMovesThePoint) {
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, half);
     cycle();
     EXPECT_NEAR(panel().sample(), 62, 2);
+}
+
+// The plot's view comes with the pane's first showing; when its module cannot
+// be opened, the pane says why, and s* and its values go on as before.
+TEST_F(StudyPanelTest, ThePlotComesWhenShownAndItsAbsenceIsSaid) {
+    EXPECT_EQ(panel().plot(), nullptr) << "no plot before the pane is shown";
+    const char* before = std::getenv("VOLUTRIX_PLOT_MODULE");
+    const std::string kept = before != nullptr ? before : "";
+    ::setenv("VOLUTRIX_PLOT_MODULE", "/nonexistent/volutrix-plot.so", 1);
+    command(cmd::studyFrame);
+    if (before != nullptr) {
+        ::setenv("VOLUTRIX_PLOT_MODULE", kept.c_str(), 1);
+    } else {
+        ::unsetenv("VOLUTRIX_PLOT_MODULE");
+    }
+    EXPECT_EQ(panel().plot(), nullptr);
+    ASSERT_TRUE(panel().plotDock()->isVisible());
+    auto* why = qobject_cast<QLabel*>(panel().plotDock()->widget());
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->text().startsWith("the plot could not be loaded: /nonexistent/volutrix-plot.so"))
+        << why->text().toStdString();
+    auto* values = panel().findChild<QLabel*>("studyValues");
+    ASSERT_NE(values, nullptr);
+    const QString first = values->text();
+    slider()->setValue(slider()->maximum() / 2);
+    cycle();
+    EXPECT_EQ(panel().sample(), slider()->maximum() / 2);
+    EXPECT_NE(values->text(), first);
 }
 
 // Play moves s* on by the clock, and stops where it is.
