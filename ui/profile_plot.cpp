@@ -1,24 +1,33 @@
 #include "ui/profile_plot.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QChart>
-#include <QGraphicsScene>
-#include <QImage>
-#include <QLineSeries>
-#include <QPainter>
-#include <QSvgGenerator>
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
-#include <clocale>
-#include <memory>
+#include <cstdlib>
 
 #include "io/whole_file_writer.h"
-#include "ui/profile_chart.h"
+#include "ui/plot_module.h"
 
 namespace vx {
 
 namespace {
+
+// Where the plot module is: VOLUTRIX_PLOT_MODULE when set (the tests, and a
+// module kept elsewhere), else its place beside the program, found from the
+// program's own file, as installed and as built alike.
+std::string plotModulePath() {
+    const char* named = std::getenv("VOLUTRIX_PLOT_MODULE");
+    if (named != nullptr && named[0] != '\0') return named;
+    char program[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0) return VX_PLOT_MODULE_FROM_PROGRAM;
+    std::string path(program, static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    path.resize(slash == std::string::npos ? 0 : slash + 1);
+    return path + VX_PLOT_MODULE_FROM_PROGRAM;
+}
 
 bool endsWith(const std::string& text, const char* tail) {
     const std::string end(tail);
@@ -28,33 +37,26 @@ bool endsWith(const std::string& text, const char* tail) {
     return last == end;
 }
 
-// A program without a window (the tool) draws the chart on Qt's offscreen
-// platform; the locale stays the C one for every number it prints.
-// Qt's own notes (no runtime folder, fonts) are no business of the tool's
-// standard error; its failures still are.
-void onlyFailures(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-std::unique_ptr<QApplication> applicationIfNone() {
-    if (QCoreApplication::instance() != nullptr) return nullptr;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(onlyFailures);
-    static int argc = 1;
-    static char name[] = "volutrix-render";
-    static char* argv[] = {name, nullptr};
-    auto app = std::make_unique<QApplication>(argc, argv);
-    std::setlocale(LC_ALL, "C");
-    return app;
-}
-
-void renderChart(QGraphicsScene& scene, QPainter& painter, int width, int height) {
-    scene.render(&painter, QRectF(0, 0, width, height), QRectF(0, 0, width, height));
-}
-
 }  // namespace
 
-bool plotAvailable(std::string&) { return true; }
+const PlotModule* plotModule(std::string& error) {
+    const std::string path = plotModulePath();
+    // Kept open for the rest of the run: its views and Qt's chart types live on.
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (module == nullptr) {
+        const char* why = ::dlerror();
+        error = "the plot could not be loaded: " + std::string(why != nullptr ? why : path);
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<PlotModuleEntry>(::dlsym(module, plotModuleEntry));
+    if (entry == nullptr) {
+        error = "the plot could not be loaded: " + path + " is not this program's plot";
+        return nullptr;
+    }
+    return entry();
+}
+
+bool plotAvailable(std::string& why) { return plotModule(why) != nullptr; }
 
 bool writeProfilePlot(const FrameProfile& profile, const PlotPicture& picture, std::string& error) {
     const bool png = endsWith(picture.path, ".png");
@@ -63,49 +65,12 @@ bool writeProfilePlot(const FrameProfile& profile, const PlotPicture& picture, s
         error = "the plot's file " + picture.path + " ends neither in .png nor in .svg";
         return false;
     }
-    const std::unique_ptr<QApplication> app = applicationIfNone();
-    QByteArray bytes;
-    {
-        ProfileChart chart;
-        chart.setProfile(profile);
-        if (picture.marker) {
-            chart.setMarker(*picture.marker);
-        } else {
-            chart.markerSeries()->setVisible(false);
-        }
-        QGraphicsScene scene;
-        QChart* drawn = chart.release();  // the scene's now
-        scene.addItem(drawn);
-        drawn->setPos(0, 0);
-        drawn->resize(picture.width, picture.height);
-        scene.setSceneRect(0, 0, picture.width, picture.height);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (png) {
-            QImage image(picture.width, picture.height, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            {
-                QPainter painter(&image);
-                painter.setRenderHint(QPainter::Antialiasing);
-                renderChart(scene, painter, picture.width, picture.height);
-            }
-            if (!image.save(&buffer, "PNG")) {
-                error = "the plot could not be encoded as PNG";
-                return false;
-            }
-        } else {
-            QSvgGenerator generator;
-            generator.setOutputDevice(&buffer);
-            generator.setSize(QSize(picture.width, picture.height));
-            generator.setViewBox(QRect(0, 0, picture.width, picture.height));
-            generator.setTitle(QString::fromUtf8("κ(s) and τ(s)"));
-            QPainter painter(&generator);
-            renderChart(scene, painter, picture.width, picture.height);
-        }
-    }
+    const PlotModule* module = plotModule(error);
+    if (module == nullptr) return false;
+    std::string bytes;
+    if (!module->draw(profile, picture, png, bytes, error)) return false;
     const WriteOutcome outcome = writeFileWhole(picture.path, [&](std::FILE* out) {
-        return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out) ==
-               static_cast<size_t>(bytes.size());
+        return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     });
     if (!outcome.ok) error = "could not write the plot to " + picture.path + ": " + outcome.reason;
     return outcome.ok;

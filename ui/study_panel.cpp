@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -16,7 +15,7 @@
 
 #include "study/numbers_text.h"
 #include "ui/indicatrix_view.h"
-#include "ui/profile_chart.h"
+#include "ui/plot_module.h"
 
 namespace vx {
 
@@ -86,13 +85,7 @@ StudyPanel::StudyPanel(QMainWindow* frame, std::function<void()> redraw)
 
     plotDock_ = new QDockWidget(QString::fromUtf8("\u03BA(s) and \u03C4(s)"), frame);
     plotDock_->setObjectName("plotPane");
-    plot_ = new ProfileChartView(plotDock_);
-    plot_->setFocusPolicy(Qt::NoFocus);
-    plot_->setMinimumHeight(220);
-    plot_->onPick([this](double s) {
-        setSample(sampleNearest(s, profile_.stepSize, static_cast<int>(profile_.samples.size())));
-    });
-    plotDock_->setWidget(plot_);
+    // The plot itself comes when the pane is first shown (makePlot).
 
     frame->addDockWidget(Qt::RightDockWidgetArea, this);
     frame->addDockWidget(Qt::BottomDockWidgetArea, plotDock_);
@@ -108,8 +101,34 @@ StudyPanel::StudyPanel(QMainWindow* frame, std::function<void()> redraw)
 
 StudyPanel::~StudyPanel() = default;
 
+// The plot's view from the plot module, opened now; when it cannot be, the
+// pane says why and the rest of the study goes on without it.
+void StudyPanel::makePlot() {
+    std::string error;
+    plots_ = plotModule(error);
+    if (plots_ == nullptr) {
+        auto* why = new QLabel(QString::fromStdString(error), plotDock_);
+        why->setObjectName("plotMissing");
+        why->setWordWrap(true);
+        why->setAlignment(Qt::AlignCenter);
+        plotDock_->setWidget(why);
+        return;
+    }
+    plot_ = plots_->makeView(plotDock_, [this](double s) {
+        setSample(sampleNearest(s, profile_.stepSize, static_cast<int>(profile_.samples.size())));
+    });
+    plot_->setFocusPolicy(Qt::NoFocus);
+    plot_->setMinimumHeight(220);
+    plotDock_->setWidget(plot_);
+    if (!profile_.samples.empty()) {
+        plots_->showProfile(plot_, profile_);
+        plots_->showMarker(plot_, profile_.samples[static_cast<size_t>(sample_)].s);
+    }
+}
+
 void StudyPanel::open() {
     show();
+    if (plotDock_->widget() == nullptr) makePlot();
     plotDock_->show();
     raise();
     if (redraw_) redraw_();
@@ -120,7 +139,7 @@ void StudyPanel::follow(const StudiedRibbon& ribbon) {
     samples_ = ribbon.samples;
     if (!followed_.changes(ribbon.samples, ribbon.stepSize, ribbon.width, ribbon.bandAlongNormal)) return;
     profile_ = frameProfile(ribbon.samples, ribbon.stepSize, ribbon.width, ribbon.bandAlongNormal);
-    plot_->profileChart().setProfile(profile_);
+    if (plot_ != nullptr) plots_->showProfile(plot_, profile_);
     {
         const QSignalBlocker quiet(slider_);
         slider_->setRange(0, n > 0 ? static_cast<int>(n) - 1 : 0);
@@ -187,7 +206,7 @@ void StudyPanel::showValues() {
     const FrameAt& f = profile_.samples[static_cast<size_t>(sample_)];
     values_->setText(text(pointValuesText(sample_, count, f)));
     note_->setText(text(straightNote(f, minCurvature)));
-    plot_->profileChart().setMarker(f.s);
+    if (plot_ != nullptr) plots_->showMarker(plot_, f.s);
     inset_->setSample(sample_);
     inset_->update();
 }

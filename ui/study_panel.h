@@ -18,7 +18,7 @@ class QSlider;
 namespace vx {
 
 class IndicatrixView;
-class ProfileChartView;
+struct PlotModule;
 
 // What the window studies of the last build: the point s* (a sample), what
 // is drawn there, and the curve's frame, functions and numbers, brought up
@@ -64,18 +64,22 @@ public:
     void setIndicatricesShown(bool on);
 
     const FrameProfile& profile() const { return profile_; }
-    ProfileChartView* plot() const { return plot_; }
+    // The plot's view (a ProfileChartView), once the pane was first shown and
+    // the plot module could be opened; nullptr before and without.
+    QWidget* plot() const { return plot_; }
     // The numbers' text once ready ("name value" lines), empty before.
     const QString& numbersText() const { return numbersText_; }
 
 private:
+    void makePlot();
     void showValues();
     void startNumbers();
     void onPlayTick();
 
     std::function<void()> redraw_;
     QDockWidget* plotDock_ = nullptr;
-    ProfileChartView* plot_ = nullptr;
+    const PlotModule* plots_ = nullptr;
+    QWidget* plot_ = nullptr;
     QSlider* slider_ = nullptr;
     QPushButton* play_ = nullptr;
     QLabel* values_ = nullptr;

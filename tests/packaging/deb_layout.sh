@@ -58,7 +58,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is $(field Architecture)"
 field Maintainer | grep -q '^[^<]* <[^@>]*@[^>]*>$' || fail "Maintainer is '$(field Maintainer)'"
 field Description | grep -q 'curvature' || fail "the description says nothing of curvature"
-for library in libqt6widgets6 libpng16-16 libc6 libqt6svg6 libavcodec; do
+for library in libqt6widgets6 libpng16-16 libc6 libqt6svg6 libavcodec libqt6charts6; do
     field Depends | grep -q "$library" || fail "Depends lacks $library: $(field Depends)"
 done
 
@@ -70,6 +70,10 @@ done
 env -u VOLUTRIX_VIDEO_MODULE "$scratch/root/usr/bin/volutrix-render" --client 64x48 --frames 2 \
     --mp4 "$scratch/turn.mp4" || fail "the packaged volutrix-render wrote no video"
 [ -s "$scratch/turn.mp4" ] || fail "the packaged volutrix-render wrote no video"
+# ... and its plot's module.
+env -u VOLUTRIX_PLOT_MODULE "$scratch/root/usr/bin/volutrix-render" --keys 4 --plot "$scratch/plot.png" ||
+    fail "the packaged volutrix-render drew no plot"
+[ -s "$scratch/plot.png" ] || fail "the packaged volutrix-render drew no plot"
 
 # The desktop entry and the metainfo agree with each other, as installed.
 if command -v appstreamcli >/dev/null 2>&1; then

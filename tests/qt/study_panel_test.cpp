@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineSeries>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -15,6 +16,8 @@
 #include <QSlider>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/app_state.h"
@@ -61,7 +64,9 @@ protected:
             if (window->surface.pixels[i] == tangentColor) at.push_back(i);
         return at;
     }
-    double markerS() { return panel().plot()->profileChart().markerSeries()->at(0).x(); }
+    // The plot module's view, as the pane shows it once opened.
+    ProfileChartView* plot() { return static_cast<ProfileChartView*>(panel().plot()); }
+    double markerS() { return plot()->profileChart().markerSeries()->at(0).x(); }
 
     WindowCommands commands;
 };
@@ -124,7 +129,7 @@ TEST_F(StudyPanelTest, ThePlotHoldsTheSamples) {
     command(cmd::studyFrame);
     const FrameProfile& profile = panel().profile();
     ASSERT_EQ(profile.samples.size(), static_cast<size_t>(shellRibbon.count()));
-    ProfileChart& chart = panel().plot()->profileChart();
+    ProfileChart& chart = plot()->profileChart();
     ASSERT_EQ(chart.kappaSeries()->count(), static_cast<qsizetype>(profile.samples.size()));
     ASSERT_EQ(chart.tauSeries()->count(), static_cast<qsizetype>(profile.samples.size()));
     for (size_t i = 0; i < profile.samples.size(); ++i) {
@@ -139,7 +144,7 @@ TEST_F(StudyPanelTest, ThePlotHoldsTheSamples) {
 // A press on the plot moves s* to the sample under it; a drag follows.
 TEST_F(StudyPanelTest, APressOnThePlotMovesThePoint) {
     command(cmd::studyFrame);
-    ProfileChartView* view = panel().plot();
+    ProfileChartView* view = plot();
     view->resize(600, 200);
     QApplication::processEvents();
     const QRectF area = view->chart()->plotArea();
@@ -157,6 +162,34 @@ TEST_F(StudyPanelTest, APressOnThePlotMovesThePoint) {
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, half);
     cycle();
     EXPECT_NEAR(panel().sample(), 62, 2);
+}
+
+// The plot's view comes with the pane's first showing; when its module cannot
+// be opened, the pane says why, and s* and its values go on as before.
+TEST_F(StudyPanelTest, ThePlotComesWhenShownAndItsAbsenceIsSaid) {
+    EXPECT_EQ(panel().plot(), nullptr) << "no plot before the pane is shown";
+    const char* before = std::getenv("VOLUTRIX_PLOT_MODULE");
+    const std::string kept = before != nullptr ? before : "";
+    ::setenv("VOLUTRIX_PLOT_MODULE", "/nonexistent/volutrix-plot.so", 1);
+    command(cmd::studyFrame);
+    if (before != nullptr) {
+        ::setenv("VOLUTRIX_PLOT_MODULE", kept.c_str(), 1);
+    } else {
+        ::unsetenv("VOLUTRIX_PLOT_MODULE");
+    }
+    EXPECT_EQ(panel().plot(), nullptr);
+    ASSERT_TRUE(panel().plotDock()->isVisible());
+    auto* why = qobject_cast<QLabel*>(panel().plotDock()->widget());
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->text().startsWith("the plot could not be loaded: /nonexistent/volutrix-plot.so"))
+        << why->text().toStdString();
+    auto* values = panel().findChild<QLabel*>("studyValues");
+    ASSERT_NE(values, nullptr);
+    const QString first = values->text();
+    slider()->setValue(slider()->maximum() / 2);
+    cycle();
+    EXPECT_EQ(panel().sample(), slider()->maximum() / 2);
+    EXPECT_NE(values->text(), first);
 }
 
 // Play moves s* on by the clock, and stops where it is.

@@ -2,8 +2,9 @@
 # The window at rest on a 1920x1080 virtual display: how long it takes from
 # the start to the first frame on the screen, what it holds in memory once it
 # has tumbled for a while, and which libraries it maps. It fails when one of
-# them is a video codec library: those belong to the encoder module, which
-# only a video export opens.
+# them is a video codec library or Qt Charts: those belong to the encoder
+# module, which only a video export opens, and to the plot module, which
+# only a plot shown opens.
 #   tests/qt/window_at_rest.sh PROGRAM [RUNS]
 # Prints, one per line: window_first_frame_ms (the median of RUNS starts),
 # window_rest_rss_mb, window_rest_libraries, and the five libraries that
@@ -26,6 +27,7 @@ done
 export DISPLAY=":$(cat "$scratch/display")"
 export QT_LOGGING_RULES="volutrix.frames.debug=true"
 codecs='/lib(avcodec|avformat|avutil|swscale|swresample|x264|x265|vpx|dav1d|aom)[.-]'
+charts='/libQt6Charts[.-]|/volutrix-plot\.so$'
 
 # start N: starts the program, waits for its first frame on the screen and
 # appends the milliseconds it took to times; the program is left running as
@@ -62,6 +64,7 @@ kill -0 "$pid" 2>/dev/null || { echo "the window ended by itself"; exit 1; }
 rss=$(awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
 libraries=$(awk '$6 ~ /\.so/ {print $6}' "/proc/$pid/maps" | sort -u)
 mapped_codecs=$(grep -E "$codecs" <<<"$libraries" || true)
+mapped_charts=$(grep -E "$charts" <<<"$libraries" || true)
 top=$(awk '/^[0-9a-f]+-[0-9a-f]+ / {name = NF >= 6 ? $6 : "[anonymous]"}
            /^Rss:/ {rss[name] += $2}
            END {for (n in rss) printf "%d %s\n", rss[n], n}' "/proc/$pid/smaps" | sort -rn | head -5)
@@ -72,7 +75,13 @@ echo "window_first_frame_ms median $median (of ${times[*]})"
 echo "window_rest_rss_mb 1920x1080 $rss"
 echo "window_rest_libraries 1920x1080 $(wc -l <<<"$libraries")"
 while read -r kb name; do echo "    ${kb} kB ${name}"; done <<<"$top"
+status=0
 if [ -n "$mapped_codecs" ]; then
     echo "FAIL: the window at rest maps the video codec libraries" $mapped_codecs
-    exit 1
+    status=1
 fi
+if [ -n "$mapped_charts" ]; then
+    echo "FAIL: the window at rest maps the plot's libraries" $mapped_charts
+    status=1
+fi
+exit $status

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -103,6 +104,37 @@ TEST(StudyOptions, PlotIsAPictureOfItsSize) {
     EXPECT_EQ(readFile(svg).rfind("<?xml", 0), 0u);
     std::remove(png.c_str());
     std::remove(svg.c_str());
+}
+
+// The tool finds the plot's module beside itself, as built and as installed;
+// without it, --plot is refused up front, saying why, and nothing is written.
+TEST(StudyOptions, ThePlotModuleIsFoundBesideTheToolAndItsAbsenceIsSaid) {
+#if !VOLUTRIX_HAS_PLOT
+    GTEST_SKIP() << "a build without Qt has no plot module";
+#endif
+    const char* before = std::getenv("VOLUTRIX_PLOT_MODULE");
+    const std::string kept = before != nullptr ? before : "";
+    const std::string beside = scratch("beside.png");
+    ::unsetenv("VOLUTRIX_PLOT_MODULE");
+    const ToolRun found = runTool("--keys 4 --plot " + beside);
+    const std::string missing = scratch("no-such-module.so");
+    const std::string still = scratch("still.png");
+    const std::string lostPlot = scratch("lost.png");
+    ::setenv("VOLUTRIX_PLOT_MODULE", missing.c_str(), 1);
+    const ToolRun lost = runTool("--keys 4 --png " + still + " --plot " + lostPlot);
+    if (before != nullptr) {
+        ::setenv("VOLUTRIX_PLOT_MODULE", kept.c_str(), 1);
+    } else {
+        ::unsetenv("VOLUTRIX_PLOT_MODULE");
+    }
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_GT(readFile(beside).size(), 100u);
+    EXPECT_EQ(lost.status, 2);
+    EXPECT_EQ(lines(lost.err).size(), 1u) << lost.err;
+    EXPECT_NE(lost.err.find("the plot could not be loaded: " + missing), std::string::npos) << lost.err;
+    EXPECT_TRUE(readFile(lostPlot).empty()) << "no plot file";
+    EXPECT_TRUE(readFile(still).empty()) << "a refused option writes nothing";
+    for (const std::string& name : {beside, still, lostPlot}) std::remove(name.c_str());
 }
 
 struct Refusal {
