@@ -86,13 +86,8 @@ struct RungEstimate {
 
 RungEstimate estimate(const RungCorners& corners, int32 width, int32 height, bool outlined) {
     const Point16* p = corners.corner;
-    int32 x0 = p[0].x, x1 = x0, y0 = p[0].y, y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min<int32>(x0, p[i].x);
-        x1 = std::max<int32>(x1, p[i].x);
-        y0 = std::min<int32>(y0, p[i].y);
-        y1 = std::max<int32>(y1, p[i].y);
-    }
+    const CornerBox box = cornerBox(corners);
+    const int32 x0 = box.left, x1 = box.right, y0 = box.top, y1 = box.bottom;
     const int32 top = std::max<int32>(y0, 0);
     const int32 bottom = std::min<int32>(y1, height - 1);
     const int32 left = std::max<int32>(x0, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "curve/ribbon.h"
 #include "platform/simd.h"
 #include "platform/types.h"
@@ -62,6 +64,23 @@ struct RungCorners {
     out.corner[3] = next.pixels[0];
 #endif
     return out;
+}
+
+// The box of a rung's corner points, bounds included: every pixel of its
+// polygon lies within it.
+struct CornerBox {
+    int32 left, top, right, bottom;
+};
+[[gnu::always_inline]] inline CornerBox cornerBox(const RungCorners& corners) {
+    const Point16* p = corners.corner;
+    CornerBox box{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (int i = 1; i < 4; ++i) {
+        box.left = std::min<int32>(box.left, p[i].x);
+        box.right = std::max<int32>(box.right, p[i].x);
+        box.top = std::min<int32>(box.top, p[i].y);
+        box.bottom = std::max<int32>(box.bottom, p[i].y);
+    }
+    return box;
 }
 
 // Asks for the cache line at p to be fetched ahead of its use.

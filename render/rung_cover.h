@@ -238,13 +238,8 @@ void drawRungsNearestFirst(const FrameRecords& records, int rungs, const std::ui
         reached[j] = 1;
         const RungCorners corners = rungCorners(samples[j], samples[j + 1]);
         const Point16* p = corners.corner;
-        int32 minX = p[0].x, maxX = minX, minY = p[0].y, maxY = minY;
-        for (int i = 1; i < 4; ++i) {
-            minX = std::min<int32>(minX, p[i].x);
-            maxX = std::max<int32>(maxX, p[i].x);
-            minY = std::min<int32>(minY, p[i].y);
-            maxY = std::max<int32>(maxY, p[i].y);
-        }
+        const CornerBox box = cornerBox(corners);
+        const int32 minX = box.left, maxX = box.right, minY = box.top, maxY = box.bottom;
         // Every pixel of a polygon lies in the box of its points.
         const int32 x0 = std::max(minX, left);
         const int32 x1 = std::min(maxX, right - 1);
