@@ -28,11 +28,14 @@ struct Edge {
     int32 den;
 
     void advance() {
-        // Without a branch: the carry follows the slope, which no predictor guesses.
-        rest += stepRest;
-        const int32 carry = rest > 0 ? 1 : 0;
-        boundary += stepWhole + carry;
-        rest -= den & -carry;
+        // Without a branch: the carry follows the slope, which no predictor
+        // guesses. The next rest is chosen (not masked and subtracted), so
+        // that one row waits on the one before for an add, a compare and a
+        // select alone.
+        const int32 next = rest + stepRest;
+        const bool carry = next > 0;
+        boundary += stepWhole + (carry ? 1 : 0);
+        rest = carry ? next - den : next;
     }
 };
 
@@ -135,7 +138,23 @@ void twoChainPolygon(const SurfaceView& target, const Segment* segments, int n, 
     Edge eb = makeEdge(segments[b], rowFrom);
     const int32 width = target.width;
     ColorRef* row = target.pixels + static_cast<size_t>(rowFrom) * static_cast<size_t>(width);
-    for (int32 y = rowFrom; y < rowTo; ++y, row += width) {
+    int32 y = rowFrom;
+    for (;;) {
+        // The rows until either edge ends, with both edges in locals: the
+        // loop over them tests nothing but its end and the span.
+        const int32 end = std::min({ea.bottom, eb.bottom, rowTo});
+        Edge left = ea;
+        Edge right = eb;
+        for (; y < end; ++y, row += width) {
+            const int32 from = std::max(std::min(left.boundary, right.boundary), int32{0});
+            const int32 to = std::min(std::max(left.boundary, right.boundary), width);
+            if (from < to) sink(row, y, from, to);
+            left.advance();
+            right.advance();
+        }
+        if (y >= rowTo) return;
+        ea = left;
+        eb = right;
         // Every edge spans at least one row, so one step along a chain is enough.
         if (y >= ea.bottom) {
             a = a + 1 == n ? 0 : a + 1;
@@ -145,11 +164,6 @@ void twoChainPolygon(const SurfaceView& target, const Segment* segments, int n, 
             b = b == 0 ? n - 1 : b - 1;
             eb = makeEdge(segments[b], y);
         }
-        const int32 from = std::max(std::min(ea.boundary, eb.boundary), int32{0});
-        const int32 to = std::min(std::max(ea.boundary, eb.boundary), width);
-        if (from < to) sink(row, y, from, to);
-        ea.advance();
-        eb.advance();
     }
 }
 
