@@ -1,6 +1,7 @@
 #include "render/banded_rungs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <new>
 
@@ -20,10 +21,17 @@ namespace vx {
 namespace {
 
 constexpr int maxThreads = 64;
+static_assert(sizeof(BandScratch::runPace) / sizeof(double) == maxThreads, "a pace for every run");
+// How far one frame's measured pace moves a run's pace: one frame slowed
+// by other work on the cores moves it little.
+constexpr double paceWeight = 0.25;
+// A run's pace stays within these shares of the mean.
+constexpr double slowestPace = 2.0;
+constexpr double quickestPace = 0.5;
 // Pieces a thread takes of the estimate, of the bands of rows and of laying
 // the layers over: a few, so that a thread slow to start leaves its share
 // to the others. A frame split by depth has one run a thread.
-constexpr int piecesPerThread = 2;
+constexpr int piecesPerThread = 4;
 constexpr int maxPieces = maxThreads * piecesPerThread;
 
 // The estimate's weights, in workUnit (a sixteenth of a nanosecond of one
@@ -66,6 +74,9 @@ struct FrameJob {
     int bands;
     int32 runCuts[maxThreads + 1];
     int32 cuts[maxPieces + 1];
+    // Each tile's time on its thread, in seconds (no split has more tiles
+    // than pieces).
+    double tileSeconds[maxPieces];
 };
 
 std::int64_t* tableOf(const FrameJob& job, int piece) {
@@ -114,8 +125,10 @@ RungEstimate estimate(const RungCorners& corners, int32 width, int32 height, boo
     const std::int64_t filled = std::abs(twiceArea) / 2 * (rowsShown * columnsShown) / (boxRows * boxColumns);
     const std::int64_t outlinePixels =
         outlined ? outline * (rowsShown + columnsShown) / (boxRows + boxColumns) : 0;
-    const std::int64_t work =
-        perRung + perRow * rowsShown + perFilledPixel * filled + perOutlinePixel * outlinePixels;
+    // A segment there and back fills nothing and walks no rows.
+    const bool fillsNothing = (p[0] == p[3] && p[1] == p[2]) || (p[0] == p[1] && p[2] == p[3]);
+    const std::int64_t work = perRung + (fillsNothing ? 0 : perRow * rowsShown + perFilledPixel * filled) +
+                              perOutlinePixel * outlinePixels;
     return RungEstimate{rows, std::min<std::int64_t>(work, 0xFFFFFFFF), perRung};
 }
 
@@ -210,8 +223,16 @@ ColorRef* layerOf(const FrameJob& job, int run) {
 // every rung of the run that reaches the band, clipped to it. The farthest
 // run draws into the surface itself, every other into its layer, cleared
 // first where the frame draws.
+void drawTileUntimed(const FrameJob& job, int tile);
+
 void drawTile(void* context, int tile) {
-    const FrameJob& job = *static_cast<const FrameJob*>(context);
+    FrameJob& job = *static_cast<FrameJob*>(context);
+    const auto start = std::chrono::steady_clock::now();
+    drawTileUntimed(job, tile);
+    job.tileSeconds[tile] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void drawTileUntimed(const FrameJob& job, int tile) {
     const int run = tile / job.bands;
     const int band = tile % job.bands;
     const int32 top = job.cuts[band];
@@ -463,20 +484,57 @@ BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const
     job.bands = chosen->bands;
     std::copy(chosen->cuts, chosen->cuts + job.bands + 1, job.cuts);
     out.byDepth = job.runs > 1;
-    // Runs of equal work, the farthest (which draws into the surface itself)
-    // taking the work of a layer's clearing more.
-    const std::int64_t perRun = (total + layer * (job.runs - 1)) / job.runs;
+    // Runs of equal time: each run's work (the farthest, which draws into
+    // the surface itself, has no layer to clear) at the pace the last frames
+    // measured for it.
+    const int runs = job.runs;
+    if (scratch.measuredRuns != runs) {
+        std::fill(scratch.runPace, scratch.runPace + runs, 1.0);
+        scratch.measuredRuns = runs;
+    }
+    double inverseSum = 0.0;
+    for (int r = 0; r < runs; ++r) inverseSum += 1.0 / scratch.runPace[r];
+    const double each = static_cast<double>(total + layer * (runs - 1)) / inverseSum;
+    std::int64_t runWork[maxThreads];
     job.runCuts[0] = 0;
     std::int64_t sum = 0;
+    double goal = 0.0;
     int32 k = 0;
-    for (int r = 1; r < job.runs; ++r) {
-        const std::int64_t goal = perRun * r - layer * (r - 1);
-        while (k < rungs && sum + scratch.work[k] <= goal) sum += scratch.work[k++];
-        job.runCuts[r] = k;
+    for (int r = 0; r + 1 < runs; ++r) {
+        goal += each / scratch.runPace[r] - (r > 0 ? static_cast<double>(layer) : 0.0);
+        const std::int64_t before = sum;
+        while (k < rungs && static_cast<double>(sum + scratch.work[k]) <= goal) sum += scratch.work[k++];
+        job.runCuts[r + 1] = k;
+        runWork[r] = sum - before + (r > 0 ? layer : 0);
     }
-    job.runCuts[job.runs] = rungs;
-    pool.run(drawTile, &job, job.runs * job.bands);
-    if (job.runs > 1) pool.run(layRows, &job, job.pieces);
+    job.runCuts[runs] = rungs;
+    runWork[runs - 1] = total - sum + (runs > 1 ? layer : 0);
+    pool.run(drawTile, &job, runs * job.bands);
+    if (runs > 1) pool.run(layRows, &job, job.pieces);
+
+    // Each run's measured pace, seconds per estimated work, as a share of
+    // the runs' mean, moves its pace for the next frame.
+    if (runs > 1) {
+        double pace[maxThreads];
+        double mean = 0.0;
+        int measured = 0;
+        for (int r = 0; r < runs; ++r) {
+            double seconds = 0.0;
+            for (int b = 0; b < job.bands; ++b) seconds += job.tileSeconds[r * job.bands + b];
+            pace[r] = runWork[r] > 0 ? seconds / static_cast<double>(runWork[r]) : 0.0;
+            if (pace[r] > 0.0) {
+                mean += pace[r];
+                ++measured;
+            }
+        }
+        if (measured == runs && mean > 0.0) {
+            mean /= runs;
+            for (int r = 0; r < runs; ++r) {
+                const double share = std::clamp(pace[r] / mean, quickestPace, slowestPace);
+                scratch.runPace[r] += paceWeight * (share - scratch.runPace[r]);
+            }
+        }
+    }
     return out;
 }
 

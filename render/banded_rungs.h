@@ -39,6 +39,13 @@ struct BandScratch {
     std::unique_ptr<int32[]> ranks;              // each position's place in the sorted order, when drawable
     std::unique_ptr<std::int64_t[]> rowTables;   // per part: work spread on rows, rungs starting, rungs ending
     std::unique_ptr<ColorRef[]> layers;          // threads - 1 surfaces
+    // What the runs of depth of the last frames split that way took against
+    // their estimates, each as a share of the runs' mean (for how many runs
+    // in `measuredRuns`, 0 before any): the estimate misjudges some kinds
+    // of rung, and the depth order changes little from frame to frame, so
+    // the next frame's runs are cut by it.
+    int measuredRuns = 0;
+    double runPace[64] = {};
 };
 
 // How the last frame on threads was shared out, for the caller's choices

@@ -139,6 +139,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ThreadsCase{"PhoneCordParallelProjection", PhoneCord, 8000, 1, 1, true, false, 640, 480}),
     [](const ::testing::TestParamInfo<ThreadsCase>& p) { return p.param.name; });
 
+// Runs of depth cut wherever the measured paces put them (the farthest or
+// the nearest run four times slower than the rest, or every other run)
+// give one thread's pixels: the paces move the work, never a pixel.
+TEST_F(CanvasTest, RunsOfDepthCutByAnyPaceDrawOneThreadsPixels) {
+    openFamilyWindow(Pseudobaseball, 32767);
+    buildCurrentRibbon();
+    WindowBitmap& c = makeCanvas();
+    const Look look = c.look(appState.lightDirection);
+    Viewer camera = theViewer;
+    rotateViewer(camera, 0.0, 0.39, 0.0);
+    PixelSurface alone{640, 480, std::vector<ColorRef>(size_t{640} * 480, 0)};
+    const auto one = std::make_unique<FrameRecords>();
+    ASSERT_TRUE(drawRibbon(shellRibbon, camera, look, alone, *one));
+    const int rungs = rungsOf(shellRibbon.samples(), shellRibbon.count());
+    for (int threads : {2, 3, 4, 8}) {
+        BandPool& pool = poolOf(threads);
+        BandScratch scratch(threads, 640, 480);
+        for (int pattern = 0; pattern < 3; ++pattern) {
+            for (BandSplit split : {BandSplit::ByDepth, BandSplit::ByDepthAndRows}) {
+                const int runs = split == BandSplit::ByDepth ? threads : 2;
+                scratch.measuredRuns = runs;
+                for (int r = 0; r < runs; ++r) {
+                    const bool slow = pattern == 0 ? r == 0 : pattern == 1 ? r == runs - 1 : r % 2 == 1;
+                    scratch.runPace[r] = slow ? 2.0 : 0.5;
+                }
+                PixelSurface shared{640, 480, std::vector<ColorRef>(alone.pixels.size(), look.background)};
+                const SurfaceView target{shared.pixels.data(), 640, 480, 0};
+                drawSortedRungsInBands(*one, rungs, nullptr, target, Rect{}, look.background, PenStyle::Solid,
+                                       look.outline, pool, scratch, split);
+                ASSERT_TRUE(shared.pixels == alone.pixels)
+                    << threads << " threads, pattern " << pattern << ", split " << static_cast<int>(split);
+            }
+        }
+    }
+}
+
 // A canvas that takes its memory as the window shows it, drawing heavy
 // frames on threads, shows what a canvas cleared whole shows on one: frames
 // reaching past the part in use are kept and drawn again when the window
