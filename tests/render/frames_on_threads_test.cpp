@@ -229,6 +229,37 @@ TEST_F(CanvasTest, AnOnDemandCanvasOnThreadsShowsWhatOneThreadShows) {
     EXPECT_GT(lost, 0);
 }
 
+// A client area as large as the screen is copied to the window on the
+// pool's threads, a band of rows each: the window shows what one copy shows,
+// for frames on one thread and on threads alike.
+TEST_F(CanvasTest, AScreenSizedClientCopiedOnThreadsShowsOneCopysPixels) {
+    openDisplay(1920, 1080, 1920, 1080);
+    initializeShellGlobals();
+    resizeViewer(theViewer, 1920, 1080, 96, 96);
+    selectFamily(Helix);
+    curveParams.numSteps = 32767;
+    buildCurrentRibbon();
+    WindowHandle other = createWindow("CanvasTestClass", "One copy", wsOverlappedWindow, useDefault, useDefault,
+                                      useDefault, useDefault, nullptr, nullptr, nullptr);
+    showWindow(other, 1);
+    WindowBitmap pooled(window);
+    WindowBitmap alone(other);
+    pooled.bandPool = std::make_unique<BandPool>(4);
+    pooled.bandScratch = std::make_unique<BandScratch>(4, pooled.screenWidth, pooled.screenHeight);
+    alone.bandPool.reset();
+    for (int frame = 0; frame < 4; ++frame) {
+        rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
+        // Every other frame as if the last ones had taken long on one thread.
+        pooled.heavyFramesInARow = frame % 2 == 0 ? 2 : 0;
+        pooled.lastDrawThreads = 1;
+        pooled.framesBeforeBands = 0;
+        pooled.renderFrame(theViewer, appState.lightDirection, shellRibbon);
+        ASSERT_EQ(pooled.lastDrawThreads, frame % 2 == 0 ? 4 : 1);
+        alone.renderFrame(theViewer, appState.lightDirection, shellRibbon);
+        ASSERT_TRUE(window->surface.pixels == other->surface.pixels) << "frame " << frame;
+    }
+}
+
 // The sort on threads against sortByDepthKey, entries given in the order of
 // their positions as a frame gives them.
 std::vector<FrameRung> entriesOf(const std::vector<std::uint64_t>& keys) {
