@@ -8,6 +8,7 @@
 #include "render/band_pool.h"
 #include "render/drawn_extent.h"
 #include "render/frame_records.h"
+#include "render/rung_work.h"
 
 namespace vx {
 
@@ -20,9 +21,7 @@ namespace vx {
 // frame never touches their pages. When memory is short the arrays are
 // missing and complete() is false.
 struct BandScratch {
-    struct Rows {
-        int16 top, bottom;  // inclusive, on the surface; top > bottom: not drawn
-    };
+    using Rows = RungRows;
     BandScratch(int threads, int32 width, int32 height, bool layers = true);
     bool complete() const { return spare && rows && work && ranks && rowTables && (layers || !withLayers); }
     // Whether a surface of this size can be drawn with this scratch.
@@ -56,8 +55,6 @@ struct BandedFrame {
     std::int64_t work = 0;     // the estimated work of drawing it on one thread, in workUnit
     bool byDepth = false;      // split by depth into layers (and maybe into bands of rows too)
 };
-// The estimated work's unit, in seconds of one current core.
-inline constexpr double workUnit = 1.0 / 16.0 * 1e-9;
 
 // How a frame on threads is split: as the estimate finds quicker, or (for
 // tests) always one way.
