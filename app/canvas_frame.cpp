@@ -61,6 +61,25 @@ constexpr int framesFarthestBetweenTimings = 8;
     releaseFrameBrushPair(canvas, windowDC);
 }
 
+// A client area of at least this many pixels (some 8 MB) is copied to the
+// window on the pool's threads, a band of rows each: one core alone does
+// not reach the memory's speed.
+constexpr std::int64_t copyOnThreadsPixels = std::int64_t{1920} * 1080;
+
+struct CopyJob {
+    DcHandle window;
+    DcHandle canvas;
+    int16 width, height;
+    int pieces;
+};
+
+void copyRows(void* context, int piece) {
+    const CopyJob& job = *static_cast<const CopyJob*>(context);
+    const int16 top = static_cast<int16>(job.height * piece / job.pieces);
+    const int16 bottom = static_cast<int16>(job.height * (piece + 1) / job.pieces);
+    bitBlt(job.window, 0, top, job.width, static_cast<int16>(bottom - top), job.canvas, 0, top, RasterOp::SrcCopy);
+}
+
 }  // namespace
 
 void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& ribbon) {
@@ -198,7 +217,13 @@ void WindowBitmap::renderFrame(const Viewer& viewer, Vec3 light, const Ribbon& r
     releasePenPair(windowDC);
 
     if (!takeFrame(window, gdi::targetOf(*memoryDC), Rect{0, 0, viewer.clientWidth, viewer.clientHeight})) {
-        bitBlt(windowDC, 0, 0, viewer.clientWidth, viewer.clientHeight, memoryDC, 0, 0, RasterOp::SrcCopy);
+        if (bandPool != nullptr && bandPool->threads() > 1 && viewer.clientWidth > 0 &&
+            std::int64_t{viewer.clientWidth} * viewer.clientHeight >= copyOnThreadsPixels) {
+            CopyJob job{windowDC, memoryDC, viewer.clientWidth, viewer.clientHeight, bandPool->threads()};
+            bandPool->run(copyRows, &job, job.pieces);
+        } else {
+            bitBlt(windowDC, 0, 0, viewer.clientWidth, viewer.clientHeight, memoryDC, 0, 0, RasterOp::SrcCopy);
+        }
     }
     releaseDC(window, windowDC);
 }

@@ -25,6 +25,7 @@ constexpr uint8 blueOf(ColorRef c) { return static_cast<uint8>((c >> 16) & 0xFFu
 struct Point16 {
     int16 x = 0;
     int16 y = 0;
+    friend bool operator==(const Point16&, const Point16&) = default;
 };
 
 // A rectangle of pixels: left and top included, right and bottom excluded.

@@ -1,6 +1,7 @@
 #include "render/banded_rungs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <new>
 
@@ -9,7 +10,9 @@
 #include "platform/simd.h"
 #include "render/drawn_extent.h"
 #include "render/frame_arrangement.h"
+#include "render/own_records.h"
 #include "render/rung_cover.h"
+#include "render/rung_work.h"
 
 #if VX_SSE2
 #include <emmintrin.h>
@@ -20,24 +23,19 @@ namespace vx {
 namespace {
 
 constexpr int maxThreads = 64;
+static_assert(sizeof(BandScratch::runPace) / sizeof(double) == maxThreads, "a pace for every run");
+// How far one frame's measured pace moves a run's pace: one frame slowed
+// by other work on the cores moves it little.
+constexpr double paceWeight = 0.25;
+// A run's pace stays within these shares of the mean.
+constexpr double slowestPace = 2.0;
+constexpr double quickestPace = 0.5;
 // Pieces a thread takes of the estimate, of the bands of rows and of laying
 // the layers over: a few, so that a thread slow to start leaves its share
 // to the others. A frame split by depth has one run a thread.
-constexpr int piecesPerThread = 2;
+constexpr int piecesPerThread = 4;
 constexpr int maxPieces = maxThreads * piecesPerThread;
-
-// The estimate's weights, in workUnit (a sixteenth of a nanosecond of one
-// core), from timing the heavy ribbons' frames: a rung's own cost (its edges
-// set up, its outline clipped), one within a 2 x 2 block, each row it
-// spans, each pixel it fills and each pixel of its outline; and for a frame
-// split by depth each layer pixel cleared, and laid over the surface.
-constexpr std::int64_t perRung = 2640;
-constexpr std::int64_t perSmallRung = 160;
-constexpr std::int64_t perRow = 36;
-constexpr std::int64_t perFilledPixel = 7;
-constexpr std::int64_t perOutlinePixel = 18;
-constexpr std::int64_t perLayerPixel = 3;
-constexpr std::int64_t perLaidPixel = 14;
+static_assert(maxPieces <= mostBands, "every band of rows a piece can be cut");
 
 // A layer's pixel that no rung of its run has drawn: no colour the ramps,
 // the pen or the inflections' fill make has its top byte set.
@@ -66,6 +64,9 @@ struct FrameJob {
     int bands;
     int32 runCuts[maxThreads + 1];
     int32 cuts[maxPieces + 1];
+    // Each tile's time on its thread, in seconds (no split has more tiles
+    // than pieces).
+    double tileSeconds[maxPieces];
 };
 
 std::int64_t* tableOf(const FrameJob& job, int piece) {
@@ -74,49 +75,6 @@ std::int64_t* tableOf(const FrameJob& job, int piece) {
 
 int32 shareBound(int32 n, int part, int parts) {
     return static_cast<int32>(static_cast<std::int64_t>(n) * part / parts);
-}
-
-// The rung's rows on the surface and its estimated work; with `fixedWork`
-// the part of it paid in every band the rung reaches.
-struct RungEstimate {
-    BandScratch::Rows rows;
-    std::int64_t work;
-    std::int64_t fixedWork;
-};
-
-RungEstimate estimate(const RungCorners& corners, int32 width, int32 height, bool outlined) {
-    const Point16* p = corners.corner;
-    const CornerBox box = cornerBox(corners);
-    const int32 x0 = box.left, x1 = box.right, y0 = box.top, y1 = box.bottom;
-    const int32 top = std::max<int32>(y0, 0);
-    const int32 bottom = std::min<int32>(y1, height - 1);
-    const int32 left = std::max<int32>(x0, 0);
-    const int32 right = std::min<int32>(x1, width - 1);
-    // Every pixel of a polygon lies within the box of its points: one off
-    // the surface draws nothing.
-    if (top > bottom || left > right) return RungEstimate{{1, 0}, 0, 0};
-    const BandScratch::Rows rows{static_cast<int16>(top), static_cast<int16>(bottom)};
-    if (x1 - x0 <= 1 && y1 - y0 <= 1) return RungEstimate{rows, perSmallRung, 0};
-    const std::int64_t rowsShown = bottom - top + 1;
-    const std::int64_t columnsShown = right - left + 1;
-    const std::int64_t boxRows = std::int64_t{y1} - y0 + 1;
-    const std::int64_t boxColumns = std::int64_t{x1} - x0 + 1;
-    std::int64_t twiceArea = 0;
-    std::int64_t outline = 0;
-    for (int i = 0; i < 4; ++i) {
-        const Point16 a = p[i];
-        const Point16 b = p[(i + 1) & 3];
-        twiceArea += std::int64_t{a.x} * b.y - std::int64_t{b.x} * a.y;
-        outline += std::max(std::abs(int32{b.x} - a.x), std::abs(int32{b.y} - a.y));
-    }
-    // The shares of the area and the outline that are on the surface, as the
-    // share of the box that is.
-    const std::int64_t filled = std::abs(twiceArea) / 2 * (rowsShown * columnsShown) / (boxRows * boxColumns);
-    const std::int64_t outlinePixels =
-        outlined ? outline * (rowsShown + columnsShown) / (boxRows + boxColumns) : 0;
-    const std::int64_t work =
-        perRung + perRow * rowsShown + perFilledPixel * filled + perOutlinePixel * outlinePixels;
-    return RungEstimate{rows, std::min<std::int64_t>(work, 0xFFFFFFFF), perRung};
 }
 
 // Each piece clears a share of the stale box's rows, and estimates a share
@@ -164,7 +122,7 @@ void estimateShare(void* context, int piece) {
         scratch.ranks[rung.position] = k;
         const RungCorners corners = rungCorners(here, next);
         extent.add(corners.corner);
-        const RungEstimate e = estimate(corners, job.target.width, height, outlined);
+        const RungEstimate e = estimateRung(corners, job.target.width, height, outlined);
         scratch.rows[k] = e.rows;
         scratch.work[k] = static_cast<std::uint32_t>(e.work);
         total += e.work;
@@ -181,26 +139,6 @@ void estimateShare(void* context, int piece) {
     job.work[piece] = total;
 }
 
-// The drawing layer's own records, made here and never registered, as
-// drawRibbon makes them: one pen for all, one brush whose colour each rung
-// sets.
-struct BandContext {
-    PenObject pen;
-    BrushObject brush;
-    DeviceContext dc;
-
-    BandContext(PenStyle style, ColorRef outline) {
-        pen.live = true;
-        pen.style = style;
-        pen.width = 1;
-        pen.color = outline & 0x00FFFFFFu;
-        brush.live = true;
-        dc.live = true;
-        dc.pen = &pen;
-        dc.brush = &brush;
-    }
-};
-
 ColorRef* layerOf(const FrameJob& job, int run) {
     const std::size_t size = static_cast<std::size_t>(job.scratch->width) * static_cast<std::size_t>(job.scratch->height);
     return job.scratch->layers.get() + static_cast<std::size_t>(run - 1) * size;
@@ -210,8 +148,16 @@ ColorRef* layerOf(const FrameJob& job, int run) {
 // every rung of the run that reaches the band, clipped to it. The farthest
 // run draws into the surface itself, every other into its layer, cleared
 // first where the frame draws.
+void drawTileUntimed(const FrameJob& job, int tile);
+
 void drawTile(void* context, int tile) {
-    const FrameJob& job = *static_cast<const FrameJob*>(context);
+    FrameJob& job = *static_cast<FrameJob*>(context);
+    const auto start = std::chrono::steady_clock::now();
+    drawTileUntimed(job, tile);
+    job.tileSeconds[tile] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void drawTileUntimed(const FrameJob& job, int tile) {
     const int run = tile / job.bands;
     const int band = tile % job.bands;
     const int32 top = job.cuts[band];
@@ -228,7 +174,7 @@ void drawTile(void* context, int tile) {
             std::fill(row + d.left, row + d.right, unpainted);
         }
     }
-    BandContext dc(job.outlineStyle, job.outline);
+    OwnRecords own(job.outlineStyle, job.outline & 0x00FFFFFFu);
     const BandScratch::Rows* rows = job.scratch->rows.get();
     const int32* ranks = job.scratch->ranks.get();
     const FrameRecords& records = *job.records;
@@ -240,15 +186,15 @@ void drawTile(void* context, int tile) {
         const int32 j = rung.position;
         const RungCorners corners = rungCorners(samples[j], samples[j + 1]);
         const bool marked = job.marks != nullptr && job.marks[j] != 0;
-        dc.brush.color = (marked ? inflectionFill : rung.fill) & 0x00FFFFFFu;
-        if (gdi::fast::drawSmallQuadrilateralOn(view, dc.dc, corners.corner)) continue;
+        own.brush.color = (marked ? inflectionFill : rung.fill) & 0x00FFFFFFu;
+        if (gdi::fast::drawSmallQuadrilateralOn(view, own.dc, corners.corner)) continue;
         // A neighbour later in the frame's order redraws the line it shares
         // with this rung on these rows: later in this tile, or in a nearer
         // run's layer laid over this one. One with no pixel on these rows
         // has none of that line here either.
         const bool leaveFirst = j > 0 && cover::drawable(samples[j - 1], samples[j]) && ranks[j - 1] > k;
         const bool leaveThird = j + 1 < job.rungs && cover::drawable(samples[j + 1], samples[j + 2]) && ranks[j + 1] > k;
-        gdi::fast::drawLargeQuadrilateralLeaving(view, dc.dc, corners.corner, leaveFirst, leaveThird);
+        gdi::fast::drawLargeQuadrilateralLeaving(view, own.dc, corners.corner, leaveFirst, leaveThird);
     }
 }
 
@@ -281,64 +227,6 @@ void layRows(void* context, int piece) {
             }
         }
     }
-}
-
-// The work of band [a, b) of rows: the work spread on its rows, and the
-// fixed work of every rung that reaches it.
-struct RowWork {
-    const std::int64_t* spread;        // spread[y]: the work on rows before y
-    const std::int64_t* startsBefore;  // rungs whose top is before y
-    const std::int64_t* endsBefore;    // rungs whose bottom is before y
-
-    std::int64_t of(int32 a, int32 b) const {
-        return spread[b] - spread[a] + perRung * (startsBefore[b] - endsBefore[a]);
-    }
-};
-
-// Bands cut so that the most work any has is least: the least bound for
-// which bands taken greedily up to it cover the rows. Answers that work.
-std::int64_t cutRows(const RowWork& w, int32 height, int bands, int32* cuts) {
-    auto cover = [&](std::int64_t bound, int32* out) {
-        int32 a = 0;
-        for (int b = 0; b < bands; ++b) {
-            out[b] = a;
-            if (a >= height) continue;
-            if (b == bands - 1) {
-                a = height;
-                break;
-            }
-            // The last row the band can end before while within the bound.
-            int32 low = a + 1, high = height;
-            if (w.of(a, low) > bound) {
-                a = low;
-                continue;
-            }
-            while (low < high) {
-                const int32 mid = low + (high - low + 1) / 2;
-                if (w.of(a, mid) <= bound) {
-                    low = mid;
-                } else {
-                    high = mid - 1;
-                }
-            }
-            a = low;
-        }
-        out[bands] = height;
-        std::int64_t most = 0;
-        for (int b = 0; b < bands; ++b) most = std::max(most, w.of(out[b], out[b + 1]));
-        return most;
-    };
-    std::int64_t low = 0, high = w.of(0, height);
-    while (low < high) {
-        const std::int64_t mid = low + (high - low) / 2;
-        int32 trial[maxPieces + 1];
-        if (cover(mid, trial) <= mid) {
-            high = mid;
-        } else {
-            low = mid + 1;
-        }
-    }
-    return cover(high, cuts);
 }
 
 }  // namespace
@@ -416,7 +304,7 @@ BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const
     const int threads = job.threads;
     const RowWork rowWork{spread, starts, ends};
     const std::int64_t area = std::int64_t{job.drawn.right - job.drawn.left} * (job.drawn.bottom - job.drawn.top);
-    const std::int64_t layer = perLayerPixel * area;
+    const std::int64_t layer = estimate::perLayerPixel * area;
     // The frame cut into `runs` runs of depth of equal work by `bands` bands
     // of rows (cut so that the most work in a band is least), a tile each,
     // each thread taking the next tile left: estimated, the most work of a
@@ -439,7 +327,7 @@ BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const
         // share when the estimate errs: the slowest tile takes some 15 % more
         // than the mean.
         if (c.runs * c.bands <= threads) mean += mean * 15 / 100;
-        c.time = std::max(mostInTile, mean) + perLaidPixel * area * (c.runs - 1) / threads;
+        c.time = std::max(mostInTile, mean) + estimate::perLaidPixel * area * (c.runs - 1) / threads;
     };
     const bool layered = scratch.layers != nullptr && threads > 1;
     Split rows{1, job.pieces, 0, {}};
@@ -463,20 +351,57 @@ BandedFrame drawSortedRungsInBands(const FrameRecords& records, int rungs, const
     job.bands = chosen->bands;
     std::copy(chosen->cuts, chosen->cuts + job.bands + 1, job.cuts);
     out.byDepth = job.runs > 1;
-    // Runs of equal work, the farthest (which draws into the surface itself)
-    // taking the work of a layer's clearing more.
-    const std::int64_t perRun = (total + layer * (job.runs - 1)) / job.runs;
+    // Runs of equal time: each run's work (the farthest, which draws into
+    // the surface itself, has no layer to clear) at the pace the last frames
+    // measured for it.
+    const int runs = job.runs;
+    if (scratch.measuredRuns != runs) {
+        std::fill(scratch.runPace, scratch.runPace + runs, 1.0);
+        scratch.measuredRuns = runs;
+    }
+    double inverseSum = 0.0;
+    for (int r = 0; r < runs; ++r) inverseSum += 1.0 / scratch.runPace[r];
+    const double each = static_cast<double>(total + layer * (runs - 1)) / inverseSum;
+    std::int64_t runWork[maxThreads];
     job.runCuts[0] = 0;
     std::int64_t sum = 0;
+    double goal = 0.0;
     int32 k = 0;
-    for (int r = 1; r < job.runs; ++r) {
-        const std::int64_t goal = perRun * r - layer * (r - 1);
-        while (k < rungs && sum + scratch.work[k] <= goal) sum += scratch.work[k++];
-        job.runCuts[r] = k;
+    for (int r = 0; r + 1 < runs; ++r) {
+        goal += each / scratch.runPace[r] - (r > 0 ? static_cast<double>(layer) : 0.0);
+        const std::int64_t before = sum;
+        while (k < rungs && static_cast<double>(sum + scratch.work[k]) <= goal) sum += scratch.work[k++];
+        job.runCuts[r + 1] = k;
+        runWork[r] = sum - before + (r > 0 ? layer : 0);
     }
-    job.runCuts[job.runs] = rungs;
-    pool.run(drawTile, &job, job.runs * job.bands);
-    if (job.runs > 1) pool.run(layRows, &job, job.pieces);
+    job.runCuts[runs] = rungs;
+    runWork[runs - 1] = total - sum + (runs > 1 ? layer : 0);
+    pool.run(drawTile, &job, runs * job.bands);
+    if (runs > 1) pool.run(layRows, &job, job.pieces);
+
+    // Each run's measured pace, seconds per estimated work, as a share of
+    // the runs' mean, moves its pace for the next frame.
+    if (runs > 1) {
+        double pace[maxThreads];
+        double mean = 0.0;
+        int measured = 0;
+        for (int r = 0; r < runs; ++r) {
+            double seconds = 0.0;
+            for (int b = 0; b < job.bands; ++b) seconds += job.tileSeconds[r * job.bands + b];
+            pace[r] = runWork[r] > 0 ? seconds / static_cast<double>(runWork[r]) : 0.0;
+            if (pace[r] > 0.0) {
+                mean += pace[r];
+                ++measured;
+            }
+        }
+        if (measured == runs && mean > 0.0) {
+            mean /= runs;
+            for (int r = 0; r < runs; ++r) {
+                const double share = std::clamp(pace[r] / mean, quickestPace, slowestPace);
+                scratch.runPace[r] += paceWeight * (share - scratch.runPace[r]);
+            }
+        }
+    }
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "render/band_pool.h"
 #include "render/drawn_extent.h"
 #include "render/frame_records.h"
+#include "render/rung_work.h"
 
 namespace vx {
 
@@ -20,9 +21,7 @@ namespace vx {
 // frame never touches their pages. When memory is short the arrays are
 // missing and complete() is false.
 struct BandScratch {
-    struct Rows {
-        int16 top, bottom;  // inclusive, on the surface; top > bottom: not drawn
-    };
+    using Rows = RungRows;
     BandScratch(int threads, int32 width, int32 height, bool layers = true);
     bool complete() const { return spare && rows && work && ranks && rowTables && (layers || !withLayers); }
     // Whether a surface of this size can be drawn with this scratch.
@@ -39,6 +38,13 @@ struct BandScratch {
     std::unique_ptr<int32[]> ranks;              // each position's place in the sorted order, when drawable
     std::unique_ptr<std::int64_t[]> rowTables;   // per part: work spread on rows, rungs starting, rungs ending
     std::unique_ptr<ColorRef[]> layers;          // threads - 1 surfaces
+    // What the runs of depth of the last frames split that way took against
+    // their estimates, each as a share of the runs' mean (for how many runs
+    // in `measuredRuns`, 0 before any): the estimate misjudges some kinds
+    // of rung, and the depth order changes little from frame to frame, so
+    // the next frame's runs are cut by it.
+    int measuredRuns = 0;
+    double runPace[64] = {};
 };
 
 // How the last frame on threads was shared out, for the caller's choices
@@ -49,8 +55,6 @@ struct BandedFrame {
     std::int64_t work = 0;     // the estimated work of drawing it on one thread, in workUnit
     bool byDepth = false;      // split by depth into layers (and maybe into bands of rows too)
 };
-// The estimated work's unit, in seconds of one current core.
-inline constexpr double workUnit = 1.0 / 16.0 * 1e-9;
 
 // How a frame on threads is split: as the estimate finds quicker, or (for
 // tests) always one way.

@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "render/arrangement_on_threads.h"
 #include "render/frame_arrangement.h"
+#include "render/own_records.h"
 
 namespace vx {
 
@@ -22,21 +23,9 @@ bool drawRibbon(const Ribbon& ribbon, const Viewer& camera, const Look& look, Pi
     const FrameColours colours{look.light, look.greyRamp, look.frontRamp, look.backRamp, look.twoColor != 0};
     const int rungs = arrangeFrame(camera, colours, ribbon.samples(), ribbon.count(), scratch);
 
-    // A context of the drawing layer's own records, made here and never
-    // registered: the polygons are those the canvas would draw, one pen for
-    // all, one brush whose colour each rung sets.
-    PenObject pen;
-    pen.live = true;
-    pen.style = look.outlines != 0 ? PenStyle::Solid : PenStyle::Null;
-    pen.width = 1;
-    pen.color = look.outline;
-    BrushObject brush;
-    brush.live = true;
-    DeviceContext dc;
-    dc.live = true;
-    dc.surface = &surface;
-    dc.pen = &pen;
-    dc.brush = &brush;
+    OwnRecords own(look.outlines != 0 ? PenStyle::Solid : PenStyle::Null, look.outline, &surface);
+    BrushObject& brush = own.brush;
+    const DeviceContext& dc = own.dc;
     const SurfaceView target = gdi::targetOf(dc);
     const std::vector<std::uint8_t>& marks = ribbon.inflections();
     drawSortedRungs(scratch, rungs, [&](ColorRef fill, const RungCorners& corners, int position) {

@@ -17,6 +17,7 @@
 #include "render/drawn_extent.h"
 #include "render/frame_arrangement.h"
 #include "render/frame_records.h"
+#include "render/own_records.h"
 
 // A run of a frame's sorted rungs drawn into the rows [top, height) of a
 // view, with exactly the pixels of gdi::fast::drawOn drawing each rung that
@@ -160,18 +161,9 @@ int drawRungsFarthestFirst(const FrameRecords& records, int rungs, const std::ui
     int handedOut = 0;
     int small = 0;
     std::memset(reached, 0, static_cast<size_t>(rungs) + 1);
-    // The drawing layer's own records, as drawRibbon makes them.
-    PenObject pen;
-    pen.live = true;
-    pen.style = outlineStyle;
-    pen.width = 1;
-    pen.color = outline & 0x00FFFFFFu;
-    BrushObject brush;
-    brush.live = true;
-    DeviceContext dc;
-    dc.live = true;
-    dc.pen = &pen;
-    dc.brush = &brush;
+    OwnRecords own(outlineStyle, outline & 0x00FFFFFFu);
+    BrushObject& brush = own.brush;
+    const DeviceContext& dc = own.dc;
     const SampleProjection* samples = records.samples;
     constexpr int ahead = 8;
     for (int k = 0; k < rungs; ++k) {

@@ -33,6 +33,16 @@ namespace vx::gdi::fast {
 [[gnu::always_inline]] inline void drawLargeQuadrilateralLeaving(const SurfaceView& target, const DeviceContext& dc,
                                                                  const Point16* points, bool leaveFirst,
                                                                  bool leaveThird) {
+    // Along one segment and back (point 3 on point 0, point 2 on point 1) it
+    // fills nothing, and its whole outline is that segment's pixels, which
+    // the edges from point 0 and from point 2 each draw: drawn once, and
+    // not at all when either of them is to be drawn over later.
+    if (points[0] == points[3] && points[1] == points[2]) {
+        if (dc.pen->style != PenStyle::Null && !leaveFirst && !leaveThird) {
+            drawSegment(target, points[0], points[1], dc.pen->color);
+        }
+        return;
+    }
     fillPolygon(target, points, 4, dc.brush->color);
     if (dc.pen->style == PenStyle::Null) return;
     const ColorRef color = dc.pen->color;

@@ -197,6 +197,13 @@ void polygonSpans(const SurfaceView& target, const Point16* points, int count, S
         start = turn && down[k] ? k : start;
         previous = down[k];
     }
+    // A segment there and back (a rung whose two samples project to the
+    // same pixels, common on long fine ribbons) crosses every row twice at
+    // the same place and so fills nothing: no row need be walked.
+    if (n == 2 && segments[0].x0 == segments[1].x0 && segments[0].y0 == segments[1].y0 &&
+        segments[0].x1 == segments[1].x1 && segments[0].y1 == segments[1].y1) {
+        return;
+    }
     if (turns == 2) {
         twoChainPolygon(target, segments, n, start, sink);
     } else {

@@ -215,6 +215,33 @@ TEST(PolygonFill, LongSliversFollowTheFillRuleInEveryBand) {
     }
 }
 
+// A quadrilateral that goes along a segment and back (a rung whose two
+// samples land on the same pixels, or one of no width) fills no pixel and
+// is outlined as that segment, in both orders of its corners, near and far.
+TEST(PolygonFill, SegmentThereAndBackFillsNothing) {
+    std::mt19937 random(31);
+    std::uniform_int_distribution<int> near(-6, 22);
+    std::uniform_int_distribution<int> far(-32768, 32767);
+    for (int trial = 0; trial < 600; ++trial) {
+        const bool farOff = trial % 4 == 3;
+        const Point16 p = farOff ? pt(far(random), far(random)) : pt(near(random), near(random));
+        const Point16 q = pt(near(random), near(random));
+        for (const Points& poly : {Points{p, q, q, p}, Points{p, p, q, q}}) {
+            Easel filled(16, 16, false);
+            Easel outlined(16, 16, true);
+            ASSERT_TRUE(filled.draw(poly));
+            ASSERT_TRUE(outlined.draw(poly));
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 16; ++x) {
+                    ASSERT_EQ(filled.surface.at(x, y), testing::paper) << "trial " << trial << " pixel " << x << "," << y;
+                    ASSERT_EQ(outlined.surface.at(x, y) == testing::outline, onSegment(p, q, x, y))
+                        << "trial " << trial << " pixel " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 // Two-point polygons are bare lines: nearest pixels, both ends, either direction.
 TEST(PolygonOutline, FollowsTheNearestPixelRuleForRandomSegments) {
     std::mt19937 random(7);

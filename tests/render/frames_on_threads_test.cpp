@@ -139,6 +139,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ThreadsCase{"PhoneCordParallelProjection", PhoneCord, 8000, 1, 1, true, false, 640, 480}),
     [](const ::testing::TestParamInfo<ThreadsCase>& p) { return p.param.name; });
 
+// Runs of depth cut wherever the measured paces put them (the farthest or
+// the nearest run four times slower than the rest, or every other run)
+// give one thread's pixels: the paces move the work, never a pixel.
+TEST_F(CanvasTest, RunsOfDepthCutByAnyPaceDrawOneThreadsPixels) {
+    openFamilyWindow(Pseudobaseball, 32767);
+    buildCurrentRibbon();
+    WindowBitmap& c = makeCanvas();
+    const Look look = c.look(appState.lightDirection);
+    Viewer camera = theViewer;
+    rotateViewer(camera, 0.0, 0.39, 0.0);
+    PixelSurface alone{640, 480, std::vector<ColorRef>(size_t{640} * 480, 0)};
+    const auto one = std::make_unique<FrameRecords>();
+    ASSERT_TRUE(drawRibbon(shellRibbon, camera, look, alone, *one));
+    const int rungs = rungsOf(shellRibbon.samples(), shellRibbon.count());
+    for (int threads : {2, 3, 4, 8}) {
+        BandPool& pool = poolOf(threads);
+        BandScratch scratch(threads, 640, 480);
+        for (int pattern = 0; pattern < 3; ++pattern) {
+            for (BandSplit split : {BandSplit::ByDepth, BandSplit::ByDepthAndRows}) {
+                const int runs = split == BandSplit::ByDepth ? threads : 2;
+                scratch.measuredRuns = runs;
+                for (int r = 0; r < runs; ++r) {
+                    const bool slow = pattern == 0 ? r == 0 : pattern == 1 ? r == runs - 1 : r % 2 == 1;
+                    scratch.runPace[r] = slow ? 2.0 : 0.5;
+                }
+                PixelSurface shared{640, 480, std::vector<ColorRef>(alone.pixels.size(), look.background)};
+                const SurfaceView target{shared.pixels.data(), 640, 480, 0};
+                drawSortedRungsInBands(*one, rungs, nullptr, target, Rect{}, look.background, PenStyle::Solid,
+                                       look.outline, pool, scratch, split);
+                ASSERT_TRUE(shared.pixels == alone.pixels)
+                    << threads << " threads, pattern " << pattern << ", split " << static_cast<int>(split);
+            }
+        }
+    }
+}
+
 // A canvas that takes its memory as the window shows it, drawing heavy
 // frames on threads, shows what a canvas cleared whole shows on one: frames
 // reaching past the part in use are kept and drawn again when the window
@@ -191,6 +227,37 @@ TEST_F(CanvasTest, AnOnDemandCanvasOnThreadsShowsWhatOneThreadShows) {
         }
     }
     EXPECT_GT(lost, 0);
+}
+
+// A client area as large as the screen is copied to the window on the
+// pool's threads, a band of rows each: the window shows what one copy shows,
+// for frames on one thread and on threads alike.
+TEST_F(CanvasTest, AScreenSizedClientCopiedOnThreadsShowsOneCopysPixels) {
+    openDisplay(1920, 1080, 1920, 1080);
+    initializeShellGlobals();
+    resizeViewer(theViewer, 1920, 1080, 96, 96);
+    selectFamily(Helix);
+    curveParams.numSteps = 32767;
+    buildCurrentRibbon();
+    WindowHandle other = createWindow("CanvasTestClass", "One copy", wsOverlappedWindow, useDefault, useDefault,
+                                      useDefault, useDefault, nullptr, nullptr, nullptr);
+    showWindow(other, 1);
+    WindowBitmap pooled(window);
+    WindowBitmap alone(other);
+    pooled.bandPool = std::make_unique<BandPool>(4);
+    pooled.bandScratch = std::make_unique<BandScratch>(4, pooled.screenWidth, pooled.screenHeight);
+    alone.bandPool.reset();
+    for (int frame = 0; frame < 4; ++frame) {
+        rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
+        // Every other frame as if the last ones had taken long on one thread.
+        pooled.heavyFramesInARow = frame % 2 == 0 ? 2 : 0;
+        pooled.lastDrawThreads = 1;
+        pooled.framesBeforeBands = 0;
+        pooled.renderFrame(theViewer, appState.lightDirection, shellRibbon);
+        ASSERT_EQ(pooled.lastDrawThreads, frame % 2 == 0 ? 4 : 1);
+        alone.renderFrame(theViewer, appState.lightDirection, shellRibbon);
+        ASSERT_TRUE(window->surface.pixels == other->surface.pixels) << "frame " << frame;
+    }
 }
 
 // The sort on threads against sortByDepthKey, entries given in the order of

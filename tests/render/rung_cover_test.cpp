@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app_state.h"
@@ -220,6 +221,42 @@ TEST(RungCoverFixture, ASharedLineIsSeenWhereTheLaterOfItsRungsIsDrawn) {
         // Where the line of sample 4 crosses the covering rung.
         EXPECT_EQ(s.at(32, 21), order == 2 ? cover : pen) << "order " << order;
     }
+}
+
+TEST(RungCoverFixture, RungsThereAndBackAlongOneLineLeaveItToTheLastOfThem) {
+    // Samples 3, 4 and 5 land on the same pixels: rungs 3 and 4 go along
+    // their line and back, and rung 5 shares it as well. Rung 0 covers the
+    // line; the four are sorted in every order (samples 2 and 7 are
+    // rejected, so rungs 1, 2 and 6 are not drawn).
+    int order[4] = {0, 3, 4, 5};
+    do {
+        HandMade m;
+        m.sample(0, {20, 12}, {60, 14});
+        m.sample(1, {22, 28}, {58, 30});
+        m.sample(2, {0, 0}, {0, 0}, 1);
+        for (int j = 3; j <= 5; ++j) m.sample(j, {6, 18}, {42, 22});
+        m.sample(6, {5, 33}, {41, 35});
+        m.sample(7, {0, 0}, {0, 0}, 1);
+        const ColorRef cover = rgb(0, 0, 200);
+        m.rung(1, 0, rgb(1, 1, 1));
+        m.rung(2, 1, rgb(2, 2, 2));
+        bool lineAfterCover = false;
+        for (int k = 0; k < 4; ++k) {
+            m.rung(order[k], static_cast<std::uint64_t>(2 + k), order[k] == 0 ? cover : rgb(90, 90, 30 * k));
+            lineAfterCover = lineAfterCover || (order[k] != 0 && std::find(order, order + k, 0) != order + k);
+        }
+        m.rung(6, 6, rgb(3, 3, 3));
+        const std::string what = "order " + std::to_string(order[0]) + std::to_string(order[1]) +
+                                 std::to_string(order[2]) + std::to_string(order[3]);
+        expectSamePixels(*m.records, m.rungs, nullptr, fixtureW, fixtureH, PenStyle::Solid, 0, fixtureH, what.c_str());
+        expectSamePixels(*m.records, m.rungs, nullptr, fixtureW, fixtureH, PenStyle::Solid, 17, 23, what.c_str());
+        PixelSurface s = blankSurface(fixtureW, fixtureH);
+        CoverScratch scratch(fixtureW, fixtureH, 1);
+        drawRungsFarthestFirst(*m.records, m.rungs, nullptr, rowsOf(s, 0, fixtureH), PenStyle::Solid, pen, nullptr,
+                               scratch.reached(0));
+        // Where the shared line crosses the covering rung.
+        EXPECT_EQ(s.at(32, 21), lineAfterCover ? pen : cover) << what;
+    } while (std::next_permutation(order, order + 4));
 }
 
 TEST(RungCoverFixture, RejectedAndOffWindowRungsLeaveTheirNeighboursWhole) {
