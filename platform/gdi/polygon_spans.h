@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/gdi/raster.h"
 
@@ -71,6 +72,38 @@ inline Edge makeEdge(const Segment& g, int32 first) {
     return e;
 }
 
+// An edge's crossings from one row on as a 24.40 fixed-point number that
+// grows by the same step every row, so that a long run of rows waits on
+// nothing but an add. From the edge on its row, E = E0 + k w + floor((c + k s)
+// / den) on row k after it, with w = stepWhole, s = stepRest and c = rest +
+// den - 1 in [0, den): the start and the step take the fractions
+// floor(c 2^40 / den) and floor(s 2^40 / den), each less than a unit below
+// the true one, and 2^17 units are added. For k < 2^16 the number then lies
+// in (t, t + 2^-23] with t the true value, while den < 2^17 puts a t that is
+// not whole at least 2^-17 below the next whole number: its floor is E.
+struct Stride {
+    long long at;
+    long long step;
+};
+
+constexpr int strideFraction = 40;
+
+inline Stride strideOf(const Edge& e) {
+    constexpr long long bias = 1LL << 17;
+    const auto fraction = [&e](int32 part) {
+        return static_cast<long long>((static_cast<std::uint64_t>(part) << strideFraction) /
+                                      static_cast<std::uint64_t>(e.den));
+    };
+    return Stride{static_cast<long long>(e.boundary) * (1LL << strideFraction) + fraction(e.rest + e.den - 1) + bias,
+                  static_cast<long long>(e.stepWhole) * (1LL << strideFraction) + fraction(e.stepRest)};
+}
+
+inline int32 crossingOf(long long at) { return static_cast<int32>(at >> strideFraction); }
+
+// Runs of at least this many rows between edge ends go by in fixed point:
+// its start costs two divisions an edge, each row then a carry fewer.
+constexpr int32 strideRows = 24;
+
 // The general case: any polygon, every row's crossings sorted.
 template <typename Sink>
 void anyPolygon(const SurfaceView& target, const Segment* segments, int segmentCount, Sink& sink) {
@@ -135,7 +168,43 @@ void twoChainPolygon(const SurfaceView& target, const Segment* segments, int n, 
     Edge eb = makeEdge(segments[b], rowFrom);
     const int32 width = target.width;
     ColorRef* row = target.pixels + static_cast<size_t>(rowFrom) * static_cast<size_t>(width);
-    for (int32 y = rowFrom; y < rowTo; ++y, row += width) {
+    int32 y = rowFrom;
+    for (;;) {
+        // The rows until either edge ends, with both edges in locals: the
+        // loop over them tests nothing but its end and the span.
+        const int32 end = std::min({ea.bottom, eb.bottom, rowTo});
+        if (end - y >= strideRows) {
+            const Stride left = strideOf(ea);
+            const Stride right = strideOf(eb);
+            long long atLeft = left.at;
+            long long atRight = right.at;
+            for (; y < end; ++y, row += width) {
+                const int32 l = crossingOf(atLeft);
+                const int32 r = crossingOf(atRight);
+                const int32 from = std::max(std::min(l, r), int32{0});
+                const int32 to = std::min(std::max(l, r), width);
+                if (from < to) sink(row, y, from, to);
+                atLeft += left.step;
+                atRight += right.step;
+            }
+            if (y >= rowTo) return;
+            // The edge that goes on, exactly on this row.
+            if (y < ea.bottom) ea = makeEdge(segments[a], y);
+            if (y < eb.bottom) eb = makeEdge(segments[b], y);
+        } else {
+            Edge left = ea;
+            Edge right = eb;
+            for (; y < end; ++y, row += width) {
+                const int32 from = std::max(std::min(left.boundary, right.boundary), int32{0});
+                const int32 to = std::min(std::max(left.boundary, right.boundary), width);
+                if (from < to) sink(row, y, from, to);
+                left.advance();
+                right.advance();
+            }
+            if (y >= rowTo) return;
+            ea = left;
+            eb = right;
+        }
         // Every edge spans at least one row, so one step along a chain is enough.
         if (y >= ea.bottom) {
             a = a + 1 == n ? 0 : a + 1;
@@ -145,11 +214,6 @@ void twoChainPolygon(const SurfaceView& target, const Segment* segments, int n, 
             b = b == 0 ? n - 1 : b - 1;
             eb = makeEdge(segments[b], y);
         }
-        const int32 from = std::max(std::min(ea.boundary, eb.boundary), int32{0});
-        const int32 to = std::min(std::max(ea.boundary, eb.boundary), width);
-        if (from < to) sink(row, y, from, to);
-        ea.advance();
-        eb.advance();
     }
 }
 

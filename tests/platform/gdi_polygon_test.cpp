@@ -173,6 +173,56 @@ TEST(PolygonFill, FollowsTheFillAndOutlineRulesForRandomPolygons) {
     }
 }
 
+// The long thin quadrilaterals of a wide ribbon, and their twisted (bow-tie)
+// forms where it turns edge on: many rows to each edge, the chains' edges
+// ending on any row, the same row among them, ends reaching past every side
+// of the surface, near and far; against the centre rule pixel by pixel,
+// drawn whole and in bands of rows cut at random.
+TEST(PolygonFill, LongSliversFollowTheFillRuleInEveryBand) {
+    constexpr int width = 48;
+    constexpr int height = 160;
+    std::mt19937 random(20270102);
+    std::uniform_int_distribution<int> x(-20, width + 20);
+    std::uniform_int_distribution<int> y(-30, height + 30);
+    std::uniform_int_distribution<int> far(-32768, 32767);
+    std::uniform_int_distribution<int> across(-6, 6);
+    std::uniform_int_distribution<int> row(0, height);
+    for (int trial = 0; trial < 600; ++trial) {
+        // One sample's point and edge, then the next sample's, a few pixels
+        // on; every third rung from far off through a pixel of the surface,
+        // its edges some ten thousand rows long.
+        Point16 point = pt(x(random), y(random));
+        Point16 edge = pt(x(random), y(random));
+        if (trial % 3 == 2) {
+            const Point16 through = pt(std::clamp(int{edge.x}, 0, width - 1), std::clamp(int{edge.y}, 0, height - 1));
+            point = pt(far(random), far(random));
+            edge = pt(std::clamp(2 * through.x - point.x, -32768, 32767), std::clamp(2 * through.y - point.y, -32768, 32767));
+        }
+        const int ox = across(random);
+        const int oy = trial % 4 == 0 ? 0 : across(random);
+        Points poly{point, edge, pt(edge.x + ox, edge.y + oy), pt(point.x + ox, point.y + oy)};
+        if (trial % 3 == 0) std::swap(poly[2], poly[3]);
+        Easel whole(width, height, false);
+        ASSERT_TRUE(whole.draw(poly));
+        for (int py = 0; py < height; ++py) {
+            for (int px = 0; px < width; ++px) {
+                ASSERT_EQ(whole.surface.at(px, py) == testing::ink, centreInside(poly, px, py))
+                    << "trial " << trial << " pixel " << px << "," << py;
+            }
+        }
+        std::vector<int> cuts{0, height, row(random), row(random)};
+        std::sort(cuts.begin(), cuts.end());
+        Easel bands(width, height, false);
+        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+            SurfaceView band = gdi::targetOf(*bands.dc);
+            band.top = cuts[k];
+            band.height = cuts[k + 1];
+            gdi::fast::drawOn(band, *bands.dc, poly.data(), static_cast<int>(poly.size()));
+        }
+        ASSERT_EQ(bands.picture(), whole.picture()) << "trial " << trial;
+    }
+}
+
 // A quadrilateral that goes along a segment and back (a rung whose two
 // samples land on the same pixels, or one of no width) fills no pixel and
 // is outlined as that segment, in both orders of its corners, near and far.
