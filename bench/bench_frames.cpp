@@ -10,10 +10,16 @@
 //       worst of those 200, and the median of the same frames on one thread,
 //       each timed tumble run once untimed first. The canvas is the window's,
 //       taking its memory as the client area shows it.
+//   worst_vs_median_of_equal_work threads-N RATIO  the machine's own floor
+//       for worst_frame_ms against frame_ms: 200 frames of the same work
+//       cut into N equal pieces on a pool of the heavy frames' threads, each
+//       piece a pass over 2 MB of its own; the worst frame against the
+//       median (no split of a frame can do better than equal pieces).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +35,7 @@
 #include "platform/gdi/pixel_surface.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/window/window.h"
+#include "render/band_pool.h"
 #include "viewer/viewer_motion.h"
 
 namespace vx {
@@ -219,6 +226,48 @@ void heavyFrames(benchmark::State& state, Scenario s) {
     state.counters["threads"] = scene.canvas->bandPool != nullptr ? scene.canvas->bandPool->threads() : 1;
 }
 
+// Equal pieces of fixed work: each piece passes over its own 2 MB six times.
+struct EqualWork {
+    std::vector<std::vector<std::uint32_t>> pieces;
+    std::vector<std::uint64_t> sums;
+};
+
+void equalPiece(void* context, int piece) {
+    EqualWork& work = *static_cast<EqualWork*>(context);
+    std::vector<std::uint32_t>& data = work.pieces[static_cast<size_t>(piece)];
+    std::uint64_t sum = 0;
+    for (std::uint32_t pass = 0; pass < 6; ++pass) {
+        for (std::uint32_t& v : data) {
+            v = v * 2654435761u + pass;
+            sum += v >> 7;
+        }
+    }
+    work.sums[static_cast<size_t>(piece)] = sum;
+}
+
+void equalWorkFrames(benchmark::State& state) {
+    BandPool pool(BandPool::chosenThreads());
+    const int threads = pool.threads();
+    EqualWork work{std::vector<std::vector<std::uint32_t>>(static_cast<size_t>(threads),
+                                                           std::vector<std::uint32_t>(size_t{512} * 1024, 1)),
+                   std::vector<std::uint64_t>(static_cast<size_t>(threads), 0)};
+    std::vector<double> times;
+    for (auto _ : state) {
+        for (int round = 0; round < 2; ++round) {
+            times.clear();
+            for (int k = 0; k < 200; ++k) {
+                const Clock::time_point t0 = Clock::now();
+                pool.run(equalPiece, &work, threads);
+                benchmark::DoNotOptimize(work.sums.data());
+                times.push_back(secondsSince(t0) * 1e3);
+            }
+        }
+    }
+    const double middle = median(times);
+    state.counters["figure"] = middle > 0.0 ? *std::max_element(times.begin(), times.end()) / middle : 0.0;
+    state.counters["frame_ms"] = middle;
+}
+
 }  // namespace
 }  // namespace vx
 
@@ -232,5 +281,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("frame_ms/") + s.name).c_str(), heavyFrames, s)
             ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
     }
+    const std::string equal = "worst_vs_median_of_equal_work/threads-" + std::to_string(BandPool::chosenThreads());
+    benchmark::RegisterBenchmark(equal.c_str(), equalWorkFrames)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
     return bench::runPrintingFigures(argc, argv);
 }
