@@ -1,33 +1,15 @@
 #include "ui/profile_plot.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 
+#include "io/program_module.h"
 #include "io/whole_file_writer.h"
 #include "ui/plot_module.h"
 
 namespace vx {
 
 namespace {
-
-// Where the plot module is: VOLUTRIX_PLOT_MODULE when set (the tests, and a
-// module kept elsewhere), else its place beside the program, found from the
-// program's own file, as installed and as built alike.
-std::string plotModulePath() {
-    const char* named = std::getenv("VOLUTRIX_PLOT_MODULE");
-    if (named != nullptr && named[0] != '\0') return named;
-    char program[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
-    if (length <= 0) return VX_PLOT_MODULE_FROM_PROGRAM;
-    std::string path(program, static_cast<size_t>(length));
-    const size_t slash = path.rfind('/');
-    path.resize(slash == std::string::npos ? 0 : slash + 1);
-    return path + VX_PLOT_MODULE_FROM_PROGRAM;
-}
 
 bool endsWith(const std::string& text, const char* tail) {
     const std::string end(tail);
@@ -40,20 +22,10 @@ bool endsWith(const std::string& text, const char* tail) {
 }  // namespace
 
 const PlotModule* plotModule(std::string& error) {
-    const std::string path = plotModulePath();
     // Kept open for the rest of the run: its views and Qt's chart types live on.
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (module == nullptr) {
-        const char* why = ::dlerror();
-        error = "the plot could not be loaded: " + std::string(why != nullptr ? why : path);
-        return nullptr;
-    }
-    auto entry = reinterpret_cast<PlotModuleEntry>(::dlsym(module, plotModuleEntry));
-    if (entry == nullptr) {
-        error = "the plot could not be loaded: " + path + " is not this program's plot";
-        return nullptr;
-    }
-    return entry();
+    auto entry = reinterpret_cast<PlotModuleEntry>(programModuleEntry(
+        "VOLUTRIX_PLOT_MODULE", VX_PLOT_MODULE_FROM_PROGRAM, plotModuleEntry, "the plot", "plot", error));
+    return entry != nullptr ? entry() : nullptr;
 }
 
 bool plotAvailable(std::string& why) { return plotModule(why) != nullptr; }
