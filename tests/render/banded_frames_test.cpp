@@ -52,11 +52,7 @@ TEST_P(BandedFrames, DrawTheSinglethreadedPixels) {
     const auto scratch = std::make_unique<FrameRecords>();
     for (int frame = 0; frame < 6; ++frame) {
         rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0131 * frame);
-        // As if the last frames had taken long on one thread.
-        c.lastDrawSeconds = 1.0;
-        c.heavyFramesInARow = 2;
-        c.framesBeforeBands = 0;
-        c.lastDrawThreads = 1;
+        asIfHeavyOnOneThread(c, 1.0);
         c.renderFrame(theViewer, appState.lightDirection, shellRibbon);
         ASSERT_EQ(c.lastDrawThreads, t.threads) << "drawn in bands";
         ASSERT_TRUE(drawRibbon(shellRibbon, theViewer, c.look(appState.lightDirection), alone, *scratch));

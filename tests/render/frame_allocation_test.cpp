@@ -92,11 +92,7 @@ TEST_P(FramesOnThreadsAllocations, TakeNothingFromTheHeap) {
     c.bandScratch = std::make_unique<BandScratch>(4, c.screenWidth, c.screenHeight);
     allocations = 0;
     for (int frame = 0; frame < 4; ++frame) {
-        // As if the last frames had taken long on one thread.
-        c.lastDrawSeconds = 1.0;
-        c.heavyFramesInARow = 2;
-        c.lastDrawThreads = 1;
-        c.framesBeforeBands = 0;
+        asIfHeavyOnOneThread(c, 1.0);
         counting = true;
         c.renderFrame(theViewer, appState.lightDirection, shellRibbon);
         counting = false;

@@ -203,11 +203,7 @@ TEST_F(CanvasTest, AnOnDemandCanvasOnThreadsShowsWhatOneThreadShows) {
         panViewer(theViewer, m.panX, m.panY);
         for (int k = 0; k < 3; ++k, ++frame) {
             rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
-            // As if the last frames had taken long on one thread.
-            lazy.lastDrawSeconds = 1.0;
-            lazy.heavyFramesInARow = 2;
-            lazy.lastDrawThreads = 1;
-            lazy.framesBeforeBands = 0;
+            asIfHeavyOnOneThread(lazy, 1.0);
             lazy.showFrame(theViewer, appState.lightDirection, shellRibbon);
             ASSERT_EQ(lazy.lastDrawThreads, 4);
             whole.renderFrame(theViewer, appState.lightDirection, shellRibbon);

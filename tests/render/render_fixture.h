@@ -22,6 +22,16 @@
 
 namespace vx::testing {
 
+// The canvas made to take its next frame as if the frames before had each
+// taken `lastSeconds` on one thread, two in a row longer than a heavy frame:
+// it goes on its threads.
+inline void asIfHeavyOnOneThread(WindowBitmap& canvas, double lastSeconds) {
+    canvas.lastDrawSeconds = lastSeconds;
+    canvas.heavyFramesInARow = 2;
+    canvas.lastDrawThreads = 1;
+    canvas.framesBeforeBands = 0;
+}
+
 constexpr ColorRef green = rgb(0, 255, 0);
 constexpr ColorRef darkRed = rgb(128, 0, 0);
 constexpr ColorRef black = rgb(0, 0, 0);

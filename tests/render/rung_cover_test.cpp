@@ -329,10 +329,7 @@ TEST_P(CoveredCanvas, DrawsTheFramesOfTheRibbonPicture) {
         // As if the last frames had taken very long (so that nearest first
         // pays however slowly this build runs), and nearest first had paid
         // (or not).
-        c.lastDrawSeconds = 1.0e6;
-        c.heavyFramesInARow = 2;
-        c.lastDrawThreads = 1;
-        c.framesBeforeBands = 0;
+        asIfHeavyOnOneThread(c, 1.0e6);
         c.framesBeforeNearest = t.nearest ? 0 : 5;
         c.framesNearest = 0;
         c.nearestPays = t.nearest;
@@ -374,10 +371,7 @@ TEST_F(CanvasTest, AFrameInBandsPastTheShownPartIsDrawnAgainWhenTheWindowGrows) 
     panViewer(theViewer, -200, 0);
     for (int frame = 0; frame < 3; ++frame) {
         rotateViewer(theViewer, 0.0, 0.1963495408125, 0.0);
-        lazy.lastDrawSeconds = 1.0e6;
-        lazy.heavyFramesInARow = 2;
-        lazy.lastDrawThreads = 1;
-        lazy.framesBeforeBands = 0;
+        asIfHeavyOnOneThread(lazy, 1.0e6);
         lazy.showFrame(theViewer, appState.lightDirection, shellRibbon);
         whole.renderFrame(theViewer, appState.lightDirection, shellRibbon);
         ASSERT_EQ(lazy.lastDrawThreads, 3);
