@@ -28,9 +28,7 @@ class CanvasMemoryTest : public CanvasTest {
 protected:
     // A second window like the fixture's, for the canvas cleared whole.
     WindowHandle otherWindow() {
-        WindowHandle other = createWindow("CanvasTestClass", "Whole", wsOverlappedWindow, useDefault, useDefault,
-                                          useDefault, useDefault, nullptr, nullptr, nullptr);
-        showWindow(other, 1);
+        WindowHandle other = openSecondWindow("Whole");
         return other;
     }
 

@@ -182,9 +182,7 @@ TEST_F(CanvasTest, RunsOfDepthCutByAnyPaceDrawOneThreadsPixels) {
 TEST_F(CanvasTest, AnOnDemandCanvasOnThreadsShowsWhatOneThreadShows) {
     openFamilyWindow(Vortex, 32767);
     buildCurrentRibbon();
-    WindowHandle other = createWindow("CanvasTestClass", "Whole", wsOverlappedWindow, useDefault, useDefault,
-                                      useDefault, useDefault, nullptr, nullptr, nullptr);
-    showWindow(other, 1);
+    WindowHandle other = openSecondWindow("Whole");
     WindowBitmap lazy(window, CanvasMemory::OnDemand);
     WindowBitmap whole(other);
     lazy.bandPool = std::make_unique<BandPool>(4);
@@ -235,9 +233,7 @@ TEST_F(CanvasTest, AScreenSizedClientCopiedOnThreadsShowsOneCopysPixels) {
     selectFamily(Helix);
     curveParams.numSteps = 32767;
     buildCurrentRibbon();
-    WindowHandle other = createWindow("CanvasTestClass", "One copy", wsOverlappedWindow, useDefault, useDefault,
-                                      useDefault, useDefault, nullptr, nullptr, nullptr);
-    showWindow(other, 1);
+    WindowHandle other = openSecondWindow("One copy");
     WindowBitmap pooled(window);
     WindowBitmap alone(other);
     pooled.bandPool = std::make_unique<BandPool>(4);

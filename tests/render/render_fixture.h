@@ -116,6 +116,15 @@ protected:
         if (numSteps > 0) curveParams.numSteps = numSteps;
     }
 
+    // A second window of the same class, shown, beside the first: for a
+    // canvas to be compared with the first one's.
+    WindowHandle openSecondWindow(const char* title) {
+        WindowHandle second = createWindow("CanvasTestClass", title, wsOverlappedWindow, useDefault, useDefault,
+                                           useDefault, useDefault, nullptr, nullptr, nullptr);
+        showWindow(second, 1);
+        return second;
+    }
+
     // The ribbon of the curve parameters as they stand.
     void buildCurrentRibbon() {
         buildShellRibbon(window);

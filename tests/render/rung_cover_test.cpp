@@ -358,9 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CanvasTest, AFrameInBandsPastTheShownPartIsDrawnAgainWhenTheWindowGrows) {
     openFamilyWindow(Vortex);
     buildCurrentRibbon();
-    WindowHandle other = createWindow("CanvasTestClass", "Whole", wsOverlappedWindow, useDefault, useDefault,
-                                      useDefault, useDefault, nullptr, nullptr, nullptr);
-    showWindow(other, 1);
+    WindowHandle other = openSecondWindow("Whole");
     WindowBitmap lazy(window, CanvasMemory::OnDemand);
     WindowBitmap whole(other);
     ASSERT_TRUE(lazy.isComplete() && whole.isComplete());
